@@ -1,0 +1,35 @@
+// Output with Fortran-style edit descriptors, for the fixed-layout reports.
+//   I(w)      integer, right-aligned
+//   F(w,d)    fixed point with d decimals
+//   E(w,d)    0.dddE+ee form; ES(w,d) d.dddE+ee form
+//   A / A(w)  text, right-aligned in w (cut to its first w characters)
+//   X(n)      n blanks
+// A value that does not fit its field prints as w asterisks. A value that
+// rounds to zero prints without a minus sign.
+#pragma once
+#include <string>
+
+namespace kx {
+
+std::string fI(int w, long long v);
+std::string fF(int w, int d, double v);
+std::string fE(int w, int d, double v);
+std::string fES(int w, int d, double v);
+std::string fA(const std::string& s, int w = -1);
+
+class FLine {
+ public:
+  FLine& I(int w, long long v) { s_ += fI(w, v); return *this; }
+  FLine& F(int w, int d, double v) { s_ += fF(w, d, v); return *this; }
+  FLine& E(int w, int d, double v) { s_ += fE(w, d, v); return *this; }
+  FLine& ES(int w, int d, double v) { s_ += fES(w, d, v); return *this; }
+  FLine& A(const std::string& s, int w = -1) { s_ += fA(s, w); return *this; }
+  FLine& X(int n) { s_.append(static_cast<size_t>(n > 0 ? n : 0), ' '); return *this; }
+  const std::string& str() const { return s_; }
+  operator const std::string&() const { return s_; }
+
+ private:
+  std::string s_;
+};
+
+}  // namespace kx
