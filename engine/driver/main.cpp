@@ -1,0 +1,63 @@
+// The engine's main program: start-up in its fixed order, then the load
+// stages.
+#include <string>
+
+#include "driver/runtime.h"
+#include "input/jobfile.h"
+#include "input/model.h"
+#include "input/structure.h"
+#include "os/console.h"
+
+namespace kx {
+
+namespace {
+
+void banner() {
+  con_item("");
+  for (int i = 0; i < 11; ++i) con_line("");
+  con_line("     * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *");
+  con_line("     *                                                                 *");
+  con_line("     *                          K o l v e x 5                          *");
+  con_line("     *                                                                 *");
+  con_line("     *                 NONLINEAR PLANE FRAME ANALYSIS                  *");
+  con_line("     *                                                                 *");
+  con_line("     * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *");
+  con_line("");
+  con_line("");
+  con_line("                                 VERSION 3.8");
+  con_line("                                   Jan 2027");
+  con_line("");
+  con_line("");
+  con_item("");
+  con_line("");
+  con_line("");
+}
+
+}  // namespace
+
+// Run-control values held by the main program for the whole run.
+struct RunControl {
+  long long clock0 = 0, rate = 1;
+  int restart = 0, eigen_done = 0, deep = 0;
+};
+
+void MAIN() {
+  reset_model();
+  Model& M = MDL();
+  RunControl rc;
+  rc.clock0 = os::clock_count();
+  rc.rate = os::clock_rate();
+  if (rc.rate < 2) rc.rate = 1;
+
+  READJOB();
+  if (M.MODELFMT == 1) banner();
+  rc.deep = READSTRUCT();
+  READAUX();
+
+  con_item("*** THE ANALYSIS OF THE LOAD STAGES IS NOT AVAILABLE IN THIS BUILD.");
+  con_item("           EXECUTION IS TERMINATED.*");
+  WAIT();
+  STOP(1);
+}
+
+}  // namespace kx

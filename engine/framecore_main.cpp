@@ -1,0 +1,8 @@
+#include <iostream>
+
+#include "driver/runtime.h"
+
+int main() {
+  std::ios::sync_with_stdio(true);
+  return kx::run_engine(".", std::cin, std::cout);
+}
