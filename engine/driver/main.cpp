@@ -5,6 +5,7 @@
 #include "driver/runtime.h"
 #include "input/jobfile.h"
 #include "input/model.h"
+#include "input/state.h"
 #include "input/structure.h"
 #include "os/console.h"
 
@@ -43,6 +44,7 @@ struct RunControl {
 
 void MAIN() {
   reset_model();
+  reset_state();
   Model& M = MDL();
   RunControl rc;
   rc.clock0 = os::clock_count();
@@ -53,6 +55,7 @@ void MAIN() {
   if (M.MODELFMT == 1) banner();
   rc.deep = READSTRUCT();
   READAUX();
+  INITSTATE();
 
   con_item("*** THE ANALYSIS OF THE LOAD STAGES IS NOT AVAILABLE IN THIS BUILD.");
   con_item("           EXECUTION IS TERMINATED.*");
