@@ -189,7 +189,7 @@ TEST(Stagehist, NoStagesGivesTheHeadingsOnly) {
   }
 }
 
-// More stages than the 3000 of the old fixed tables, a structure name of ten
+// More than 3000 stages, a structure name of ten
 // characters (echo FRAMEWOR.S5E), an identifier the engine cuts to FRAME,
 // four-digit stage numbers and very long lines.
 TEST(Stagehist, ManyStagesLongNamesAndLongLines) {
