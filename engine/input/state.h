@@ -160,6 +160,28 @@ struct LayerOut {
   double crack[6] = {};    // OUTCRACK(1..5): width, spacing, crack shear, slip, state code
 };
 
+// Results of the deep-member shear model of one deep member (element type 8).
+struct DeepRes {
+  double VCLZ = 0, VS = 0, VCI = 0, VD = 0;  // shear components (N)
+  double MOMENT1 = 0, MOMENT2 = 0;           // end moments (N-mm)
+  double THETA1 = 0, THETA2 = 0;             // end rotations (rad)
+  double DELTAC = 0;                         // mm
+  double angle = 0;                          // crack angle (rad)
+  int type = 0;                              // crack type 1 or 2; any other value: no crack
+  double P1 = 0, P2 = 0, Q = 0;              // crack-width terms
+};
+
+// Envelopes of the run (running largest and smallest values), kept by the
+// end of stage and printed in the peak tables of the text results.
+struct PeakVal {
+  Tab2<double, 3, MAXMEMB> endMax, endMin;        // end-1 forces N1 V1 M1 (kN, kN-mm)
+  Tab1<double, MAXEQ> dispMax, dispMin;           // per DOF displacement
+  Tab1<double, MAXEQ> reacMax, reacMin;           // per DOF support reaction
+  Tab2<double, 5, MAXMEMB> defMax, defMin;        // ECL GXY PHI (fractions, 1/mm), ESL EST (as MEMSECT)
+  Tab2<double, 2, MAXNODE> accMax, accMin;        // nodal accelerations X Y (mm/s2)
+  Tab1<double, 2> gaccMax, gaccMin;               // input ground accelerations X Y (mm/s2)
+};
+
 // MEMSECT entries.
 enum MemSect { SECT_ESLMAX = 1, SECT_ESLMIN, SECT_ESTMAX, SECT_ESTMIN, SECT_WCRMAX, SECT_EXTRA,
                SECT_R1, SECT_R2 };
@@ -191,6 +213,15 @@ struct State {
   Tab1<double, MAXMEMB> MSHEAR;        // reference shear stress of shear mode 4 [A29.4]
   Tab1<double, MAXMEMB> MEMSECX;       // further section result kept beside MEMSECT [A13]
   Tab2<double, 2, MAXMEMB> MEMDOWELF;  // the two dowel-action force terms [A23.3-4]
+
+  // --- results of the solution and of the last iteration ---
+  Tab1<double, MAXEQ> SUPREAC;         // support reaction per DOF (kN, kN-mm), 0 at free DOFs
+  Tab2<double, 2, MAXMEMB> FACESTRAIN; // strain at the first and at the second face of the section
+  Tab2<double, 8, MAXMEMB> CONVFAC;    // convergence factors of CONVRATIO (PU, SU, MU, AX, IZ ratios; N, V, M equilibrium)
+  Tab1<DeepRes, MAXMEMB> DEEPRES;      // deep-member results
+  Tab1<double, 2> GACC;                // input ground accelerations X, Y of the current step (mm/s2)
+  PeakVal PEAKVAL;
+  int ITER = 0;                        // current iteration number (after a stage, its last one)
 
   // --- scalar blocks of the layer or bar being evaluated ---
   Tab1<double, 8> HOTFAC;    // elevated-temperature factors
