@@ -2,6 +2,7 @@
 // stages.
 #include <string>
 
+#include "driver/geometry.h"
 #include "driver/runtime.h"
 #include "input/jobfile.h"
 #include "input/model.h"
@@ -44,6 +45,7 @@ struct RunControl {
 
 void MAIN() {
   reset_model();
+  reset_geometry();
   reset_state();
   Model& M = MDL();
   RunControl rc;
@@ -55,7 +57,20 @@ void MAIN() {
   if (M.MODELFMT == 1) banner();
   rc.deep = READSTRUCT();
   READAUX();
+
+  // 5. Geometry and masses (Part 3.102).
+  GEOMASS();
+
+  // 6. Load-case run-time state (Part 3.103).
+  // 7. State start values (Part 1.109).
   INITSTATE();
+  // 8. Seed file.
+  // 9. READLOAD (Part 1.108) goes here.
+  // 10.-12. JOINTZONE, READDPBM, WRITEEXP.
+
+  // 13. Number the equations (Part 3.102): after READLOAD and JOINTZONE,
+  // which may change RESTR; keep this call behind them.
+  EQNUMBER();
 
   con_item("*** THE ANALYSIS OF THE LOAD STAGES IS NOT AVAILABLE IN THIS BUILD.");
   con_item("           EXECUTION IS TERMINATED.*");

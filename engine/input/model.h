@@ -158,6 +158,10 @@ struct Model {
   Tab1<int, MAXMTYPE> NCLAY, NSLAY, ELTYPE;
   Tab1<SmearedReinf, MAXMTYPE> MTREINF;
   Tab1<SectionProps, MAXMTYPE> MTPROP;
+  // Crack spacings of the concrete specification line (Smx in the member
+  // axis, Smy across it, mm): used unchanged for every layer of the type when
+  // greater than 5 mm, otherwise derived per layer (Part 1.104 steps 25, 26).
+  Tab1<double, MAXMTYPE> MTSMX, MTSMY;
   Tab2<ConcLayer, MAXCLAY, MAXMTYPE> LAYERTAB;
   Tab2<RebarLayer, MAXSLAY, MAXMTYPE> REBARTAB;
 
