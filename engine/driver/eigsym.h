@@ -1,0 +1,39 @@
+// Eigenvalues and eigenvectors of a real symmetric matrix: Householder
+// reduction to tridiagonal form, eigenvalues by the implicit QL method,
+// eigenvectors of the tridiagonal matrix by inverse iteration, and the
+// back-transformation (the EISPACK path tred1, imtqlv, tinvit, trbak1).
+//
+// Matrices are stored by columns with leading dimension nm: entry (i, j),
+// one-based, is a[(i - 1) + (j - 1) nm]. Vectors are plain arrays whose
+// first element is entry 1.
+#pragma once
+
+namespace kx {
+
+// |x| times the unit roundoff of 64-bit reals (2^-52).
+double epslon(double x);
+// sqrt(a^2 + b^2) without squaring a or b.
+double pythag(double a, double b);
+
+// a(nm, n): on entry the symmetric matrix (only the lower triangle with the
+// diagonal is read); on exit its strict lower triangle holds the reduction.
+// w(n): the eigenvalues in ascending order. z(nm, m): column j is the unit
+// eigenvector of w(j), j = 1..m. fwork: 8 n reals, iwork: n integers.
+// ierr: 10 n when n or m exceeds nm (nothing computed); otherwise 0, or -r
+// when the vector of eigenvalue r did not converge in 5 inverse iterations
+// (its column is 0). An eigenvalue that fails to converge in 30 QL
+// iterations is not reported: the vectors are still computed for all m.
+// m < 1 computes the eigenvalues only.
+void EIGSYM(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
+            int& ierr);
+
+// The steps, for tests and for callers that need them one at a time.
+void tred1(int nm, int n, double* a, double* d, double* e, double* e2);
+void imtqlv(int n, const double* d, const double* e, double* e2, double* w, int* ind, int& ierr,
+            double* rv1);
+void tinvit(int nm, int n, const double* d, const double* e, const double* e2, int m,
+            const double* w, const int* ind, double* z, int& ierr, double* rv1, double* rv2,
+            double* rv3, double* rv4, double* rv6);
+void trbak1(int nm, int n, const double* a, const double* e, int m, double* z);
+
+}  // namespace kx
