@@ -96,6 +96,7 @@ struct ConcLayer {
   double tbond = 0;  // 4 RhoT / Dbt
   int nearest = 0;   // nearest covering rebar layer, 0 for none
   double Smx = 0, Smy = 0;
+  int smeared = 0;  // layer holds smeared longitudinal steel of its own (no input sets it)
 };
 
 // One reinforcement layer of a member type (REBARTAB).

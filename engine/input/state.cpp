@@ -16,7 +16,7 @@ void start_hist(LayHist& h) {
   h = LayHist{};
   h.offC = {-1e-6, -1e-6, 0};
   h.offT = {1e-6, 1e-6, 0};
-  h.offE = {1e-6, 1e-6, 0};
+  h.offDT = {1e-6, 1e-6, 0};
   h.bd = {1, 1, 0};
   h.bt = {1, 1, 0};
 }
@@ -110,6 +110,8 @@ void commit_layer(LayerState& L) {
   L.c = L.t;
   if (L.smlFracC == 0) L.smlFracC = L.smlFracT;
   L.smlC = L.smlT;
+  L.smlPrev = L.smlStrain;
+  L.stPrev = L.estT;
   if (L.smlFracC == 0 && std::abs(L.smlStrain) < 99.0) {
     L.smlC.emax = std::max(L.smlC.emax, L.smlStrain);
     L.smlC.emin = std::min(L.smlC.emin, L.smlStrain);
@@ -120,6 +122,7 @@ void commit_layer(LayerState& L) {
 void commit_bar(BarState& B) {
   if (B.fracC == 0) B.fracC = B.fracT;
   B.c = B.t;
+  B.prev = B.strain;
   if (B.fracC == 0 && std::abs(B.strain) < 99.0) {
     B.c.emax = std::max(B.c.emax, B.strain);
     B.c.emin = std::min(B.c.emin, B.strain);

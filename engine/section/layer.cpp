@@ -1,0 +1,464 @@
+#include "section/layer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driver/runtime.h"
+#include "section/concrete_comp.h"
+#include "section/concrete_tens.h"
+
+namespace kx {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double rot(const Ten3& t, double c2, double s2) {
+  return 0.5 * (t.x + t.y) + 0.5 * (t.x - t.y) * c2 + 0.5 * t.xy * s2;
+}
+// Tensor of principal values v1 (at theta) and v2 (at theta + 90 degrees).
+Ten3 from_principal(double v1, double v2, double c, double s) {
+  return {v1 * c * c + v2 * s * s, v1 * s * s + v2 * c * c, 2 * (v1 - v2) * s * c};
+}
+double floor9(double v) {
+  if (std::fabs(v) < 1e-9) return v < 0 ? -1e-9 : 1e-9;
+  return v;
+}
+double relchange(double a, double b) {
+  double d = std::fabs(a - b);
+  double s = std::max(std::fabs(a), std::fabs(b));
+  return s > 1e-30 ? d / s : 0.0;
+}
+
+}  // namespace
+
+int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
+  const Model& M = MDL();
+  State& S = STATE();
+  const int t = M.MEMTYPE(m);
+  const ConcreteProps& cp = M.MTCONC(t);
+  const ConcLayer& lt = M.LAYERTAB(i, t);
+  const SmearedReinf& rf = M.MTREINF(t);
+
+  const int oBase = M.MODELOPT(OPT_COMP_BASE), oPost = M.MODELOPT(OPT_COMP_POSTPEAK);
+  const int oSoft = M.MODELOPT(OPT_COMP_SOFTENING), oStiff = M.MODELOPT(OPT_TENSION_STIFF);
+  const int oConf = M.MODELOPT(OPT_CONFINEMENT), oDil = M.MODELOPT(OPT_DILATATION);
+  const int oVci = M.MODELOPT(OPT_CRACK_SHEAR), oSteel = M.MODELOPT(OPT_STEEL_HYST);
+  const int oHist = M.MODELOPT(OPT_PREV_HISTORY), oCw = M.MODELOPT(OPT_CRACK_WIDTH);
+  const int oCHyst = M.MODELOPT(OPT_CONC_HYST), oCrack = M.MODELOPT(OPT_CRACKING);
+  const int oTSoft = M.MODELOPT(OPT_TENSION_SOFT), oSlip = M.MODELOPT(OPT_SLIP);
+
+  // Material data with the layer's temperature factors.
+  const double fc = cp.fc * H.f[1];
+  const double ft = cp.ft * H.f[2];
+  const double e0 = cp.e0 * H.f[3];            // positive magnitude
+  const double Ec = cp.Ec * H.f[1] / H.f[3];   // keeps fc / e0 in proportion
+  const double nu0 = cp.MU;
+
+  // Transverse steel of the type, with the steel temperature and rate factors.
+  const bool noTrans = rf.noTrans == 1;
+  const bool hasT = !noTrans && lt.RhoT >= 1e-6;
+  const double fyT = rf.Fyt * H.f[5] * L.rateFyT;
+  const double fuT = rf.Fut * H.f[6] * L.rateFuT;
+  const double EsT = rf.Est * H.f[7];
+  const double EshT = rf.Esht * H.f[7];
+  const double eshT = rf.esht * 0.001;
+  double euT = 0;
+  if (hasT) {
+    euT = std::max(1.001 * fyT / EsT, eshT) + (EshT >= 0.1 ? (fuT - fyT) / EshT : 0.0);
+  }
+  const double estar = hasT ? std::max(1.001 * fyT / EsT, eshT) : 0.0;
+
+  // Bars whose bond zone covers the layer: yield reserve uses the nearest bar.
+  double barFy = 0, barStress = 0;
+  bool barBroken = false;
+  if (lt.RhoL > 0 && lt.nearest >= 1 && lt.nearest <= S.barN(m)) {
+    const BarState& B = BAR(m, lt.nearest);
+    barFy = lt.Fy * H.f[5];
+    barStress = B.stress;
+    barBroken = B.fracC != 0 || B.fracT != 0;
+  }
+  const bool shearFail = S.MSHEARFAIL(m) == 1;
+
+  // Start values.
+  double ex = floor9(C.ex);
+  double ey = floor9(L.eyLast);
+  double g = floor9(C.mode == 1 ? L.gLast : C.gam);
+  const double tau0 = C.tau;
+
+  LayHist& T = L.t;
+  const LayHist& K = L.c;
+  T = K;
+  T.free = {C.freeC, C.freeC, 0};
+
+  // Crack check flag (direction 1 of cracked layers, see below).
+  const int iter = S.ITER;
+  const bool dyn = M.IANMODE == 3 || M.IANMODE == 4;
+  if (iter == 1 || iter == 30 || iter == 50 || iter == 80 || iter == C.iterMark ||
+      (dyn && (iter == 2 || iter == 3)))
+    L.checkReq = 1;
+
+  double sx_lat = L.sigx, sy_lat = L.sigy;
+  double f1 = 0, f2 = 0, E1 = Ec, E2 = Ec, theta = 0, e1 = 0, e2 = 0;
+  double w1 = 0, w2 = 0, sp1 = 0, sp2 = 0;
+  double fst = 0, EsecT = L.EsecT, kT = 0;
+  double sigx = 0, sigy = 0, tauc = 0;
+  double beta = 1, fp2 = fc;
+  int code1 = 0;
+  bool cracked = false;
+  double em1 = 0, em2 = 0, et1 = 0, et2 = 0;
+  int pass = 0;
+  bool transBroken = false;
+
+  for (pass = 1; pass <= 120; ++pass) {
+    // 1. Net strains.
+    const double exn = ex - T.free.x - T.offE.x - T.slip.x;
+    const double eyn = ey - T.free.y - T.offE.y - T.slip.y;
+    const double gn = g - T.offE.xy - T.slip.xy;
+
+    // 2. Principal directions.
+    const double a = 0.5 * (exn - eyn), b = 0.5 * gn;
+    if (std::fabs(a) < 3.0000000000000004e-9)
+      theta = b >= 0 ? 0.7853981633974483 : 2.356194490192345;
+    else
+      theta = 0.5 * std::atan(b / a) + (a < 0 ? 0.5 * kPi : 0.0);
+    const double r = std::sqrt(a * a + b * b);
+    const double mean = 0.5 * (exn + eyn);
+    e1 = mean + r;
+    e2 = mean - r;
+    const double c = std::cos(theta), s = std::sin(theta);
+    const double c2 = std::cos(2 * theta), s2 = std::sin(2 * theta);
+
+    // Envelope extremes of the two directions (committed, rotated).
+    em1 = std::min(rot(K.em, c2, s2), std::min(e1, 0.0));
+    em2 = std::min(rot(K.em, -c2, -s2), std::min(e2, 0.0));
+    et1 = std::max(rot(K.et, c2, s2), std::max(e1, 0.0));
+    et2 = std::max(rot(K.et, -c2, -s2), std::max(e2, 0.0));
+
+    // 3. Cracking.
+    const double fcr0 = CRACKSTR(oCrack, fc, ft, -e0, e1, e2, e2, sx_lat, sy_lat, 0.0);
+    const double fcr1 = fcr0 * R.f[7], fcr2 = fcr0 * R.f[8];
+    const double Ec1 = Ec * R.f[11], Ec2 = Ec * R.f[12];
+    const double ecr1 = fcr1 / Ec1, ecr2 = fcr2 / Ec2;
+    const bool crk1 = e1 > ecr1 || et1 > ecr1, crk2 = e2 > ecr2 || et2 > ecr2;
+    cracked = crk1 || crk2 || (oHist == 1 && L.cracked);
+    const double sxs = lt.Smx > 0 ? lt.Smx : 1e30, sys = lt.Smy > 0 ? lt.Smy : 1e30;
+    sp1 = 1.0 / std::max(1e-30, std::fabs(c / sxs + s / sys));
+    sp2 = 1.0 / std::max(1e-30, std::fabs(-s / sxs + c / sys));
+    if (cracked) {
+      double w = std::min(400.0, std::max(0.0, e1 * sp1));
+      w1 = pass >= 30 ? 0.5 * (w + w1) : w;
+      if (crk2) {
+        double v = std::min(400.0, std::max(0.0, e2 * sp2));
+        w2 = pass >= 30 ? 0.5 * (v + w2) : v;
+      } else {
+        w2 = 0;
+      }
+    } else {
+      w1 = w2 = 0;
+    }
+    const double Mb = 1.0 / std::max(0.0005, std::fabs(c) * lt.bond + std::fabs(s) * lt.tbond);
+
+    // 4-6. Principal stresses.
+    double fnew[3], Enew[3];
+    const double ed[3] = {0, e1, e2};
+    for (int d = 1; d <= 2; ++d) {
+      const double e = ed[d];
+      const double fcd = fc * R.f[6 + d];
+      const double e0d = -e0 * R.f[8 + d];
+      const double Ecd = Ec * R.f[10 + d];
+      const double fcrd = d == 1 ? fcr1 : fcr2;
+      const double ecrd = d == 1 ? ecr1 : ecr2;
+      const double cd = d == 1 ? c : -s, sd = d == 1 ? s : c;  // direction cosines of d
+      double f;
+      if (e > 0) {
+        const double etm = d == 1 ? et1 : et2;
+        const double w = d == 1 ? w1 : w2;
+        const double sp = d == 1 ? sp1 : sp2;
+        double Y = fcrd;
+        if (e > ecrd || etm > ecrd) {
+          Y = 0;
+          if (!barBroken) Y += lt.RhoL * std::max(0.0, barFy - barStress) * cd * cd;
+          if (lt.smeared && L.smlFracC == 0)
+            Y += lt.RhoL * std::max(0.0, lt.Fy * H.f[5] - C.fsl) * cd * cd;
+          if (hasT && !transBroken) Y += lt.RhoT * std::max(0.0, fyT - L.fst) * sd * sd;
+        }
+        const double Ssoft = TENSOFT(oTSoft, fcd, fcrd, ecrd, w, cp.Agg, sp, e, etm);
+        const double stf = std::min(TENSTIFF(oStiff, Mb, e, Ecd, ecrd, fcrd), Y);
+        const double stfMax = std::min(TENSTIFF(oStiff, Mb, etm, Ecd, ecrd, fcrd), Y);
+        int hc = 0;
+        f = CONCHYST(oHist, oCHyst, Ecd, e, stf, stfMax, hc);
+        double off = rot(K.offT, d == 1 ? c2 : -c2, d == 1 ? s2 : -s2);
+        (void)TOFFSET(oCHyst, Ecd, f, e, off);
+        if (e > ecrd) {
+          int code = 1;
+          if (f > Y) {
+            f = Y;
+            code = 3;
+          }
+          if (f < Ssoft) {
+            f = Ssoft;
+            code = 2;
+          }
+          if (f < 0.01) f = 0.01;
+          if (d == 1) code1 = code;
+        } else if (d == 1) {
+          code1 = cracked ? 1 : 0;
+        }
+      } else {
+        double Ks = 1, Ke = 1;
+        CONFINE(oBase, oConf, 0, sx_lat, sy_lat, 0.0, fcd, Ks, Ke, fcrd);
+        const double bsoft = cracked ? COMPSOFT(oSoft, oSlip, e1, e2, e0d, fcd) : 1.0;
+        const double fp = PEAKSTR(oSoft, bsoft, Ks, UNITFAC(0, 0, 0, 0), R.f[6 + d], fc);
+        const double ep = PEAKSTN(oSoft, bsoft, Ke, UNITFAC(0, 0, 0, 0), R.f[8 + d], -e0);
+        const double sdir = d == 1 ? f1 : f2;
+        double bl = -(sx_lat + sy_lat - sdir);
+        double cl = -std::max({sx_lat, sy_lat, 0.0});
+        if (oPost == 7) bl = cl;
+        if (cracked && bl < 0) bl = 0;
+        if (cracked && cl < 0) cl = 0;
+        const double ec = cracked ? std::min(e, -1e-9) : e;
+        const double emd = std::min(d == 1 ? em1 : em2, ec);
+        const double env = CONCCOMP(oBase, oPost, oSoft, e0d, ec, ep, fp, Ecd, bl, cl, fcd, 0);
+        const double envMax = CONCCOMP(oBase, oPost, oSoft, e0d, emd, ep, fp, Ecd, bl, cl, fcd, 0);
+        int hc = 0;
+        f = CONCHYSC(oHist, oCHyst, Ecd, ec, env, envMax, hc);
+        double off = rot(K.offC, d == 1 ? c2 : -c2, d == 1 ? s2 : -s2);
+        (void)COFFSET(oCHyst, Ecd, f, ec, ep, off, 0.0);
+        if (cracked && f > -0.01) f = -0.01;
+        // 7. Crack width check on the compressive stress.
+        if (oCw != 0 && cracked) {
+          double fw = CRACKLIM(oCw, cp.Agg, w1, f);
+          if (fw != f) {
+            f = std::min(fw, -0.01);
+            if (d == 2) code1 = 4;
+          }
+        }
+        if (d == 2) {
+          beta = bsoft;
+          fp2 = fp;
+        }
+      }
+      fnew[d] = f;
+      Enew[d] = std::fabs(e) > 1e-12 ? f / e : Ecd;
+      if (!(Enew[d] > 1e-3)) Enew[d] = 1e-3;
+    }
+    f1 = fnew[1];
+    f2 = fnew[2];
+    E1 = Enew[1];
+    E2 = Enew[2];
+
+    // 8. Poisson effect: elastic offsets of the two directions.
+    {
+      const double n1 = DILAT(oDil, 1, nu0, ecr1, -e0, 0, e1, et1, sx_lat, sy_lat, 0, 1, -e0, fc);
+      const double n2 = DILAT(oDil, 1, nu0, ecr2, -e0, 0, e2, et2, sx_lat, sy_lat, 0, 2, -e0, fc);
+      const double eo1 = -n2 * (e2 + rot(T.offE, -c2, -s2));
+      const double eo2 = -n1 * (e1 + rot(T.offE, c2, s2));
+      T.offE = from_principal(eo1, eo2, c, s);
+    }
+
+    // 9. Local crack check (pending model: no limit from the crack).
+    if (cracked && L.checkReq) {
+      if (iter < M.MAXITER - 20 || L.smlFracC != 0) {
+        double vci = 0, dcr = 0, tr1 = 0, tr2 = 0;
+        LOCAL(i, m, theta, f1, vci, dcr, tr1, tr2);
+        L.vci = pass >= 60 ? 0.5 * (L.vci + vci) : vci;
+        double slip = 0;
+        CRKSLIP(oSlip, fc, 0, w1, cp.Agg, L.vci, slip);
+        L.slip = pass >= 60 ? 0.5 * (L.slip + slip) : slip;
+        if (oVci > 0) {
+          int code = code1;
+          double lim = VCICHECK(oVci, code, fc, cp.Agg, w1, 1, f1, L.vci);
+          if (f1 > lim) {
+            f1 = lim;
+            code1 = 5;
+          }
+          L.vciAllow1 = lim;
+        }
+        if (pass == 1) S.MEMLCHK(m) += 1;
+      } else {
+        L.checkReq = 0;
+      }
+    }
+    if (!cracked) {
+      L.vci = 0;
+      L.slip = 0;
+    }
+
+    // 10. Smeared transverse reinforcement.
+    const double EsecTprev = EsecT, kTprev = kT;
+    if (noTrans) {
+      fst = 0;
+      EsecT = 100;
+      kT = 0.1;
+    } else if (!hasT) {
+      fst = 0;
+      EsecT = 100;
+      kT = 40.0;
+    } else {
+      double off = L.offST;
+      if (std::fabs(off) < 1e-12) off = off < 0 ? -1e-12 : 1e-12;
+      const double est = ey - off - C.freeS;
+      L.estT = est + off;
+      if (std::fabs(est) > euT || shearFail || transBroken) {
+        transBroken = true;
+        fst = 0.001 * fyT;
+        L.checkReq = 1;
+        if (cracked) L.transMark = 100;
+      } else {
+        double mag = EsT * std::max(1e-9, std::fabs(est));
+        if (oSteel == 3)
+          mag = std::min(mag, fyT);
+        else if (oSteel != 0)
+          mag = std::min(mag, std::fabs(est) <= estar ? fyT : fyT + EshT * (std::fabs(est) - estar));
+        fst = est < 0 ? -mag : mag;
+      }
+      double Es_new = std::max(0.01, std::fabs(est) > 0 ? fst / est : EsT);
+      if (Es_new > 1.01 * EsT) {
+        con_item("CHECK LAYER");
+        Es_new = EsT;
+      }
+      EsecT = pass >= 30 ? 0.5 * (EsecT + Es_new) : Es_new;
+      kT = lt.RhoT * EsecT;
+    }
+
+    // 11. Stiffness in member axes and the solve.
+    const double G = E1 * E2 / (E1 + E2);
+    const double cc = c * c, ss = s * s, cs = c * s;
+    const double Dxx = E1 * cc * cc + E2 * ss * ss + 4 * G * cc * ss;
+    (void)Dxx;
+    const double Dyy = E1 * ss * ss + E2 * cc * cc + 4 * G * cc * ss + kT;
+    const double Dys = E1 * ss * cs - E2 * cc * cs + 2 * G * cs * (cc - ss);
+    const double Dss = (E1 + E2) * cc * ss + G * (cc - ss) * (cc - ss) - 2 * G * cc * ss +
+                       0.0 * Dxx;  // principal shear stiffness in member axes
+    sigx = f1 * cc + f2 * ss + C.ksl * C.slNet;
+    sigy = f1 * ss + f2 * cc + (hasT ? lt.RhoT * fst : 0.0);
+    tauc = (f1 - f2) * cs;
+    const double eyOld = ey, gOld = g;
+    double eyS = ey, gS = g;
+    if (C.mode == 2) {
+      eyS = ey - sigy / Dyy;
+    } else {
+      const double Dss2 = E1 * cc * ss + E2 * cc * ss - 2 * G * cc * ss + G * (cc * cc + ss * ss);
+      (void)Dss;
+      const double det = Dyy * Dss2 - Dys * Dys;
+      if (std::fabs(det) > 1e-12) {
+        const double ry = -sigy, rs = tau0 - tauc;
+        eyS = ey + (Dss2 * ry - Dys * rs) / det;
+        gS = g + (Dyy * rs - Dys * ry) / det;
+      }
+    }
+    eyS = floor9(eyS);
+    gS = floor9(gS);
+    if (pass >= 2) {
+      ey = 0.5 * (eyS + eyOld);
+      g = C.mode == 1 ? 0.5 * (gS + gOld) : g;
+    } else {
+      ey = eyS;
+      if (C.mode == 1) g = gS;
+    }
+    sx_lat = 0.5 * (L.sigx + sigx);
+    sy_lat = 0.5 * (L.sigy + sigy);
+
+    // 12. Convergence.
+    double chg = relchange(ey, eyOld);
+    if (C.mode == 1) chg = std::max(chg, relchange(g, gOld));
+    if (hasT) chg = std::max({chg, relchange(EsecT, EsecTprev), relchange(kT, kTprev)});
+    if (pass > 3 && chg <= 1e-5) break;
+    if ((pass == 50 || pass == 80) && chg >= 1e-4) L.checkReq = 1;
+  }
+  if (pass > 120) pass = 120;
+
+  // Outputs.
+  C.sig = shearFail && hasT ? 0.01 : sigx;
+  if (C.mode == 2) C.tau = tauc;
+  C.gam = g;
+  C.ey = ey;
+  C.wcr = w1;
+
+  // State for the next call (trial history; stage-level records).
+  const double cth = std::cos(theta), sth = std::sin(theta);
+  T.em = from_principal(em1, em2, cth, sth);
+  T.et = from_principal(et1, et2, cth, sth);
+  T.fm = from_principal(std::min(f1, 0.0), std::min(f2, 0.0), cth, sth);
+  T.ftm = from_principal(std::max(f1, 0.0), std::max(f2, 0.0), cth, sth);
+  L.eyLast = ey;
+  L.gLast = g;
+  L.prevEx = ex;
+  L.prevEy = ey;
+  L.prevG = g;
+  L.Esec1 = E1;
+  L.Esec2 = E2;
+  L.EsecT = EsecT;
+  L.fst = fst;
+  L.sigx = sigx;
+  L.sigy = sigy;
+  L.e1 = e1;
+  L.e2 = e2;
+  L.theta = theta;
+  L.f1 = f1;
+  L.f2 = f2;
+  L.beta = beta;
+  L.fp = fp2;
+  L.w1 = w1;
+  L.w2 = w2;
+  L.sp1 = sp1;
+  L.sp2 = sp2;
+  L.thetaCr = cracked ? theta : 0.0;
+  L.crackCode = cracked ? code1 : 0;
+  L.dowel = std::fabs(g);
+  L.rateStrA = e1;
+  L.rateStrB = e2;
+  if (cracked) {
+    L.cracked = 1;
+    S.CRACKFLAG(m) = 1;
+  }
+  if (transBroken && cracked) S.TRANSRUPT(m) = 1;
+  if (iter == 1) L.checkDone = 0;
+  if (L.checkReq && cracked) L.checkDone = 1;
+  S.MEMECMIN(m) = std::min(S.MEMECMIN(m), std::min(e2, 0.0));
+
+  // Detailed output of a listed member.
+  const int p = S.outPos(m);
+  if (p > 0) {
+    for (int q = p; q <= M.NMOUT; ++q) {
+      if (M.MOUTLIST(q) != m) continue;
+      LayerOut& O = OUTREC(q, i);
+      const double exn = ex - T.free.x - T.offE.x, eyn = ey - T.free.y - T.offE.y;
+      O.strain[1] = exn;
+      O.strain[2] = eyn;
+      O.strain[3] = e2;
+      O.strain[4] = e1;
+      O.strain[5] = g;
+      O.strain[6] = theta;
+      O.strain[7] = L.estT;
+      O.strain[10] = rot(T.offE, std::cos(2 * theta), std::sin(2 * theta));
+      O.strain[11] = rot(T.offE, -std::cos(2 * theta), -std::sin(2 * theta));
+      O.strain[12] = sp1;
+      O.strain[13] = sp2;
+      O.strain[14] = C.slNet;
+      O.stress[1] = sigx;
+      O.stress[2] = sigy;
+      O.stress[3] = f2;
+      O.stress[4] = f1;
+      O.stress[5] = tauc;
+      O.stress[6] = beta;
+      O.stress[7] = fp2 > 0 ? f2 / -fp2 : 0.0;
+      O.stress[8] = C.fsl;
+      O.stress[10] = fst;
+      O.crack[1] = w1;
+      O.crack[2] = sp1;
+      O.crack[3] = L.vci;
+      O.crack[4] = L.slip;
+      O.crack[5] = L.crackCode;
+    }
+  }
+
+  // Counters.
+  S.CONVCNT(3) += 1;
+  if (pass >= 50) S.CONVCNT(2) += 1;
+  if (pass >= 120) S.CONVCNT(1) += 1;
+  return pass;
+}
+
+}  // namespace kx

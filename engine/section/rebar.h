@@ -1,0 +1,21 @@
+// Reinforcing bar model: elastic range, yield plateau, strain hardening to
+// rupture, compressive buckling (Dhakal-Maekawa and a refined variant),
+// unloading and reloading by the Steel Hysteresis code, fracture.
+// Pure function of its arguments: the caller owns the history.
+#pragma once
+
+namespace kx {
+
+// Steel Hysteresis codes h: 0 linear, 1 Seckin (Bauschinger), 2 elastic-
+// hardening nonlinear, 3 elastic-hardening trilinear, 4 elastic-plastic,
+// 5 Seckin with local accumulation, 6 Menegotto-Pinto, 7 Akkaya modified
+// Pinto, 8 Akkaya modified Seckin. Rebar Buckling codes b: 0 none,
+// 1 refined Dhakal-Maekawa, 2 Dhakal-Maekawa, 3 Asatsu (no effect here).
+//
+// e: net strain (total - committed offset). ep: committed offset on entry;
+// on return the offset increment, or 999.999 when the bar fractures.
+// Returns the stress (MPa).
+double REBAR(int h, int b, int kind, double e, double& ep, double fy, double& fu, double Es,
+             double& Esh, double esh, double& emax, double& emin, double& er, double& sr, double LDb);
+
+}  // namespace kx
