@@ -1,0 +1,244 @@
+#include "driver/memupdate.h"
+
+#include <cmath>
+
+#include "driver/geometry.h"
+#include "driver/runtime.h"
+#include "driver/solution.h"
+#include "driver/stages.h"
+#include "input/model.h"
+#include "input/state.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int END_N1 = 1, END_V1 = 2, END_M1 = 3, END_N2 = 4, END_V2 = 5, END_M2 = 6;
+
+// Whether inactive members may stay inactive: not in the first load stage,
+// except in a dynamic analysis restarted from a seed file.
+bool first_stage_all_active() {
+  const Solution& W = SOL();
+  return STG().NSTG == 1 && !W.DYNRESTART;
+}
+
+// ---------------------------------------------------------------------------
+// Call point of the layered section analysis (MOCA, mode 1) of member m at
+// the face strains top and bot with the shear strain gam. MOCA's own
+// arguments (time, time step, prestrain, stage counter, temperature switch,
+// iteration marker, LINKSHEAR) come from SOL().
+// ---------------------------------------------------------------------------
+SectionForces section_mode1(int m, double top, double bot, double gam) {
+  (void)m;
+  (void)top;
+  (void)bot;
+  (void)gam;
+  fatal({"*ERROR* LAYERED SECTION ANALYSIS IS NOT AVAILABLE IN THIS BUILD.",
+         "        EXECUTION IS TERMINATED.*"});
+}
+
+// Dowel end moment of member m (Rebar Dowel Action option >= 1).
+double dowel_moment(int m, double L, double r1, double r2) {
+  const Model& M = MDL();
+  const int t = M.MEMTYPE(m);
+  double T = 0.0;
+  for (int b = 1; b <= M.NSLAY(t); ++b) {
+    const RebarLayer& R = M.REBARTAB(b, t);
+    double sum = 0.0;
+    int cnt = 0;
+    for (int j = 1; j <= M.NCLAY(t); ++j)
+      if (std::fabs(M.LAYERTAB(j, t).yL - R.Ys) <= 7.5 * R.Db) {
+        sum += std::fabs(LAY(m, j).dowel);
+        ++cnt;
+      }
+    const double a = cnt > 0 ? sum / cnt : 0.0;
+    const BarState& B = BAR(m, b);
+    // Capacity term: the yield strength with the bar's temperature and
+    // strain-rate factors, less the bar's tensile stress; none once fractured.
+    double q = R.Fy * B.fyt * B.rateFy - (B.stress > 0.0 ? B.stress : 0.0);
+    if (B.fracC != 0) q = 0.0;
+    const double F = std::fmin(R.dowelF * std::sqrt(std::fmax(0.0, q)), a * R.dowelK);
+    T += F * L;
+  }
+  double z;
+  if (std::fabs(r1) > std::fabs(r2))
+    z = r1 > 0 ? -1.0 : 1.0;
+  else if (std::fabs(r2) > std::fabs(r1))
+    z = r2 > 0 ? -1.0 : 1.0;
+  else if ((r1 > 0) != (r2 > 0) && r1 != 0 && r2 != 0)
+    z = 0.0;
+  else
+    z = (r1 > 0 && r2 > 0) ? -1.0 : 1.0;
+  return -T * z / 6000.0;
+}
+
+void update_full_section() {
+  const Model& M = MDL();
+  Model& Mw = MDL();
+  const Geometry& G = GEO();
+  State& S = STATE();
+  Solution& W = SOL();
+  const bool chord = M.MODELOPT(OPT_GEOM_NONLIN) == 1;
+  const bool allActive = first_stage_all_active();
+  for (int m = 1; m <= M.NMEMB; ++m) {
+    const int t = M.MEMTYPE(m);
+    const int et = M.METYPE(m);
+    if (M.ELTYPE(t) == 9) {  // link element: no section forces
+      for (int k = 1; k <= 6; ++k) S.MEMFPAIR(k, m) = 0.0;
+      continue;
+    }
+    const double L = chord ? S.MEMLEN0(m) : G.MEMLEN(m);
+    const double r1 = S.DISP(dof(M.INC1(m), 3)), r2 = S.DISP(dof(M.INC2(m), 3));
+    const double gamIn = (M.ISHEAR >= 2 && M.ISHEAR <= 4) ? W.MEMGAMMA(m) : 0.0;
+    const double e = (S.MEMLEN0(m) - G.MEMLEN(m)) / G.MEMLEN(m);
+    const double k = (et == 1 || et == 8) ? (r2 - r1) / L : 0.0;
+    const double h = M.MTPROP(t).H;
+    const double top = e - k * h / 2.0, bot = e + k * h / 2.0;
+    S.FACESTRAIN(1, m) = top;
+    S.FACESTRAIN(2, m) = bot;
+
+    const bool wasOff = M.MEMAEFF(m) == INACTIVE_AREA;
+    bool reactivating = false;
+    if (et == 3 || et == 4) {
+      W.MEMINACT(m) = ((et == 3 && e > 0) || (et == 4 && e < 0)) ? 1 : 0;
+      reactivating = W.MEMINACT(m) == 0 && wasOff;
+    }
+    if (allActive) W.MEMINACT(m) = 0;
+    Mw.MEMAEFF(m) = M.MEMAREA0(m);
+    Mw.MEMIEFF(m) = M.MEMINER0(m);
+
+    SectionForces sf;
+    if (et >= 2 && et <= 4) {
+      if (W.MEMINACT(m) == 1) {
+        Mw.MEMAEFF(m) = S.MEMAPREV(m) = INACTIVE_AREA;
+      } else if (!reactivating) {
+        sf.N = e * M.MEMEC(m) * M.MEMAREA0(m) * 0.001;
+      }
+      sf.eps = e;
+    } else if (S.MEMFAIL(m) == 1) {
+      sf.eps = sf.kap = sf.gam = 100.0;
+    } else {
+      sf = section_mode1(m, top, bot, gamIn);
+      // Element type 8: the deep-member shear model runs here.
+      if ((et == 6 || et == 7) && !allActive &&
+          ((et == 6 && sf.N > 0) || (et == 7 && sf.N < 0))) {
+        W.MEMINACT(m) = 1;
+        Mw.MEMAEFF(m) = S.MEMAPREV(m) = INACTIVE_AREA;
+        sf.N = 0.0;
+      } else if ((et == 6 || et == 7) && wasOff) {
+        W.MEMINACT(m) = 0;
+        sf.N = 0.0;
+      } else if (et == 6 || et == 7) {
+        W.MEMINACT(m) = 0;
+      }
+    }
+
+    W.MEMDOWEL(m) = (M.MODELOPT(OPT_DOWEL) >= 1 && S.MEMFAIL(m) == 0) ? dowel_moment(m, L, r1, r2)
+                                                                       : 0.0;
+
+    S.MEMFPAIR(1, m) = sf.N;
+    S.MEMFPAIR(2, m) = sf.V;
+    S.MEMFPAIR(3, m) = sf.M;
+    S.MEMDEF(1, m) = sf.eps;
+    S.MEMDEF(2, m) = sf.kap;
+    S.MEMDEF(3, m) = sf.gam;
+    W.MEMSFAIL(m) = sf.fail;
+
+    // End weights of the element forces.
+    double p = 0.5, q = 0.5;
+    const double M1 = S.MEMEND(END_M1, m), M2 = S.MEMEND(END_M2, m);
+    if (et == 8) {
+    } else if (S.MEMLFLAG(m) == 1) {
+      const double r = M2 != 0.0 ? M1 / M2 : 0.0;
+      if (M2 == 0.0 || r < 0.7 || r > 1.3) {
+        p = 0.75;
+        q = 0.25;
+      }
+    } else {
+      const double x = S.MEMECMIN(m);
+      if (x < -0.003) {
+        p = 0.75;
+        q = 0.25;
+      } else if (x <= -0.002) {
+        p = -250.0 * x;
+        q = 1.0 - p;
+        con_item("End Factors in MAIN");
+      }
+    }
+    const double N1 = S.MEMEND(END_N1, m), N2 = S.MEMEND(END_N2, m);
+    const double wN1 = std::fabs(N1) > std::fabs(N2) ? p : q, wN2 = p + q - wN1;
+    const double wM1 = std::fabs(M1) > std::fabs(M2) ? p : q, wM2 = p + q - wM1;
+    const double Nel = wN2 * N2 - wN1 * N1;
+    const double Mel = wM2 * M2 - wM1 * M1;
+    const double Vel = (S.MEMEND(END_V2, m) - S.MEMEND(END_V1, m)) * (M.MEMSP(m) == 1 ? 0.25 : 0.5);
+    const bool bending = et == 1 || et == 8;
+    S.MEMFPAIR(4, m) = W.MEMINACT(m) == 1 ? 0.0 : Nel - sf.N;
+    S.MEMFPAIR(5, m) = (bending && M.ISHEAR != 0) ? Vel - sf.V : 0.0;
+    S.MEMFPAIR(6, m) = bending ? Mel - sf.M : 0.0;
+
+    if (S.MEMFAIL(m) == 0 && S.ITER >= M.MAXITER - 10 && std::fabs(S.MEMFPAIR(5, m)) >= 5.0 &&
+        std::fabs(sf.gam) > W.MEMGMAX(m) && M.ISHEAR != 0 && std::fabs(sf.V) <= 0.75 * std::fabs(Vel))
+      ++W.MEMSHCNT(m);
+  }
+}
+
+void update_effective() {
+  const Model& M = MDL();
+  Model& Mw = MDL();
+  const Geometry& G = GEO();
+  State& S = STATE();
+  Solution& W = SOL();
+  const bool allActive = first_stage_all_active();
+  for (int m = 1; m <= M.NMEMB; ++m) {
+    const int et = M.METYPE(m);
+    const double e = (S.MEMLEN0(m) - G.MEMLEN(m)) / G.MEMLEN(m);
+    W.MEMINACT(m) = (((et == 3 || et == 6) && e > 0) || ((et == 4 || et == 7) && e < 0)) ? 1 : 0;
+    if (allActive) W.MEMINACT(m) = 0;
+    Mw.MEMAEFF(m) = M.MEMAREA0(m);
+    if (W.MEMINACT(m) == 1) Mw.MEMAEFF(m) = S.MEMAPREV(m) = INACTIVE_AREA;
+    Mw.MEMIEFF(m) = EFFINERTIA(m, M.IANTYPE, S.MEMEND(END_M1, m), S.MEMEND(END_M2, m));
+  }
+}
+
+}  // namespace
+
+double EFFINERTIA(int m, int iantype, double M1, double M2) {
+  const Model& M = MDL();
+  const SectionProps& P = M.MTPROP(M.MEMTYPE(m));
+  // Governing end moment: the larger of -M1 and M2, the positive one on a tie.
+  double Ma;
+  if (std::fabs(M1) > std::fabs(M2))
+    Ma = -M1;
+  else if (std::fabs(M2) > std::fabs(M1))
+    Ma = M2;
+  else
+    Ma = std::fmax(-M1, M2);
+  const bool negative = Ma < 0;
+  const double Mcr = negative ? P.Mcr_top : P.Mcr_bot;
+  const double Icr = negative ? P.Icr_bot : P.Icr_top;
+  double Ma2 = Ma == 0.0 ? 0.001 : Ma;
+  if (std::fabs(Ma2) < 1e-12) Ma2 = 1e-12;
+  double I = M.MEMIEFF(m);
+  switch (iantype) {
+    case 2: {
+      const double f = std::fmin(1.0, std::fabs(Mcr / Ma2));
+      const double f3 = f * f * f;
+      I = (1.0 - f3) * Icr + f3 * P.Ic;
+      break;
+    }
+    case 3: I = std::fabs(Mcr / Ma2) >= 1.0 ? P.Ic : Icr; break;
+    case 4: I = P.Ic; break;
+    case 5: I = Icr; break;
+    default: break;
+  }
+  return std::fmin(I, M.MEMINER0(m));
+}
+
+void MEMUPDATE() {
+  if (MDL().IANTYPE == 1)
+    update_full_section();
+  else
+    update_effective();
+}
+
+}  // namespace kx

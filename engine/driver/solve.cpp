@@ -1,0 +1,125 @@
+#include "driver/solve.h"
+
+#include <string>
+
+#include "driver/csr.h"
+#include "driver/geometry.h"
+#include "driver/runtime.h"
+#include "driver/solution.h"
+#include "driver/stages.h"
+#include "input/model.h"
+#include "input/state.h"
+#include "mkl/mkl.h"
+
+namespace kx {
+
+namespace {
+
+int restr(int k) { return MDL().RESTR((k - 1) % 3 + 1, (k - 1) / 3 + 1); }
+
+}  // namespace
+
+void TOCSR() {
+  Solution& W = SOL();
+  const int n = GEO().NDOF;
+  // A zero diagonal triplet per free equation keeps every diagonal in the
+  // rows, so that an equation without stiffness reaches the factorisation
+  // (and is reported there) instead of dropping out of the matrix.
+  if (!TRIPDIAG(n, W.NTRIP, W.NTRIPCAP, W.TRIPV.data(), W.TRIPC.data(), W.TRIPR.data()))
+    fatal({"*ERROR* STIFFNESS TRIPLET ARRAYS ARE FULL.", "        EXECUTION IS TERMINATED.*"});
+  const int job1 = 1, job3 = 3, withv = 1;
+  TRIP2CSR(n, W.NTRIP, job1, W.TRIPV.data(), W.TRIPC.data(), W.TRIPR.data(), W.IWORK.data());
+  CSRCLEAN(job3, withv, n, W.TRIPV.data(), W.TRIPC.data(), W.TRIPR.data(), W.IDIAG.data(),
+           W.IWORK.data());
+}
+
+int SPSOLVE(double* rhs, double* x) {
+  Solution& W = SOL();
+  MKL_INT n = GEO().NDOF;
+  MKL_INT maxfct = 1, mnum = 1, mtype = -2, nrhs = 1, msglvl = 0, error = 0, perm = 0;
+  for (void*& p : W.PT) p = nullptr;
+  W.IPARM[0] = 0;
+  pardisoinit(W.PT, &mtype, W.IPARM);
+  const double* a = W.TRIPV.data() + 1;
+  const MKL_INT* ia = W.TRIPR.data() + 1;
+  const MKL_INT* ja = W.TRIPC.data() + 1;
+  MKL_INT phase = 11;
+  pardiso(W.PT, &maxfct, &mnum, &mtype, &phase, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
+          rhs, x, &error);
+  if (error == 0) {
+    phase = 22;
+    pardiso(W.PT, &maxfct, &mnum, &mtype, &phase, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
+            rhs, x, &error);
+  }
+  if (error == 0) {
+    phase = 33;
+    pardiso(W.PT, &maxfct, &mnum, &mtype, &phase, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
+            rhs, x, &error);
+  }
+  MKL_INT release = -1, relerr = 0;
+  pardiso(W.PT, &maxfct, &mnum, &mtype, &release, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
+          rhs, x, &relerr);
+  return error;
+}
+
+void SOLVE() {
+  Solution& W = SOL();
+  const Geometry& G = GEO();
+  State& S = STATE();
+  const int ndof = G.NDOF, ndoft = G.NDOFT;
+  const int nsupr = ndoft - ndof;
+  double* disp = S.DISP.data();  // disp[k] is entry k
+  const double one = 1.0, zero = 0.0;
+
+  // 1. Loads of the prescribed displacements.
+  if (nsupr > 0) {
+    for (int s = 1; s <= nsupr; ++s) W.PRESW[static_cast<size_t>(s - 1)] = disp[ndof + s];
+    MKL_INT m = ndoft, ncol = 1, k = nsupr, lda = W.LDKR, ldb = nsupr, ldc = ndoft;
+    dgemm("N", "N", &m, &ncol, &k, &one, W.KR.data(), &lda, W.PRESW.data(), &ldb, &zero,
+          W.FINT.data() + 1, &ldc);
+  }
+  // 2. Right-hand side.
+  for (int i = 1; i <= ndof; ++i) W.RHS[static_cast<size_t>(i - 1)] = W.FEXT(i) - W.FINT(i);
+
+  // 3., 4. Sparse solve.
+  const int error = ndof > 0 ? SPSOLVE(W.RHS.data(), disp + 1) : 0;
+  if (error != 0)
+    fatal({"*ERROR* MKL PARDISO FAILED, EFLAG = " + std::to_string(error),
+           "*ERROR* STIFFNESS MATRIX IS NOT POSITIVE DEFINITE.", "        EXECUTION IS TERMINATED.*"});
+
+  // 5. Reactions: stiffness force at the restrained equations less the load
+  // applied there.
+  for (int k = 1; k <= ndoft; ++k) S.SUPREAC(k) = 0.0;
+  if (nsupr > 0) {
+    MKL_INT m = nsupr, ncol = 1, k = ndoft, lda = W.LDKR, ldb = ndoft, ldc = nsupr;
+    dgemm("T", "N", &m, &ncol, &k, &one, W.KR.data(), &lda, disp + 1, &ldb, &zero, W.REACW.data(),
+          &ldc);
+    for (int s = 1; s <= nsupr; ++s)
+      S.SUPREAC(ndof + s) = W.REACW[static_cast<size_t>(s - 1)] - W.FEXT(ndof + s);
+  }
+
+  // 6. Dynamic phase 4 belongs here (analysis modes 3 and 4).
+
+  // 7. DISP to nodal order, from the last degree of freedom down.
+  int e = ndof + 1;
+  for (int k = ndoft; k >= 1; --k) {
+    if (restr(k) == 1) {
+      disp[k] = STG().PRESDISP(k);
+    } else {
+      --e;
+      disp[k] = disp[e];
+    }
+  }
+  // 8. SUPREAC to nodal order, upwards.
+  e = ndof;
+  for (int k = 1; k <= ndoft; ++k) {
+    if (restr(k) == 0) {
+      S.SUPREAC(k) = 0.0;
+    } else {
+      ++e;
+      S.SUPREAC(k) = S.SUPREAC(e);
+    }
+  }
+}
+
+}  // namespace kx
