@@ -4,7 +4,9 @@
 
 #include "driver/geometry.h"
 #include "driver/runtime.h"
+#include "driver/stages.h"
 #include "input/jobfile.h"
+#include "input/loads.h"
 #include "input/model.h"
 #include "input/state.h"
 #include "input/structure.h"
@@ -47,6 +49,8 @@ void MAIN() {
   reset_model();
   reset_geometry();
   reset_state();
+  reset_loads();
+  reset_stage_run();
   Model& M = MDL();
   RunControl rc;
   rc.clock0 = os::clock_count();
@@ -62,20 +66,25 @@ void MAIN() {
   GEOMASS();
 
   // 6. Load-case run-time state (Part 3.103).
+  RESETLOADSTATE();
   // 7. State start values (Part 1.109).
   INITSTATE();
   // 8. Seed file.
-  // 9. READLOAD (Part 1.108) goes here.
+  // 9. Load files of the active load cases.
+  READLOAD();
   // 10.-12. JOINTZONE, READDPBM, WRITEEXP.
 
   // 13. Number the equations (Part 3.102): after READLOAD and JOINTZONE,
   // which may change RESTR; keep this call behind them.
   EQNUMBER();
 
-  con_item("*** THE ANALYSIS OF THE LOAD STAGES IS NOT AVAILABLE IN THIS BUILD.");
-  con_item("           EXECUTION IS TERMINATED.*");
-  WAIT();
-  STOP(1);
+  // 15. Stage stepping values.
+  STAGESTEP(rc.restart);
+
+  // 17.-18. End of the set-up (the input time is taken at the start of the
+  // stage loop), the load stages and the run summary.
+  rc.restart = 0;
+  STAGELOOP(rc.clock0, rc.rate, rc.eigen_done);
 }
 
 }  // namespace kx

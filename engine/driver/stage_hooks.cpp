@@ -1,0 +1,27 @@
+// Placeholders of the stage work that is not built yet: each does nothing,
+// so a run walks its load stages with their factors, boxes and loads and
+// ends with the summary. Replace a body where it stands when its work lands.
+#include "driver/stage_hooks.h"
+
+#include <limits>
+
+namespace kx {
+
+void STAGE_LAYER_TEMPERATURES(int) {}
+void STAGE_START_SECTIONS(int) {}
+void STAGE_SECTION_PROPERTIES() {}
+void DYNAMIC_STAGE_START(int) {}
+void CLEAR_STAGE_SHEAR_TABLES() {}
+void ITERATE_STAGE(int) {}
+
+void COMMIT_DEEP_MEMBERS(int) {}
+double EIGEN_AFTER_FIRST_STAGE() { return std::numeric_limits<double>::infinity(); }
+void STAGE_ENVELOPES(int) {}
+void STAGE_FAILURE_REPORTS(int) {}
+void WRITE_ASCII_RESULTS(int, long long) {}
+void WRITE_BINARY_RESULTS(int) {}
+void COUPLED_STAGE_END(int) {}
+
+void RELEASE_WORK_ARRAYS() {}
+
+}  // namespace kx
