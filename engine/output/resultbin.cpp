@@ -1,0 +1,593 @@
+#include "output/resultbin.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "driver/runtime.h"
+#include "driver/solution.h"
+#include "driver/stage_hooks.h"
+#include "driver/stages.h"
+#include "input/jobfile.h"
+#include "input/loads.h"
+#include "input/model.h"
+#include "input/state.h"
+#include "output/convratio.h"
+#include "output/stagefname.h"
+#include "output/textrec.h"
+
+namespace kx {
+
+namespace {
+
+const char* const TERM8 = "        EXECUTION IS TERMINATED.*";
+
+std::string pad(const std::string& s, size_t n) {
+  std::string r = s.substr(0, std::min(s.size(), n));
+  r.resize(n, ' ');
+  return r;
+}
+
+// ------------------------------------------------------------ writing ---
+
+class Writer {
+ public:
+  explicit Writer(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+  bool ok() const { return static_cast<bool>(out_); }
+  static constexpr bool writing = true;
+  static constexpr bool restoring = false;
+
+  void begin() { rec_.clear(); }
+  void end() {
+    put_len(static_cast<uint32_t>(rec_.size()));
+    out_.write(reinterpret_cast<const char*>(rec_.data()), static_cast<std::streamsize>(rec_.size()));
+    put_len(static_cast<uint32_t>(rec_.size()));
+  }
+  void i4(int& v) { raw(static_cast<uint32_t>(static_cast<int32_t>(v)), 4); }
+  void r8(double& v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    raw(u, 8);
+  }
+  void ch(const std::string& s, size_t n) {
+    std::string t = pad(s, n);
+    rec_.insert(rec_.end(), t.begin(), t.end());
+  }
+  // A count of the state header: written as held.
+  int count(int v) {
+    i4(v);
+    return v;
+  }
+  bool close() {
+    out_.close();
+    return !out_.fail();
+  }
+
+ private:
+  void raw(uint64_t u, int bytes) {
+    for (int b = 0; b < bytes; ++b) rec_.push_back(static_cast<unsigned char>((u >> (8 * b)) & 0xFF));
+  }
+  void put_len(uint32_t n) {
+    unsigned char b[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
+                          static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
+    out_.write(reinterpret_cast<const char*>(b), 4);
+  }
+  std::ofstream out_;
+  std::vector<unsigned char> rec_;
+};
+
+// ------------------------------------------------------------ reading ---
+
+struct SeedDamaged {};
+struct SeedMismatch {};
+
+// Reads the records back; with restore false it only checks them (the
+// values are read and dropped), so a seed is known to be sound before a
+// single table changes.
+class Reader {
+ public:
+  Reader(std::istream& in, bool restore) : restoring(restore), in_(in) {}
+  static constexpr bool writing = false;
+  const bool restoring;
+
+  void begin() {
+    n_ = get_len();
+    if (n_ > 4096) throw SeedDamaged{};
+    rec_.resize(n_);
+    if (n_ > 0 && !in_.read(reinterpret_cast<char*>(rec_.data()), static_cast<std::streamsize>(n_)))
+      throw SeedDamaged{};
+    if (get_len() != n_) throw SeedDamaged{};
+    pos_ = 0;
+  }
+  void end() {
+    if (pos_ != n_) throw SeedDamaged{};
+  }
+  void i4(int& v) {
+    int32_t x = static_cast<int32_t>(static_cast<uint32_t>(raw(4)));
+    if (restoring) v = x;
+  }
+  void r8(double& v) {
+    uint64_t u = raw(8);
+    double d;
+    std::memcpy(&d, &u, 8);
+    if (restoring) v = d;
+  }
+  int count(int) {
+    int v = 0;
+    int32_t x = static_cast<int32_t>(static_cast<uint32_t>(raw(4)));
+    v = x;
+    return v;
+  }
+
+ private:
+  uint32_t get_len() {
+    unsigned char b[4];
+    if (!in_.read(reinterpret_cast<char*>(b), 4)) throw SeedDamaged{};
+    return static_cast<uint32_t>(b[0]) | (static_cast<uint32_t>(b[1]) << 8) | (static_cast<uint32_t>(b[2]) << 16) |
+           (static_cast<uint32_t>(b[3]) << 24);
+  }
+  uint64_t raw(int bytes) {
+    if (pos_ + static_cast<uint32_t>(bytes) > n_) throw SeedDamaged{};
+    uint64_t u = 0;
+    for (int b = 0; b < bytes; ++b) u |= static_cast<uint64_t>(rec_[pos_ + static_cast<uint32_t>(b)]) << (8 * b);
+    pos_ += static_cast<uint32_t>(bytes);
+    return u;
+  }
+  std::istream& in_;
+  std::vector<unsigned char> rec_;
+  uint32_t n_ = 0, pos_ = 0;
+};
+
+// ---------------------------------------------------- the state section ---
+
+// One record: begin, the items, end.
+template <class IO, class F>
+void rec(IO& io, F items) {
+  io.begin();
+  items();
+  io.end();
+}
+
+template <class IO>
+void r3(IO& io, double& a, double& b, double& c) {
+  rec(io, [&] {
+    io.r8(a);
+    io.r8(b);
+    io.r8(c);
+  });
+}
+
+template <class IO>
+void ten(IO& io, Ten3& t) {
+  r3(io, t.x, t.y, t.xy);
+}
+
+// The records A1 to A70: written by the write mode, read in the same order,
+// item by item, by the seed read. The places of the per-layer and per-bar
+// values are those noted beside the fields of LayerState and BarState.
+template <class IO>
+void state_section(IO& io, double& time, Tab1<int, MAXMEMB>& inact) {
+  Model& M = MDL();
+  State& S = STATE();
+
+  rec(io, [&] { io.r8(time); });  // A1
+  int cnt[5] = {M.NNODE, M.NMEMB, M.NMTYPE, M.NSUPN, M.NSUPR};
+  for (int& c : cnt) {  // A2 to A6
+    io.begin();
+    c = io.count(c);
+    io.end();
+  }
+  if (!io.writing) {
+    if (cnt[0] != M.NNODE || cnt[1] != M.NMEMB || cnt[2] != M.NMTYPE || cnt[3] != M.NSUPN) throw SeedMismatch{};
+    if (cnt[4] < 0 || cnt[4] > 3 * M.NNODE) throw SeedDamaged{};
+    if (io.restoring) M.NSUPR = cnt[4];
+  }
+  const int NM = M.NMEMB, NN = M.NNODE;
+
+  for (int k = 1; k <= NM; ++k) {
+    rec(io, [&] {  // A7
+      io.r8(M.MEMAEFF(k));
+      io.r8(S.MEMAPREV(k));
+    });
+    rec(io, [&] {  // A8
+      io.r8(M.MEMIEFF(k));
+      io.r8(S.MEMIPREV(k));
+    });
+  }
+  for (int k = 1; k <= NM; ++k)
+    rec(io, [&] {  // A9
+      for (int i = 1; i <= 6; ++i) io.r8(S.MEMEND(i, k));
+    });
+  for (int k = 1; k <= NM; ++k)
+    rec(io, [&] {  // A10
+      for (int i = 1; i <= 7; ++i) io.r8(S.MEMFPAIR(i, k));
+    });
+  for (int k = 1; k <= NM; ++k) {
+    rec(io, [&] {  // A11: the member's two temperature-load values
+      io.r8(S.MEMTEMP(1, k));
+      io.r8(S.MEMTEMP(2, k));
+    });
+    rec(io, [&] {  // A12
+      io.r8(S.FACESTRAIN(1, k));
+      io.r8(S.FACESTRAIN(2, k));
+    });
+    rec(io, [&] { io.r8(S.MEMSECX(k)); });  // A13
+    rec(io, [&] {                           // A14: shear failure, its first warning
+      io.i4(S.MSHEARFAIL(k));
+      io.i4(S.MEMSHWARN(k));
+    });
+  }
+  for (int k = 1; k <= NM; ++k)
+    rec(io, [&] {  // A15
+      io.r8(S.MEMSECT(SECT_R1, k));
+      io.r8(S.MEMSECT(SECT_R2, k));
+      io.r8(S.MEMLEN0(k));
+      io.i4(inact(k));
+    });
+  for (int k = 1; k <= NM; ++k) {
+    rec(io, [&] {  // A16
+      io.r8(S.MEMCORN(k));
+      io.r8(S.MEMCORNP(k));
+    });
+    rec(io, [&] {  // A17
+      io.r8(S.MEMCORV(k));
+      io.r8(S.MEMCORVP(k));
+    });
+    rec(io, [&] {  // A18
+      io.r8(S.MEMCORM(k));
+      io.r8(S.MEMCORMP(k));
+    });
+    r3(io, S.MEMSGNN(k), S.MEMSGNM(k), S.MEMSGNV(k));  // A19
+    r3(io, S.MEMRLXN(k), S.MEMRLXM(k), S.MEMRLXV(k));  // A20
+  }
+  for (int n = 1; n <= NN; ++n) r3(io, S.DISP(3 * n - 2), S.DISP(3 * n - 1), S.DISP(3 * n));  // A21
+
+  for (int k = 1; k <= NM; ++k)
+    for (int s = 1; s <= S.barN(k); ++s) {
+      BarState& B = BAR(k, s);
+      rec(io, [&] {  // A22
+        io.r8(B.c.ep);
+        io.r8(B.c.emax);
+        io.r8(B.c.emin);
+        io.r8(B.c.er);
+        io.r8(B.c.sr);
+      });
+      rec(io, [&] {  // A23
+        io.i4(B.fracC);
+        io.r8(B.stress);
+        io.r8(S.MEMDOWELF(1, k));
+        io.r8(S.MEMDOWELF(2, k));
+      });
+      rec(io, [&] {  // A24
+        io.r8(B.fyt);
+        io.r8(B.rateFy);
+        io.r8(B.rateFu);
+        io.r8(B.prev);
+      });
+    }
+
+  for (int k = 1; k <= NM; ++k)
+    for (int j = 1; j <= S.layN(k); ++j) {
+      LayerState& L = LAY(k, j);
+      LayHist& h = L.c;
+      r3(io, L.prevEx, L.prevEy, L.prevG);  // A25
+      rec(io, [&] {                         // A26
+        io.r8(L.eyLast);
+        io.r8(L.gLast);
+        io.r8(L.temp);
+        io.r8(L.shear);
+      });
+      rec(io, [&] {  // A27
+        io.i4(S.TRANSRUPT(k));
+        io.i4(L.smlFracC);
+      });
+      rec(io, [&] { io.r8(L.offST); });  // A28
+      rec(io, [&] {                      // A29
+        io.r8(L.Esec1);
+        io.r8(L.Esec2);
+        io.r8(L.EsecT);
+        io.r8(S.MSHEAR(k));
+      });
+      rec(io, [&] {  // A30
+        io.r8(L.w1);
+        io.r8(L.sp1);
+        io.r8(L.thetaCr);
+        io.r8(L.vci);
+      });
+      r3(io, L.slip, L.w2, L.sp2);  // A31
+      rec(io, [&] {                 // A32
+        io.r8(L.csL);
+        io.r8(L.csT);
+      });
+      rec(io, [&] {  // A33
+        io.r8(L.smlC.ep);
+        io.r8(L.smlC.emax);
+        io.r8(L.smlC.emin);
+        io.r8(L.smlC.er);
+        io.r8(L.smlC.sr);
+      });
+      r3(io, L.smlStrain, L.smlStress, L.estT);  // A34
+      rec(io, [&] {                              // A35
+        io.i4(S.CRACKFLAG(k));
+        io.i4(L.checkReq);
+        io.r8(L.vciAllow1);
+        io.r8(L.vciAllow2);
+      });
+      ten(io, h.slip);  // A36
+      rec(io, [&] {     // A37
+        io.r8(S.MEMECMIN(k));
+        io.r8(h.offC.x);
+        io.r8(h.offC.y);
+        io.r8(h.offC.xy);
+      });
+      ten(io, h.offT);  // A38
+      ten(io, h.offE);  // A39
+      rec(io, [&] {     // A40
+        io.i4(L.checkDone);
+        io.i4(L.cracked);
+      });
+      for (Ten3* t : {&h.pre, &h.therm, &h.em, &h.fm, &h.et, &h.ftm, &h.erC, &h.srC, &h.erT, &h.srT, &h.ErC})
+        ten(io, *t);  // A41 to A51
+      ten(io, h.bd);  // A52
+      for (Ten3* t : {&h.e0rC, &h.s0rC, &h.eiC, &h.siC, &h.ErT, &h.e0rT, &h.s0rT, &h.eiT})
+        ten(io, *t);   // A53 to A60
+      ten(io, h.bt);   // A61
+      ten(io, h.siT);  // A62
+      ten(io, h.dofs);  // A63
+      rec(io, [&] {     // A64
+        io.r8(L.rateStrA);
+        io.r8(L.rateStrB);
+        io.r8(L.smlPrev);
+        io.r8(L.stPrev);
+      });
+      rec(io, [&] {  // A65
+        io.r8(L.rateFyT);
+        io.r8(L.rateFuT);
+      });
+      r3(io, L.rateFc[0], L.rateE0[0], L.rateEc[0]);  // A66
+      r3(io, L.rateFc[1], L.rateE0[1], L.rateEc[1]);  // A67
+    }
+
+  // A68 to A70: the current accelerations, velocities and displacements of
+  // the time integration (DYNSTATE rows 2, 4, 6 / 8, 10, 12 / 14, 16, 18).
+  for (int n = 1; n <= NN; ++n) {
+    r3(io, S.DYNSTATE(2, n), S.DYNSTATE(4, n), S.DYNSTATE(6, n));
+    r3(io, S.DYNSTATE(8, n), S.DYNSTATE(10, n), S.DYNSTATE(12, n));
+    r3(io, S.DYNSTATE(14, n), S.DYNSTATE(16, n), S.DYNSTATE(18, n));
+  }
+}
+
+// ---------------------------------------------- the description section ---
+
+struct OutWork {
+  Tab1<double, MAXMEMB> NR, VR, MR, IZIO;
+};
+
+void description_section(Writer& w, const BinArgs& a, const OutWork& ov) {
+  Model& M = MDL();
+  State& S = STATE();
+  const int NM = M.NMEMB, NN = M.NNODE;
+  auto I = [&](int v) { rec(w, [&] { w.i4(v); }); };
+  auto R = [&](double v) { rec(w, [&] { w.r8(v); }); };
+  auto C = [&](const std::string& s, size_t n) { rec(w, [&] { w.ch(s, n); }); };
+
+  I(M.IANTYPE);                                    // B1
+  for (int i = 0; i < 10; ++i) I(M.ISHEAR);        // B2 to B11
+  for (int k = 1; k <= NM; ++k)                    // B12
+    rec(w, [&] {
+      w.i4(M.INC1(k));
+      w.i4(M.INC2(k));
+    });
+  for (int k = 1; k <= NM; ++k) R(S.MEMLEN(k));    // B13
+  for (int k = 1; k <= NM; ++k) I(M.MEMTYPE(k));   // B14
+  for (int t = 1; t <= M.NMTYPE; ++t) {            // B15 to B17
+    R(M.MTPROP(t).H);
+    I(M.NCLAY(t));
+    I(M.NSLAY(t));
+  }
+  C(a.title, 30);     // B18
+  C(M.JOBNAME, 20);   // B19
+  C(a.date, 30);      // B20
+  C(a.strname, 20);   // B21
+  C(M.LSID, 20);      // B22
+  I(a.stage);         // B23
+  I(S.ITER);          // B24
+  R(a.conv);          // B25
+  R(M.CONVLIM);       // B26
+  R(M.AVGFAC);        // B27
+  I(M.NLCASE);        // B28
+  for (int c = 1; c <= M.NLCASE; ++c) {  // B29 to B31
+    C(a.lcname(c), 20);
+    C(a.lctitle(c), 15);
+    R(M.LCTAB(c).LFCUR);
+  }
+  I(M.NMOUT);                                      // B32
+  for (int o = 1; o <= M.NMOUT; ++o) I(M.MOUTLIST(o));  // B33
+  for (int k = 1; k <= NM; ++k)                    // B34 to B38
+    for (int i = 1; i <= 5; ++i) R(S.CONVFAC(i, k));
+  for (int k = 1; k <= NM; ++k)                    // B39
+    rec(w, [&] {
+      double v[4] = {ov.NR(k), ov.VR(k), ov.MR(k), ov.IZIO(k)};
+      for (double& x : v) w.r8(x);
+    });
+  for (int k = 1; k <= NM; ++k)                    // B40
+    for (int j = 1; j <= S.layN(k); ++j) R(LAY(k, j).temp);
+  for (int k = 1; k <= NM; ++k)                    // B41
+    for (int s = 1; s <= S.barN(k); ++s) R(BAR(k, s).temp);
+  for (int k = 1; k <= NM; ++k)                    // B42 to B44
+    for (int i = 1; i <= 3; ++i) R(S.MEMDEF(i, k));
+  for (int k = 1; k <= NM; ++k)                    // B45 to B47
+    for (int i = 1; i <= 3; ++i) R(S.MEMSECT(i, k));
+  for (int n = 1; n <= NN; ++n)                    // B48
+    rec(w, [&] {
+      for (int d = 2; d >= 0; --d) w.r8(S.SUPREAC(3 * n - d));
+    });
+  for (int o = 1; o <= M.NMOUT; ++o)               // B49 to B54
+    for (int j = 1; j <= S.outN(o); ++j)
+      for (int i = 1; i <= 6; ++i) R(OUTREC(o, j).strain[i]);
+  for (int o = 1; o <= M.NMOUT; ++o)               // B55 to B62
+    for (int j = 1; j <= S.outN(o); ++j)
+      for (int i = 1; i <= 8; ++i) R(OUTREC(o, j).stress[i]);
+  for (int k = 1; k <= NM; ++k)                    // B63, B64
+    for (int s = 1; s <= S.barN(k); ++s) {
+      R(BAR(k, s).strain);
+      R(BAR(k, s).stress);
+    }
+  for (int k = 1; k <= NM; ++k) I(S.MEMFAIL(k));   // B65
+  for (int t = 1; t <= M.NMTYPE; ++t)              // B66
+    for (int j = 1; j <= M.NCLAY(t); ++j) R(M.LAYERTAB(j, t).yL);
+  for (int t = 1; t <= M.NMTYPE; ++t)              // B67
+    for (int s = 1; s <= M.NSLAY(t); ++s) R(M.REBARTAB(s, t).Ys);
+}
+
+[[noreturn]] void seed_stop(const char* msg) { fatal({msg, TERM8}); }
+
+void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
+  const Model& M = MDL();
+  int nfail = 0;
+  CONVRATIO(M.NMEMB, nfail, M.ISHEAR);
+  auto ov = std::make_unique<OutWork>();
+  OUTVALS(M.NMEMB, nfail, ov->NR, ov->VR, ov->MR, ov->IZIO);
+
+  std::string name;
+  STAGEFNAME(name, M.LSID, a.outno, ".A5R");
+  if (a.modelfmt == 1) {
+    con_line("  STORING RESULTS IN BINARY FILE : " + pad(name, 15));
+    con_line("");
+  }
+  const std::string file = trim_name(name);
+  Writer w(file.empty() ? std::string() : job_out(file));
+  if (file.empty() || !w.ok()) fatal({"*ERROR* CANNOT WRITE FILE: " + file, TERM8});
+  state_section(w, time, inact);
+  description_section(w, a, *ov);
+  if (!w.close()) fatal({"*ERROR* CANNOT WRITE FILE: " + file, TERM8});
+}
+
+void seed_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
+  const std::string name = FNAME(pad(a.seedname, 20), ".A5R");
+  const std::string path = job_file(trim_name(name));
+  if (path.empty()) {
+    con_item("*ERROR*  *SEED FILE IS MISSING: EXECUTION TERMINATED*");
+    WAIT();
+    STOP(1);
+  }
+  try {
+    {
+      std::ifstream in(path, std::ios::binary);
+      if (!in) throw SeedDamaged{};
+      Reader check(in, false);
+      double t = 0;
+      Tab1<int, MAXMEMB>* scratch = new Tab1<int, MAXMEMB>();
+      std::unique_ptr<Tab1<int, MAXMEMB>> guard(scratch);
+      state_section(check, t, *scratch);
+    }
+    std::ifstream in(path, std::ios::binary);
+    Reader restore(in, true);
+    state_section(restore, time, inact);
+  } catch (const SeedMismatch&) {
+    seed_stop("*ERROR* SEED FILE DOES NOT MATCH THE STRUCTURE.");
+  } catch (const SeedDamaged&) {
+    seed_stop("*ERROR* SEED FILE IS DAMAGED OR INCOMPLETE.");
+  }
+  // The committed history is the state of the saved stage; the trial copies
+  // start equal to it, as after an end-of-stage commit.
+  State& S = STATE();
+  for (int k = 1; k <= MDL().NMEMB; ++k) {
+    for (int j = 1; j <= S.layN(k); ++j) {
+      LayerState& L = LAY(k, j);
+      L.t = L.c;
+      L.smlT = L.smlC;
+      L.smlFracT = L.smlFracC;
+    }
+    for (int s = 1; s <= S.barN(k); ++s) {
+      BarState& B = BAR(k, s);
+      B.t = B.c;
+      B.fracT = B.fracC;
+    }
+  }
+}
+
+}  // namespace
+
+void RESULTBIN(const BinArgs& a, double& time, int mode, Tab1<int, MAXMEMB>& inact) {
+  if (mode == 1)
+    write_mode(a, time, inact);
+  else if (mode == 2)
+    seed_mode(a, time, inact);
+}
+
+BinArgs stage_bin_args(int stage, int outno, double conv) {
+  const Model& M = MDL();
+  BinArgs a;
+  a.strname = M.STRNAME;
+  a.seedname = M.SEEDNAME;
+  a.date = M.JOBDATE;
+  a.stage = stage;
+  a.outno = outno;
+  a.title = M.JOBTITLE;
+  for (int c = 1; c <= MAXLCASE; ++c) {
+    a.lctitle(c) = LDS().LCID(c);
+    a.lcname(c) = M.LCNAME(c);
+  }
+  a.conv = conv;
+  a.modelfmt = M.MODELFMT;
+  return a;
+}
+
+int READSEED(double& time) {
+  const Model& M = MDL();
+  const std::string name = FNAME(M.SEEDNAME, ".A5R");
+  if (name == FNAME("NULL", ".A5R")) return 0;
+  if (job_file(trim_name(name)).empty()) fatal({"*ERROR* SEED FILE IS MISSING.", TERM8});
+  BinArgs a;
+  a.seedname = M.SEEDNAME;
+  RESULTBIN(a, time, 2, SOL().MEMINACT);
+  return 1;
+}
+
+// End-of-stage hook of the stage loop: the binary results of output stage
+// iout (the loop has applied the results option).
+void WRITE_BINARY_RESULTS(int iout) {
+  const Model& M = MDL();
+  StageRun& R = STG();
+  BinArgs a = stage_bin_args(M.ISTAGE1 + R.NSTG - 1, iout, SOL().CONVF);
+  RESULTBIN(a, R.TIME, 1, SOL().MEMINACT);
+}
+
+long long state_record_count() {
+  const Model& M = MDL();
+  long long S = 0, C = 0;
+  for (int k = 1; k <= M.NMEMB; ++k) {
+    int t = M.MEMTYPE(k);
+    if (t >= 1 && t <= MAXMTYPE) {
+      S += M.NSLAY(t);
+      C += M.NCLAY(t);
+    }
+  }
+  return 6 + 14LL * M.NMEMB + 4LL * M.NNODE + 3 * S + 43 * C;
+}
+
+long long description_record_count() {
+  const Model& M = MDL();
+  long long S = 0, C = 0, CO = 0, CT = 0, ST = 0;
+  for (int k = 1; k <= M.NMEMB; ++k) {
+    int t = M.MEMTYPE(k);
+    if (t >= 1 && t <= MAXMTYPE) {
+      S += M.NSLAY(t);
+      C += M.NCLAY(t);
+    }
+  }
+  for (int o = 1; o <= M.NMOUT; ++o) {
+    int m = M.MOUTLIST(o);
+    if (m >= 1 && m <= M.NMEMB) CO += M.NCLAY(M.MEMTYPE(m));
+  }
+  for (int t = 1; t <= M.NMTYPE; ++t) {
+    CT += M.NCLAY(t);
+    ST += M.NSLAY(t);
+  }
+  return 23 + 16LL * M.NMEMB + 3LL * M.NMTYPE + 3LL * M.NLCASE + M.NMOUT + M.NNODE + C + 3 * S + 14 * CO + CT + ST;
+}
+
+}  // namespace kx

@@ -1,0 +1,57 @@
+// The binary results file (".A5R") of an output stage and the restart from
+// one of them (the seed file).
+//
+// The file is a sequence of records, each framed by its 4-byte
+// little-endian byte count before and after the data; the items are 32-bit
+// integers, 64-bit reals (both little-endian) and blank-filled characters,
+// without padding. The state section comes first (the records the seed read
+// restores), then a description of the model, the job and the stage's main
+// results, which nothing reads back.
+#pragma once
+#include <string>
+
+#include "input/model.h"
+#include "input/tables.h"
+
+namespace kx {
+
+// What the caller hands to RESULTBIN besides the mode.
+struct BinArgs {
+  std::string strname;   // structure file name (20 characters)
+  std::string seedname;  // seed base name (20 characters; seed mode)
+  std::string date;      // job date (30 characters)
+  int stage = 1;         // load stage number
+  int outno = 1;         // output number of the stage (names the file)
+  std::string title;     // job title (30 characters)
+  Tab1<std::string, MAXLCASE> lctitle;  // load case identifiers (15 characters)
+  Tab1<std::string, MAXLCASE> lcname;   // load case file names (20 characters)
+  double conv = 0;       // convergence factor of the stage's last iteration
+  int modelfmt = 1;      // 1 stand-alone (prints the notice), other values silent
+};
+
+// Mode 1 writes the binary results file of the stage named by LSID and
+// a.outno, with the elapsed time `time` and the members' inactive flags
+// `inact`. Mode 2 reads the state section of the seed file named by
+// a.seedname back into the state tables, `time` and `inact`.
+//
+// The seed is checked before any table is restored: every record's framing
+// and length, the end of the file, and the seed's counts of nodes, members,
+// member types and support nodes against this run's structure. A seed that
+// fails stops the run with an "*ERROR* " message.
+void RESULTBIN(const BinArgs& a, double& time, int mode, Tab1<int, MAXMEMB>& inact);
+
+// The arguments of an output stage's write, from the job and load tables.
+BinArgs stage_bin_args(int stage, int outno, double conv);
+
+// Start-up step of the main program: when SEEDNAME names a seed (anything
+// but "NULL"), checks that the file exists (else the seed-file error and
+// stop) and restores the state from it. Returns 1 for a restart, else 0.
+int READSEED(double& time);
+
+// Record layout helpers, also used by the tests.
+// Number of records of the state section and of the description section
+// for the current model tables.
+long long state_record_count();
+long long description_record_count();
+
+}  // namespace kx

@@ -1,0 +1,63 @@
+// Building the fixed-layout records of the engine's text files: a record is
+// assembled by placing texts at their first column, and written with LF.
+#pragma once
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/fortfmt.h"
+
+namespace kx {
+
+// One record: texts placed at fixed columns (1-based). Columns between the
+// placed texts are blank; nothing is written after the last text, but a
+// placed text keeps all its characters, trailing blanks included.
+class Rec {
+ public:
+  Rec& at(int col, const std::string& text) {
+    size_t c = static_cast<size_t>(col - 1);
+    if (s_.size() < c) s_.resize(c, ' ');
+    if (s_.size() < c + text.size()) s_.resize(c + text.size(), ' ');
+    s_.replace(c, text.size(), text);
+    return *this;
+  }
+  operator const std::string&() const { return s_; }
+  const std::string& str() const { return s_; }
+
+ private:
+  std::string s_;
+};
+
+// Text of a field of w columns that starts at column c0 and holds text t
+// starting at column ct; the field's blanks after t are part of the record.
+inline std::string field_text(int c0, int w, int ct, const std::string& t) {
+  std::string f(static_cast<size_t>(w), ' ');
+  f.replace(static_cast<size_t>(ct - c0), t.size(), t);
+  return f;
+}
+
+// A text file written record by record and closed by close().
+class RecFile {
+ public:
+  explicit RecFile(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+  bool ok() const { return static_cast<bool>(out_); }
+  void put(const std::string& rec) { out_ << rec << '\n'; }
+  void empty(int n = 1) {
+    for (int i = 0; i < n; ++i) out_ << '\n';
+  }
+  bool close() {
+    out_.close();
+    return !out_.fail();
+  }
+
+ private:
+  std::ofstream out_;
+};
+
+// The base of a 15-character file name: the name without its trailing blanks.
+inline std::string trim_name(const std::string& n) {
+  size_t e = n.find_last_not_of(' ');
+  return e == std::string::npos ? std::string() : n.substr(0, e + 1);
+}
+
+}  // namespace kx

@@ -1,0 +1,154 @@
+#include "output/writee5e.h"
+
+#include <cmath>
+
+#include "common/fortfmt.h"
+#include "driver/runtime.h"
+#include "input/jobfile.h"
+#include "output/textrec.h"
+
+namespace kx {
+
+namespace {
+
+std::string pad(const std::string& s, size_t n) {
+  std::string r = s.substr(0, std::min(s.size(), n));
+  r.resize(n, ' ');
+  return r;
+}
+
+std::string rep(const std::string& s, int k) {
+  std::string r;
+  for (int i = 0; i < k; ++i) r += s;
+  return r;
+}
+
+// Divides column r of the shapes by its largest component, the search
+// starting from the magnitude of the first component (so the signs stay when
+// the first component is the largest).
+void normalise(std::vector<double>& v, int n, int r) {
+  if (r < 1 || r > n) return;
+  double* c = v.data() + static_cast<size_t>(r - 1) * static_cast<size_t>(n);
+  double held = std::fabs(c[0]);
+  for (int k = 1; k < n; ++k)
+    if (std::fabs(c[k]) > std::fabs(held)) held = c[k];
+  if (held != 0.0)
+    for (int k = 0; k < n; ++k) c[k] /= held;
+}
+
+// Component k (1-based) of mode r; 0 outside the table.
+double comp(const std::vector<double>* v, int n, int r, int k) {
+  if (v == nullptr || r < 1 || r > n || k < 1 || k > n) return 0.0;
+  size_t i = static_cast<size_t>(r - 1) * static_cast<size_t>(n) + static_cast<size_t>(k - 1);
+  return i < v->size() ? (*v)[i] : 0.0;
+}
+
+double at(const std::vector<double>& v, int i) { return i >= 0 && static_cast<size_t>(i) < v.size() ? v[i] : 0.0; }
+
+// Rows of a list of n values in two columns: row r holds r and, when there
+// is one, r + h.
+template <class F>
+void two_columns(RecFile& f, int n, F pair) {
+  const int h = (n % 2 == 0) ? n / 2 : (n + 1) / 2;
+  for (int r = 1; r <= h; ++r) {
+    std::string line = pair(r, true);
+    if (r + h <= n) line += pair(r + h, false);
+    f.put(line);
+  }
+}
+
+}  // namespace
+
+void WRITEE5E(E5EInput& in) {
+  const std::string name = FNAME(pad(in.lcname1, 20), ".E5E");
+  if (in.modelfmt != 2) {
+    con_line("");
+    con_line("  STORING EIGEN RESULTS IN ASCII FILE  : " + name);
+  }
+  const std::string file = trim_name(name);
+  RecFile f(file.empty() ? std::string() : job_out(file));
+  if (file.empty() || !f.ok())
+    fatal({"*ERROR* CANNOT WRITE FILE: " + file, "        EXECUTION IS TERMINATED.*"});
+
+  const std::string side = FLine().X(12).A("*").X(10).X(27).X(10).A("*");
+  f.put(FLine().X(12).A(rep("* ", 25)));
+  f.put(side);
+  f.put(FLine().X(12).A("*").X(10).A("      K o l v e x 5 D      ").X(10).A("*"));
+  f.put(side);
+  f.put(FLine().X(12).A("*  E I G E N   A N A L Y S I S   R E S U L T S  *"));
+  f.put(side);
+  f.put(FLine().X(12).A(rep("* ", 25)));
+  f.empty(2);
+
+  f.put(FLine().X(13).A("Structure File Name                   :").X(1).A(pad(in.strname, 20)));
+  f.put(FLine().X(13).A("Number of Modes Considered            :").X(1).I(4, in.n));
+  f.put(FLine().X(13).A("Mode #1 for Rayleigh Damping          :").X(1).I(4, in.mode1));
+  f.put(FLine().X(13).A("Mode #2 for Rayleigh Damping          :").X(1).I(4, in.mode2));
+  f.put(FLine().X(13).A("Damping Ratio (%) for Mode #1         :").X(1).F(7, 2, 100.0 * in.xi1));
+  f.put(FLine().X(13).A("Damping Ratio (%) for Mode #2         :").X(1).F(7, 2, 100.0 * in.xi2));
+  f.empty();
+  if (in.dampopt == 1) {
+    f.put(FLine().X(13).A("Rayleigh Damp. Coeff. for Mass  (1/s) :").X(1).E(10, 3, in.mass_coef));
+    f.put(FLine().X(13).A("Rayleigh Damp. Coeff. for Stiff.  (s) :").X(1).E(10, 3, in.stiff_coef));
+    f.empty();
+  }
+  f.empty(2);
+
+  const int n = in.n > 0 ? in.n : 0;
+  f.put(FLine().X(28).A("MODAL DAMPING RATIOS"));
+  f.put(FLine().X(28).A(std::string(20, '*')));
+  f.empty();
+  f.put(FLine().X(18).A("MODE").X(2).A("DAMPING (%)").X(5).A("MODE").X(2).A("DAMPING (%)"));
+  f.put(FLine().X(18).A("----").X(2).A("-----------").X(5).A("----").X(2).A("-----------"));
+  two_columns(f, n, [&](int r, bool left) {
+    return FLine().X(left ? 17 : 7).I(4, r).X(3).F(8, 2, at(in.ratio, r - 1)).str();
+  });
+  f.empty(2);
+
+  f.put(FLine().X(31).A("MODAL PERIODS"));
+  f.put(FLine().X(31).A(std::string(13, '*')));
+  f.empty();
+  f.put(FLine().X(18).A("MODE").X(2).A("PERIOD (s)", 11).X(5).A("MODE").X(2).A("PERIOD (s)", 11));
+  f.put(FLine().X(18).A("----").X(2).A("----------", 11).X(5).A("----").X(2).A("----------", 11));
+  two_columns(f, n, [&](int r, bool left) {
+    return FLine().X(left ? 17 : 5).I(4, r).X(3).E(10, 3, at(in.period, r - 1)).str();
+  });
+
+  if (in.modelfmt != 2) {
+    if (in.shapes != nullptr && in.shapes->size() >= static_cast<size_t>(n) * static_cast<size_t>(n)) {
+      normalise(*in.shapes, n, in.mode1);
+      if (in.mode2 != 0) normalise(*in.shapes, n, in.mode2);
+    }
+    f.empty(2);
+    f.put(FLine().X(32).A("MODE SHAPES"));
+    f.put(FLine().X(32).A(std::string(11, '*')));
+    f.empty();
+    f.put(FLine().X(20).A("Mode").I(4, in.mode1).X(18).A("Mode").I(4, in.mode2));
+    f.put(FLine().X(13).A(std::string(21, '-')).X(6).A(std::string(21, '-')));
+    f.put(FLine().X(13).A("Node").X(2).A("Disp-x").X(3).A("Disp-y").X(5).A("Node").X(2).A("Disp-x").X(4).A("Disp-y"));
+    f.put(FLine().X(13).A("----").X(2).A("------").X(3).A("------").X(5).A("----").X(2).A("------").X(4).A("------"));
+    int k = 1;
+    for (int node = 1; node <= in.nnode; ++node) {
+      double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+      if (at(in.dofmass, 3 * (node - 1)) > 0) {
+        x1 = comp(in.shapes, n, in.mode1, k);
+        x2 = comp(in.shapes, n, in.mode2, k);
+        ++k;
+      }
+      if (at(in.dofmass, 3 * (node - 1) + 1) > 0) {
+        y1 = comp(in.shapes, n, in.mode1, k);
+        y2 = comp(in.shapes, n, in.mode2, k);
+        ++k;
+      }
+      const bool both = in.mode2 != 0;
+      if (in.massfac == 0.0 && x1 == 0.0 && y1 == 0.0 && (!both || (x2 == 0.0 && y2 == 0.0))) continue;
+      FLine l;
+      l.X(11).I(4, node).X(2).F(7, 3, x1).X(2).F(7, 3, y1);
+      if (both) l.X(5).I(4, node).X(2).F(7, 3, x2).X(2).F(7, 3, y2);
+      f.put(l);
+    }
+  }
+  if (!f.close()) fatal({"*ERROR* CANNOT WRITE FILE: " + file, "        EXECUTION IS TERMINATED.*"});
+}
+
+}  // namespace kx

@@ -1,0 +1,528 @@
+#include "output/writeexp.h"
+
+#include <string>
+
+#include "common/fortfmt.h"
+#include "driver/geometry.h"
+#include "driver/runtime.h"
+#include "input/jobfile.h"
+#include "input/loads.h"
+#include "input/model.h"
+#include "output/textrec.h"
+
+namespace kx {
+
+namespace {
+
+std::string pad(const std::string& s, size_t n) {
+  std::string r = s.substr(0, std::min(s.size(), n));
+  r.resize(n, ' ');
+  return r;
+}
+
+std::string stars(int n) { return std::string(static_cast<size_t>(n), '*'); }
+std::string dashes(int n) { return std::string(static_cast<size_t>(n), '-'); }
+
+[[noreturn]] void write_failed(const std::string& name) {
+  fatal({"*ERROR* CANNOT WRITE FILE: " + trim_name(name), TERMINATED});
+}
+
+// Opens a file of the job folder for writing; stops the run when it cannot.
+struct OutFile {
+  std::string name;
+  RecFile f;
+  explicit OutFile(const std::string& n) : name(n), f(job_out(trim_name(n))) {
+    if (trim_name(n).empty() || !f.ok()) write_failed(n);
+  }
+  void close() {
+    if (!f.close()) write_failed(name);
+  }
+};
+
+const char* const BOX_STARS = "* * * * * * * * * * * * * * * * * * * * * *";
+const char* const BOX_SIDE = "*                                         *";
+
+// ---------------------------------------------------------------- S5E ---
+
+void s5e_count(RecFile& f, const char* label, int v) { f.put(Rec().at(23, label).at(52, fI(3, v))); }
+
+void s5e_header(RecFile& f) {
+  const Model& M = MDL();
+  f.put(Rec().at(20, BOX_STARS));
+  f.put(Rec().at(20, BOX_SIDE));
+  f.put(Rec().at(20, "*             K o l v e x 5 D             *"));
+  f.put(Rec().at(20, BOX_SIDE));
+  f.put(Rec().at(20, "*             E X P A N D E D             *"));
+  f.put(Rec().at(20, "*      S T R U C T U R E     D A T A      *"));
+  f.put(Rec().at(20, BOX_SIDE));
+  f.put(Rec().at(20, BOX_STARS));
+  f.empty(2);
+  f.put(Rec().at(23, "Structure File Name        :").at(52, pad(M.STRNAME, 20)));
+  f.put(Rec().at(23, "Structure Title            :").at(51, pad(M.STRTITLE, 30).substr(0, 10)));
+  f.put(Rec().at(23, "Date                       :").at(52, pad(M.JOBDATE, 30).substr(0, 15)));
+  s5e_count(f, "No. of Members             :", M.NMEMB);
+  s5e_count(f, "No. of Member Types        :", M.NMTYPE);
+  s5e_count(f, "No. of Nodes               :", M.NNODE);
+  s5e_count(f, "No. of Support Nodes       :", M.NSUPN);
+  s5e_count(f, "No. of Support Restraints  :", M.NSUPR);
+  s5e_count(f, "No. of Members for Output  :", M.NMOUT);
+  f.empty(2);
+}
+
+void s5e_nodes(RecFile& f) {
+  const Model& M = MDL();
+  f.put(Rec().at(32, "NODAL COORDINATES"));
+  f.put(Rec().at(32, stars(17)));
+  f.put(Rec().at(32, field_text(32, 17, 38, "(mm)")));
+  f.empty();
+  f.put(Rec().at(27, "Node").at(36, "X-Coord").at(48, "Y-Coord"));
+  f.put(Rec().at(27, "----").at(36, dashes(7)).at(48, dashes(7)));
+  for (int i = 1; i <= M.NNODE; ++i)
+    f.put(Rec().at(27, fI(3, i)).at(36, fF(7, 1, M.NODEX(i))).at(48, fF(7, 1, M.NODEY(i))));
+  f.empty(2);
+}
+
+int out_mark(int m) {
+  const Model& M = MDL();
+  for (int p = 1; p <= MAXMOUT; ++p)
+    if (M.MOUTLIST(p) == m) return 1;
+  return 0;
+}
+
+void s5e_members(RecFile& f) {
+  const Model& M = MDL();
+  f.put(Rec().at(32, "  MEMBER INDICES "));
+  f.put(Rec().at(32, "  ************** "));
+  f.empty();
+  if (M.IJOINT != 0) {
+    f.put(Rec().at(15, "Member").at(26, "Inc1").at(35, "Inc2").at(44, "Member Type").at(58, "OUT").at(65, "SP"));
+    f.put(Rec().at(15, dashes(6)).at(26, dashes(4)).at(35, dashes(4)).at(44, dashes(11)).at(58, dashes(3))
+              .at(65, dashes(2)));
+    for (int m = 1; m <= M.NMEMB; ++m)
+      f.put(Rec().at(16, fI(3, m)).at(26, fI(3, M.INC1(m))).at(35, fI(3, M.INC2(m))).at(48, fI(2, M.MEMTYPE(m)))
+                .at(57, fI(3, out_mark(m))).at(66, fI(1, M.MEMSP(m))));
+    f.empty();
+    f.put(Rec().at(20, fA("OUT=1: Detailed Member Output is Active", 40)));
+    f.put(Rec().at(20, fA("SP =1: Shear Protection is Active", 34)));
+  } else {
+    f.put(Rec().at(13, "Member").at(24, "Inc1").at(33, "Inc2").at(42, "Member Type").at(57, "OUT"));
+    f.put(Rec().at(13, dashes(6)).at(24, dashes(4)).at(33, dashes(4)).at(42, dashes(11)).at(57, dashes(3)));
+    for (int m = 1; m <= M.NMEMB; ++m)
+      f.put(Rec().at(14, fI(3, m)).at(24, fI(3, M.INC1(m))).at(33, fI(3, M.INC2(m))).at(47, fI(2, M.MEMTYPE(m)))
+                .at(56, fI(3, out_mark(m))));
+    f.empty();
+    f.put(Rec().at(20, fA("OUT=1: Detailed Member Output is Active", 40)));
+  }
+  f.empty(2);
+}
+
+void s5e_supports(RecFile& f) {
+  const Model& M = MDL();
+  f.put(Rec().at(30, "SUPPORT RESTRAINT LIST"));
+  f.put(Rec().at(30, stars(22)));
+  f.put(Rec().at(30, "(0 = Free ; 1 = Fixed)"));
+  f.empty();
+  f.put(Rec().at(22, "Node").at(32, "X-Rst").at(43, "Y-Rst").at(54, "Z-Rst"));
+  f.put(Rec().at(22, "----").at(32, dashes(5)).at(43, dashes(5)).at(54, dashes(5)));
+  for (int i = 1; i <= M.NSUPN; ++i) {
+    int n = M.SUPNODE(i);
+    int n1 = (n >= 0 && n <= MAXNODE) ? n : 0;  // a table index, checked by the reader
+    f.put(Rec().at(22, fI(3, n)).at(34, fI(1, M.RESTR(1, n1))).at(45, fI(1, M.RESTR(2, n1)))
+              .at(56, fI(1, M.RESTR(3, n1))));
+  }
+  f.empty(2);
+}
+
+void s5e_concrete(RecFile& f) {
+  const Model& M = MDL();
+  f.put(Rec().at(25, "CONCRETE MATERIAL SPECIFICATIONS"));
+  f.put(Rec().at(25, stars(32)));
+  f.empty();
+  f.put(Rec().at(2, "Mem").at(9, "fc").at(16, "ft").at(24, "e0").at(33, "Ec").at(41, "MU").at(50, "Cc").at(58, "Kc")
+            .at(64, "Dens").at(71, "Agg").at(77, "Nc"));
+  f.put(Rec().at(2, "Typ").at(7, "(MPa)").at(15, "(MPa)").at(23, "(me)").at(32, "(MPa)").at(49, "(/C)")
+            .at(55, "(mm2/hr)").at(63, "(kg/m3)").at(71, "(mm)"));
+  for (int t = 1; t <= M.NMTYPE; ++t) {
+    const ConcreteProps& c = M.MTCONC(t);
+    f.put(Rec().at(1, fI(3, t)).at(6, fF(6, 1, c.fc)).at(14, fF(6, 2, c.ft)).at(22, fF(5, 2, c.e0 * 1000.0))
+              .at(29, fF(9, 1, c.Ec)).at(39, fF(5, 2, c.MU)).at(46, fF(9, 7, c.Cc)).at(56, fF(6, 0, c.Kc))
+              .at(64, fF(5, 0, c.Dens)).at(70, fF(5, 1, c.Agg)).at(77, fI(2, M.NCLAY(t))));
+  }
+  f.empty(2);
+}
+
+void s5e_reinf(RecFile& f) {
+  const Model& M = MDL();
+  f.put(Rec().at(24, "REINFORCEMENT COMPONENT PROPERTIES"));
+  f.put(Rec().at(24, stars(34)));
+  f.empty();
+  f.put(Rec().at(2, "Mem").at(7, "Fyz").at(13, "St").at(18, "Dbt").at(24, "Fyt").at(30, "Fut").at(37, "Est")
+            .at(45, "Esht").at(52, "esht").at(59, "eu").at(67, "Cs").at(75, "Ns").at(78, "Ref"));
+  f.put(Rec().at(2, "Typ").at(6, "(MPa)").at(12, "(mm)").at(18, "(mm)").at(23, "(MPa)").at(29, "(MPa)")
+            .at(36, "(MPa)").at(44, "(MPa)").at(52, "(me)").at(58, "(me)").at(66, "(/C)").at(78, "Typ"));
+  for (int t = 1; t <= M.NMTYPE; ++t) {
+    const SmearedReinf& r = M.MTREINF(t);
+    f.put(Rec().at(2, fI(2, t)).at(5, fF(6, 0, r.Fyz)).at(12, fF(5, 0, r.St)).at(18, fF(4, 1, r.Dbt))
+              .at(23, fF(5, 0, r.Fyt)).at(29, fF(5, 0, r.Fut)).at(35, fF(8, 0, r.Est)).at(44, fF(6, 0, r.Esht))
+              .at(51, fF(5, 1, r.esht)).at(58, fF(5, 1, r.eut)).at(65, fF(9, 7, r.Cs)).at(75, fI(2, M.NSLAY(t)))
+              .at(79, fI(1, M.ELTYPE(t))));
+  }
+  f.empty(2);
+}
+
+void s5e_layers(RecFile& f) {
+  const Model& M = MDL();
+  f.put(Rec().at(31, "CONCRETE LAYER DATA"));
+  f.put(Rec().at(31, stars(19)));
+  f.empty();
+  f.put(Rec().at(6, "Mem").at(12, "Layer").at(23, "Dc").at(33, "Wc").at(42, "RhoT").at(50, "RhoZ").at(59, "RhoL")
+            .at(68, "Smx").at(76, "Smy"));
+  f.put(Rec().at(6, "Typ").at(22, "(mm)").at(32, "(mm)").at(42, "(%)").at(51, "(%)").at(60, "(%)").at(68, "(mm)")
+            .at(76, "(mm)"));
+  for (int t = 1; t <= M.NMTYPE; ++t)
+    for (int j = 1; j <= M.NCLAY(t); ++j) {
+      const ConcLayer& L = M.LAYERTAB(j, t);
+      f.put(Rec().at(6, fI(2, t)).at(13, fI(2, j)).at(19, fF(7, 2, L.Dc)).at(30, fF(7, 1, L.Wc))
+                .at(39, fF(7, 3, L.RhoT * 100.0)).at(48, fF(7, 3, L.RhoZ * 100.0)).at(57, fF(7, 3, L.RhoL * 100.0))
+                .at(66, fF(6, 1, L.Smx)).at(74, fF(6, 1, L.Smy)));
+    }
+  f.empty(2);
+}
+
+void s5e_rebars(RecFile& f) {
+  const Model& M = MDL();
+  f.put(Rec().at(29, "REINFORCEMENT LAYER DATA"));
+  f.put(Rec().at(29, stars(24)));
+  f.empty();
+  f.put(Rec().at(1, "Mem").at(5, "N").at(10, "Ys").at(17, "Db").at(24, "As").at(30, "Fy").at(36, "Fu").at(43, "Es")
+            .at(51, "Esh").at(59, "esh").at(65, "eu").at(70, "Dep").at(77, "L/Db"));
+  f.put(Rec().at(1, "Typ").at(9, "(mm)").at(16, "(mm)").at(23, "(mm2)").at(29, "(MPa)").at(35, "(MPa)")
+            .at(42, "(MPa)").at(50, "(MPa)").at(58, "(me)").at(64, "(me)").at(70, "(me)"));
+  for (int t = 1; t <= M.NMTYPE; ++t)
+    for (int j = 1; j <= M.NSLAY(t); ++j) {
+      const RebarLayer& R = M.REBARTAB(j, t);
+      f.put(Rec().at(1, fI(2, t)).at(4, fI(2, j)).at(7, fF(7, 1, R.Ys)).at(15, fF(5, 1, R.Db))
+                .at(21, fF(7, 1, R.As)).at(29, fF(5, 0, R.Fy)).at(35, fF(5, 0, R.Fu)).at(42, fF(7, 0, R.Es))
+                .at(51, fF(5, 0, R.Esh)).at(57, fF(5, 1, R.esh)).at(63, fF(5, 1, R.eu)).at(70, fF(5, 3, R.Dep))
+                .at(77, fF(4, 1, R.LDb)));
+    }
+  f.empty();
+}
+
+// ---------------------------------------------------------------- L5E ---
+
+bool nz(double v) { return !(v == 0.0); }  // a NaN counts as non-zero
+
+void l5e_count(RecFile& f, const char* label, int v) { f.put(Rec().at(21, label).at(59, fI(3, v))); }
+
+// Opens a load table: two empty records, title, stars, optional units, empty.
+void l5e_title(RecFile& f, int col, const std::string& title, const std::string& units) {
+  f.empty(2);
+  f.put(Rec().at(col, title));
+  f.put(Rec().at(col, stars(static_cast<int>(title.size()))));
+  if (!units.empty()) f.put(Rec().at(col, units));
+  f.empty();
+}
+
+std::string short_case_name(const std::string& name) {
+  std::string s;
+  for (char ch : pad(name, 20))
+    if (ch != ' ' && s.size() < 8) s.push_back(ch);
+  return pad(s, 8);
+}
+
+std::string factoring(int L, int T) {
+  if (L == 1 && T == 1) return " Load And Time";
+  if (L == 1) return " Load         ";
+  if (T == 1) return " Time         ";
+  return " None         ";
+}
+
+}  // namespace
+
+void WRITES5E() {
+  OutFile o(FNAME(MDL().STRNAME, ".S5E"));
+  RecFile& f = o.f;
+  s5e_header(f);
+  s5e_nodes(f);
+  s5e_members(f);
+  s5e_supports(f);
+  s5e_concrete(f);
+  s5e_reinf(f);
+  s5e_layers(f);
+  s5e_rebars(f);
+  o.close();
+}
+
+void WRITEL5E(int c) {
+  const Model& M = MDL();
+  const Loads& L = LDS();
+  OutFile o(FNAME(M.LCNAME(c), ".L5E"));
+  RecFile& f = o.f;
+
+  f.put(Rec().at(20, BOX_STARS));
+  f.put(Rec().at(20, BOX_SIDE));
+  f.put(Rec().at(20, "*             K o l v e x 5 D             *"));
+  f.put(Rec().at(20, BOX_SIDE));
+  f.put(Rec().at(20, "*  E X P A N D E D    L O A D    D A T A  *"));
+  f.put(Rec().at(20, BOX_SIDE));
+  f.put(Rec().at(20, BOX_STARS));
+  f.empty(2);
+  f.put(Rec().at(21, "Load Case File Name        :").at(50, short_case_name(M.LCNAME(c))));
+  f.put(Rec().at(21, "Load Case I.D.             :").at(49, pad(L.LCID(c), 15)));
+  f.put(Rec().at(21, "Load / Time Factored       :").at(49, factoring(L.LFFLAG(c), L.TFFLAG(c))));
+  f.empty();
+
+  auto cnt = [&](int k) { return L.LOADCNT(k, c); };
+  l5e_count(f, "No. of Loaded Nodes                  :", cnt(CNT_NODAL));
+  l5e_count(f, "No. of Members w/ End-Action Loads   :", cnt(CNT_ENDACT));
+  l5e_count(f, "No. of Members w/ Concentrated Loads :", cnt(CNT_CONC));
+  l5e_count(f, "No. of Members w/ Distributed Loads  :", cnt(CNT_UDL));
+  l5e_count(f, "No. of Members w/ Gravity Loads      :", cnt(CNT_GRAV));
+  l5e_count(f, "No. of Members w/ Temperature Loads  :", cnt(CNT_TEMP));
+  l5e_count(f, "No. of Members w/ Concrete Prestrain :", cnt(CNT_PRESTR));
+  l5e_count(f, "No. of Nodes   w/ Displaced Supports :", cnt(CNT_DISP));
+  if (c == 1) l5e_count(f, "No. of Nodes   w/ Lumped Mass Assign :", L.LOADCNT(CNT_LMASS, 1));
+  l5e_count(f, "No. of Nodes   w/ Impulse Forces     :", cnt(CNT_IMPULSE));
+  l5e_count(f, "No. of Ground Acceleration Data      :", cnt(CNT_GACC));
+  f.empty();
+  f.put(Rec().at(21, "Reference Temperature                :").at(59, fF(5, 1, M.TREF)));
+
+  const int NN = M.NNODE, NM = M.NMEMB;
+  auto nod = [&](int n, int d) { return L.LCNODAL(dof(n, d), c); };
+  auto grv = [&](int n, int d) { return L.LCGRAV(dof(n, d), c); };
+
+  // NODAL LOADS: the gravity part taken out of the nodal loads.
+  {
+    bool any = false;
+    for (int n = 1; n <= NN && !any; ++n)
+      any = nz(nod(n, 1) - grv(n, 1)) || nz(nod(n, 2) - grv(n, 2)) || nz(nod(n, 3));
+    if (any) {
+      l5e_title(f, 35, "NODAL LOADS", field_text(35, 11, 36, "(kN, kN-m)"));
+      f.put(Rec().at(22, "Node").at(34, "Fx").at(45, "Fy").at(56, "Mz"));
+      f.put(Rec().at(22, "----").at(34, "--").at(45, "--").at(56, "--"));
+      const bool net = cnt(CNT_GRAV) != 0;
+      for (int n = 1; n <= NN; ++n) {
+        double fx = nod(n, 1) - grv(n, 1), fy = nod(n, 2) - grv(n, 2), mz = nod(n, 3);
+        if (!(nz(fx) || nz(fy) || nz(mz))) continue;
+        if (!net) {
+          fx = nod(n, 1);
+          fy = nod(n, 2);
+        }
+        f.put(Rec().at(22, fI(3, n)).at(27, fF(10, 2, fx)).at(38, fF(10, 2, fy)).at(49, fF(10, 2, mz)));
+      }
+    }
+  }
+
+  // MEMBER END-ACTIONS, as the load file gives them.
+  {
+    const auto& E = L.LCENDACT(c);
+    auto has = [&](int m) {
+      for (int k = 1; k <= 6; ++k)
+        if (nz(E(k, m))) return true;
+      return false;
+    };
+    bool any = false;
+    for (int m = 1; m <= NM && !any; ++m) any = has(m);
+    if (any) {
+      l5e_title(f, 32, "MEMBER END-ACTIONS", field_text(32, 18, 36, "(kN, kN-m)"));
+      f.put(Rec().at(8, "Member").at(20, "AF1").at(30, "SF1").at(40, "BM1").at(50, "AF2").at(60, "SF2").at(70, "BM2"));
+      Rec d;
+      d.at(8, dashes(6));
+      for (int k = 0; k < 6; ++k) d.at(20 + 10 * k, "---");
+      f.put(d);
+      for (int m = 1; m <= NM; ++m) {
+        if (!has(m)) continue;
+        Rec r;
+        r.at(9, fI(3, m));
+        for (int k = 1; k <= 6; ++k) r.at(14 + 10 * (k - 1), fF(10, 2, E(k, m)));
+        f.put(r);
+      }
+    }
+  }
+
+  // CONCENTRATED LOADS: a position alone gives no row.
+  {
+    const auto& C = L.LCCONC(c);
+    auto has = [&](int m) { return nz(C(1, m)) || nz(C(2, m)) || nz(C(3, m)); };
+    bool any = false;
+    for (int m = 1; m <= NM && !any; ++m) any = has(m);
+    if (any) {
+      l5e_title(f, 32, "CONCENTRATED LOADS", field_text(32, 18, 34, "(kN, kN-m, m)"));
+      f.put(Rec().at(18, "Member").at(31, "Fx").at(41, "Fy").at(51, "Mz").at(60, "A / L"));
+      f.put(Rec().at(18, dashes(6)).at(31, "--").at(41, "--").at(51, "--").at(60, dashes(5)));
+      for (int m = 1; m <= NM; ++m) {
+        if (!has(m)) continue;
+        f.put(Rec().at(19, fI(3, m)).at(24, fF(10, 2, C(1, m))).at(34, fF(10, 2, C(2, m)))
+                  .at(44, fF(10, 2, C(3, m))).at(56, fF(9, 3, C(4, m))));
+      }
+    }
+  }
+
+  // UNIFORMLY DISTRIBUTED LOADS: W, A/L, B/L in the load file's order (the
+  // table keeps B/L before A/L).
+  {
+    const auto& U = L.LCUDL(c);
+    auto has = [&](int m) { return nz(U(1, m)) || nz(U(2, m)) || nz(U(3, m)); };
+    bool any = false;
+    for (int m = 1; m <= NM && !any; ++m) any = has(m);
+    if (any) {
+      l5e_title(f, 27, "UNIFORMLY DISTRIBUTED LOADS", field_text(27, 27, 35, "(kN/m, m)"));
+      f.put(Rec().at(22, "Member").at(36, "W").at(45, "A/L").at(56, "B/L"));
+      f.put(Rec().at(22, dashes(6)).at(36, "-").at(45, "---").at(56, "---"));
+      for (int m = 1; m <= NM; ++m) {
+        if (!has(m)) continue;
+        f.put(Rec().at(23, fI(3, m)).at(31, fF(8, 2, U(1, m))).at(42, fF(7, 3, U(3, m))).at(53, fF(7, 3, U(2, m))));
+      }
+    }
+  }
+
+  // GRAVITY LOADS as nodal loads.
+  {
+    auto has = [&](int n) { return nz(grv(n, 1)) || nz(grv(n, 2)); };
+    bool any = false;
+    for (int n = 1; n <= NN && !any; ++n) any = has(n);
+    if (any) {
+      l5e_title(f, 35, "GRAVITY LOADS", field_text(35, 13, 39, "(kN)"));
+      f.put(Rec().at(28, "Node").at(40, "Gx").at(51, "Gy"));
+      f.put(Rec().at(28, "----").at(40, "--").at(51, "--"));
+      for (int n = 1; n <= NN; ++n) {
+        if (!has(n)) continue;
+        f.put(Rec().at(28, fI(3, n)).at(33, fF(10, 2, grv(n, 1))).at(44, fF(10, 2, grv(n, 2))));
+      }
+    }
+  }
+
+  // TEMPERATURE LOADS.
+  {
+    const auto& T = L.LCTEMP(c);
+    auto has = [&](int m) {
+      for (int k = 1; k <= 5; ++k)
+        if (nz(T(k, m))) return true;
+      return false;
+    };
+    bool any = false;
+    for (int m = 1; m <= NM && !any; ++m) any = has(m);
+    if (any) {
+      l5e_title(f, 32, "TEMPERATURE LOADS", field_text(32, 17, 34, "(Deg.C, Hrs)"));
+      f.put(Rec().at(13, "Member").at(26, "T1\"").at(36, "T2\"").at(46, "T1").at(55, "T2").at(64, "Time"));
+      f.put(Rec().at(13, dashes(6)).at(26, "--").at(36, "--").at(46, "--").at(55, "--").at(64, "----"));
+      for (int m = 1; m <= NM; ++m) {
+        if (!has(m)) continue;
+        f.put(Rec().at(14, fI(3, m)).at(24, fF(5, 1, T(1, m))).at(34, fF(5, 1, T(2, m))).at(44, fF(5, 1, T(3, m)))
+                  .at(54, fF(5, 1, T(4, m))).at(63, fF(6, 2, T(5, m))));
+      }
+    }
+  }
+
+  // CONCRETE PRESTRAINS, two members to a row.
+  if (cnt(CNT_PRESTR) != 0) {
+    l5e_title(f, 30, "CONCRETE PRESTRAINS", field_text(30, 19, 37, "(me)"));
+    f.put(Rec().at(20, "Member").at(29, "Prestrain").at(43, "Member").at(52, "Prestrain"));
+    f.put(Rec().at(20, dashes(6)).at(29, dashes(9)).at(43, dashes(6)).at(52, dashes(9)));
+    int first = 0;
+    for (int m = 1; m <= NM; ++m) {
+      if (!nz(L.LCPRESTR(m, c))) continue;
+      if (first == 0) {
+        first = m;
+        continue;
+      }
+      f.put(Rec().at(20, fI(4, first)).at(26, fF(10, 3, L.LCPRESTR(first, c))).at(43, fI(4, m))
+                .at(49, fF(10, 3, L.LCPRESTR(m, c))));
+      first = 0;
+    }
+    if (first != 0) f.put(Rec().at(20, fI(4, first)).at(26, fF(10, 3, L.LCPRESTR(first, c))));
+  }
+
+  // SUPPORT DISPLACEMENTS, one row per displaced degree of freedom.
+  {
+    bool any = false;
+    for (int k = 1; k <= 3 * NN && !any; ++k) any = nz(L.LCDISP(k, c));
+    if (any) {
+      l5e_title(f, 30, "SUPPORT DISPLACEMENTS", field_text(30, 21, 38, "(mm)"));
+      f.put(Rec().at(28, "Node").at(38, "DOF").at(48, "Disp"));
+      f.put(Rec().at(28, "----").at(38, "---").at(48, "----"));
+      for (int n = 1; n <= NN; ++n)
+        for (int d = 1; d <= 3; ++d) {
+          double v = L.LCDISP(dof(n, d), c);
+          if (!nz(v)) continue;
+          if (d == 3) v *= 57.2957795131;
+          f.put(Rec().at(28, fI(3, n)).at(37, fI(3, d)).at(45, fF(7, 3, v)));
+        }
+    }
+  }
+
+  // LUMPED MASSES (first case of a dynamic run only).
+  if (c == 1 && M.IANMODE != 1 && (L.LOADCNT(CNT_LMASS, 1) != 0 || nz(M.MASSFAC))) {
+    f.empty(2);
+    f.put(Rec().at(35, "LUMPED MASSES"));
+    f.put(Rec().at(35, stars(13)));
+    f.empty();
+    f.put(Rec().at(3, "Node").at(11, "Mass-x").at(21, "Mass-x").at(29, "Vel-x").at(37, "Acc-x").at(47, "Mass-y")
+              .at(58, "Mass-y").at(66, "Vel-y").at(73, "Acc-y"));
+    f.put(Rec().at(12, "self").at(22, "add.").at(29, "init.").at(37, "const.").at(48, "self").at(59, "add.")
+              .at(66, "init.").at(73, "const."));
+    f.put(Rec().at(12, "(kg)").at(22, "(kg)").at(29, "(m/s)").at(37, "(m/s2)").at(48, "(kg)").at(59, "(kg)")
+              .at(66, "(m/s)").at(73, "(m/s2)"));
+    f.put(Rec().at(4, "---").at(11, dashes(6)).at(21, dashes(6)).at(29, dashes(5)).at(37, dashes(6))
+              .at(47, dashes(6)).at(58, dashes(6)).at(66, dashes(5)).at(73, dashes(6)));
+    for (int n = 1; n <= NN; ++n) {
+      double sx = 0, ax = 0, sy = 0, ay = 0;
+      if (M.RESTR(1, n) != 1) {
+        sx = GEO().NODEMASS(n) * M.MASSFAC;
+        ax = L.MFLAGX(n) * L.LMASS(n);
+      }
+      if (M.RESTR(2, n) != 1) {
+        sy = GEO().NODEMASS(n) * M.MASSFAC;
+        ay = L.MFLAGY(n) * L.LMASS(n);
+      }
+      if (!(nz(sx) || nz(ax) || nz(sy) || nz(ay))) continue;
+      f.put(Rec().at(2, fI(4, n)).at(7, fF(9, 1, sx)).at(17, fF(10, 1, ax)).at(28, fF(6, 2, L.VINIX(n)))
+                .at(36, fF(6, 2, L.ACONX(n))).at(44, fF(9, 1, sy)).at(54, fF(10, 1, ay)).at(65, fF(6, 2, L.VINIY(n)))
+                .at(73, fF(6, 2, L.ACONY(n))));
+    }
+  }
+
+  // IMPULSE FORCES.
+  if (cnt(CNT_IMPULSE) != 0) {
+    l5e_title(f, 35, "IMPULSE FORCES", field_text(35, 14, 38, "(sec, kN)"));
+    Rec h, d;
+    h.at(2, "Node").at(8, "DOF");
+    d.at(3, "---").at(8, "---");
+    for (int k = 0; k < 4; ++k) {
+      h.at(14 + 22 * k + (k > 0 ? 1 : 0), "Time" + std::to_string(k + 1)).at(26 + 22 * k, "Force" + std::to_string(k + 1));
+      d.at(14 + 22 * k + (k > 0 ? 1 : 0), dashes(5)).at(26 + 22 * k, dashes(6));
+    }
+    f.put(h);
+    f.put(d);
+    for (int n = 1; n <= NN; ++n) {
+      int df = L.IMPDOF(n, c);
+      if (df == 0) continue;
+      Rec r;
+      r.at(2, fI(4, n)).at(9, fI(1, df));
+      for (int k = 1; k <= 4; ++k)
+        r.at(11 + 22 * (k - 1), fF(10, 6, L.IMPTIME(c)(k, n))).at(22 + 22 * (k - 1), fF(10, 2, L.IMPFORCE(c)(k, n)));
+      f.put(r);
+    }
+  }
+
+  // GROUND ACCELERATION RECORD.
+  if (cnt(CNT_GACC) != 0) {
+    l5e_title(f, 30, "GROUND ACCELERATION RECORD", field_text(30, 26, 40, "(G)"));
+    f.put(Rec().at(26, "Time").at(38, "Acc-x").at(52, "Acc-y"));
+    f.put(Rec().at(26, "----").at(38, dashes(5)).at(52, dashes(5)));
+    int np = cnt(CNT_GACC);
+    if (np > MAXGACC) np = MAXGACC;
+    for (int i = 1; i <= np; ++i)
+      f.put(Rec().at(23, fF(9, 5, L.GACCT(i, c))).at(33, fF(13, 9, L.GACCX(i, c))).at(47, fF(13, 9, L.GACCY(i, c))));
+  }
+
+  o.close();
+}
+
+void WRITEEXP() {
+  WRITES5E();
+  for (int c = 1; c <= MDL().NLCASE; ++c) WRITEL5E(c);
+}
+
+}  // namespace kx
