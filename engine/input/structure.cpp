@@ -76,6 +76,20 @@ class Blocks {
   }
   size_t line() const { return fr_.line_no(); }
 
+  // True, with the line consumed, when the next set starts with the value 0:
+  // the line that ends a node, member, support or output-list block. Only
+  // that first value is looked at, so a bare "0" ends the block just as
+  // "0 /" does, instead of the set running on into the heading records
+  // that follow.
+  bool zero_line() {
+    size_t at = fr_.next_line_index();
+    FreeReader peek(lines_, at);
+    int first = 1;
+    if (peek(first) != ReadStatus::ok || first != 0) return false;
+    fr_.skip(peek.next_line_index() - at);
+    return true;
+  }
+
  private:
   const std::vector<std::string>& lines_;
   FreeReader fr_;
@@ -93,6 +107,7 @@ void read_nodes(Blocks& b, Model& M) {
   for (int v = 1; v <= M.NNODE + 1; ++v) {
     int N = 0, N1 = 1, D1 = 0, N2 = 1, D2 = 0;
     double X = 0, Y = 0, DX1 = 0, DY1 = 0, DX2 = 0, DY2 = 0;
+    if (b.zero_line()) break;
     b.read(N, X, Y, N1, D1, DX1, DY1, N2, D2, DX2, DY2);
     const size_t line = b.line();
     if (N == 0) break;
@@ -115,6 +130,7 @@ void read_members(Blocks& b, Model& M) {
   long long last = 0;
   for (int v = 1; v <= M.NMEMB + 1; ++v) {
     int Mn = 0, NI = 0, NJ = 0, T = 0, N1 = 1, DM1 = 0, DN1 = 0, N2 = 1, DM2 = 0, DN2 = 0;
+    if (b.zero_line()) break;
     b.read(Mn, NI, NJ, T, N1, DM1, DN1, N2, DM2, DN2);
     const size_t line = b.line();
     if (Mn == 0) break;
@@ -148,6 +164,10 @@ void read_supports(Blocks& b, Model& M) {
   bool ended = false;
   for (int v = 1; v <= M.NSUPN + 1; ++v) {
     int N = 0, R[3] = {0, 0, 0}, N1 = 1, D1 = 0, N2 = 1, D2 = 0;
+    if (b.zero_line()) {
+      ended = true;
+      break;
+    }
     b.read(N, R[0], R[1], R[2], N1, D1, N2, D2);
     const size_t line = b.line();
     if (N > M.NNODE) prompt_stop("I/O ERROR: READING SUPPORT NODES");
@@ -346,6 +366,7 @@ void read_output_list(Blocks& b, Model& M) {
   int count = 0;
   for (int v = 1; v <= M.NMEMB + 1; ++v) {
     int Mn = 0, N1 = 1, D1 = 0, N2 = 1, D2 = 0;
+    if (b.zero_line()) break;
     b.read(Mn, N1, D1, N2, D2);
     const size_t line = b.line();
     if (Mn > M.NMEMB) prompt_stop("I/O ERROR: READING MEMBER OUTPUT LIST");
