@@ -16,7 +16,7 @@ void start_hist(LayHist& h) {
   h = LayHist{};
   h.offC = {-1e-6, -1e-6, 0};
   h.offT = {1e-6, 1e-6, 0};
-  h.offDT = {1e-6, 1e-6, 0};
+  h.offE = {1e-6, 1e-6, 0};
   h.bd = {1, 1, 0};
   h.bt = {1, 1, 0};
 }

@@ -45,9 +45,9 @@ struct LayHist {
   Ten3 slip;     // A36     crack-slip strain offset
   Ten3 offC;     // A37.2-4 compressive plastic offset (start -1e-6, -1e-6, 0)
   Ten3 offT;     // A38     tensile plastic offset (start +1e-6, +1e-6, 0)
-  Ten3 offDT;    // A39     tensile offset of the decay model (start +1e-6, +1e-6, 0)
-  Ten3 free;     // A41     free strain of the concrete (prestrain plus thermal strain)
-  Ten3 offE;     // A42     elastic (Poisson) offset
+  Ten3 offE;     // A39     elastic (Poisson) offset (start +1e-6, +1e-6, 0; rebuilt every pass)
+  Ten3 pre;      // A41     concrete prestrain
+  Ten3 therm;    // A42     concrete thermal strain
   Ten3 em;       // A43     largest compressive strain reached
   Ten3 fm;       // A44     stress at em
   Ten3 et;       // A45     largest tensile strain reached
@@ -68,7 +68,7 @@ struct LayHist {
   Ten3 eiT;      // A60     intermediate reloading point, tension: strain
   Ten3 bt;       // A61     tension damage factor (start 1, 1, 0)
   Ten3 siT;      // A62     ... stress
-  Ten3 offDC;    // A63     compressive offset of the decay model
+  Ten3 dofs;     // A63     decay-model offsets: x compression, y tension (not rotated)
 };
 static_assert(sizeof(LayHist) == 81 * sizeof(double), "81 history values");
 

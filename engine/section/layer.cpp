@@ -89,7 +89,8 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
   LayHist& T = L.t;
   const LayHist& K = L.c;
   T = K;
-  T.free = {C.freeC, C.freeC, 0};
+  T.pre = {C.preC, C.preC, 0};
+  T.therm = {C.freeC - C.preC, C.freeC - C.preC, 0};
 
   // Crack check flag (direction 1 of cracked layers, see below).
   const int iter = S.ITER;
@@ -112,8 +113,8 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
 
   for (pass = 1; pass <= 120; ++pass) {
     // 1. Net strains.
-    const double exn = ex - T.free.x - T.offE.x - T.slip.x;
-    const double eyn = ey - T.free.y - T.offE.y - T.slip.y;
+    const double exn = ex - T.pre.x - T.therm.x - T.offE.x - T.slip.x;
+    const double eyn = ey - T.pre.y - T.therm.y - T.offE.y - T.slip.y;
     const double gn = g - T.offE.xy - T.slip.xy;
 
     // 2. Principal directions.
@@ -424,7 +425,7 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     for (int q = p; q <= M.NMOUT; ++q) {
       if (M.MOUTLIST(q) != m) continue;
       LayerOut& O = OUTREC(q, i);
-      const double exn = ex - T.free.x - T.offE.x, eyn = ey - T.free.y - T.offE.y;
+      const double exn = ex - T.pre.x - T.therm.x - T.offE.x, eyn = ey - T.pre.y - T.therm.y - T.offE.y;
       O.strain[1] = exn;
       O.strain[2] = eyn;
       O.strain[3] = e2;

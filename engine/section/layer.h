@@ -23,6 +23,7 @@ struct LayerCall {
   int stage = 0;        // load-stage counter
   double slNet = 0;     // smeared steel net strain
   double freeC = 0;     // concrete free strain (thermal and prestrain)
+  double preC = 0;      // the prestrain part of freeC
   double freeS = 0;     // steel free strain
   double wcr = 0;       // out: crack width (mm)
   int tempSw = 0;       // temperature loads present

@@ -199,6 +199,7 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
         C.freeC = 0.001 * prestrain;
         C.freeS = 0;
       }
+      C.preC = 0.001 * prestrain;
       const double es = top + (bot - top) * y / h;
       const double slNet = es - C.freeS - L.smlC.ep;
 
