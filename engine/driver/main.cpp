@@ -10,6 +10,8 @@
 #include "input/model.h"
 #include "input/state.h"
 #include "input/structure.h"
+#include "output/resultbin.h"
+#include "output/writeexp.h"
 #include "os/console.h"
 
 namespace kx {
@@ -69,10 +71,13 @@ void MAIN() {
   RESETLOADSTATE();
   // 7. State start values (Part 1.109).
   INITSTATE();
-  // 8. Seed file.
+  // 8. Seed file: restores the saved state of an earlier run.
+  rc.restart = READSEED(STG().TIME);
   // 9. Load files of the active load cases.
   READLOAD();
-  // 10.-12. JOINTZONE, READDPBM, WRITEEXP.
+  // 10.-11. JOINTZONE, READDPBM.
+  // 12. Expanded echoes of the structure and the load cases.
+  WRITEEXP();
 
   // 13. Number the equations (Part 3.102): after READLOAD and JOINTZONE,
   // which may change RESTR; keep this call behind them.

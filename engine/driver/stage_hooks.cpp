@@ -19,7 +19,7 @@ double EIGEN_AFTER_FIRST_STAGE() { return std::numeric_limits<double>::infinity(
 void STAGE_ENVELOPES(int) {}
 void STAGE_FAILURE_REPORTS(int) {}
 void WRITE_ASCII_RESULTS(int, long long) {}
-void WRITE_BINARY_RESULTS(int) {}
+// WRITE_BINARY_RESULTS: engine/output/resultbin.cpp.
 void COUPLED_STAGE_END(int) {}
 
 void RELEASE_WORK_ARRAYS() {}
