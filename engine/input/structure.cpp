@@ -346,7 +346,7 @@ void read_rebar_layers(Blocks& b, Model& M) {
       R.Esh = 1000.0 * (Fu - Fy) / (eu - esh);
       R.esh = esh;
       R.eu = eu;
-      R.Dep = Dep;
+      R.Dep = Dep;  // as read: the bar's prestrain in milli-strain (review notes, ambiguity 8)
       R.LDb = LDb;
     }
   }
