@@ -1,0 +1,149 @@
+#include "output/writea5e.h"
+
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "driver/runtime.h"
+#include "input/state.h"
+#include "output/a5e_parts.h"
+#include "output/convratio.h"
+#include "output/stagefname.h"
+#include "output/writeparam.h"
+
+namespace kx {
+
+void rec(std::ostream& out, const std::string& s) { out << s << '\n'; }
+void empty(std::ostream& out, int n) {
+  for (int i = 0; i < n; ++i) out << '\n';
+}
+
+namespace {
+
+// A text field of exactly w characters (cut or blank-filled on the right).
+std::string fixed(const std::string& s, int w) {
+  std::string r = s.substr(0, static_cast<size_t>(w));
+  r.resize(static_cast<size_t>(w), ' ');
+  return r;
+}
+
+bool dynamic_mode() { return MDL().IANMODE == 3 || MDL().IANMODE == 4; }
+
+void title_box(std::ostream& out) {
+  static const char* const box[] = {
+      "* * * * * * * * * * * * * * * * * * * *", "*                                     *",
+      "*            K o l v e x 5 D          *", "*                                     *",
+      "*   A N A L Y S I S   R E S U L T S   *", "*                                     *",
+      "* * * * * * * * * * * * * * * * * * * *"};
+  for (const char* l : box) rec(out, FLine().X(19).A(l));
+  empty(out);
+}
+
+void header(std::ostream& out, const A5EInput& in) {
+  const Model& M = MDL();
+  const State& S = STATE();
+  auto lab = [](const char* l) { return FLine().X(21).A(l); };
+  rec(out, lab("Job Title               : ").A(fixed(in.title, 30)));
+  rec(out, lab("Job File Name           : ").A(fixed(M.JOBNAME, 20)));
+  rec(out, lab("Date                    : ").A(fixed(in.date, 30)));
+  rec(out, lab("Structure File Name     : ").A(fixed(in.strname, 20)));
+  rec(out, lab("Load Series I.D.        : ").A(fixed(M.LSID, 20)));
+  empty(out);
+  rec(out, lab("Load Stage No.          : ").I(6, in.stage));
+  rec(out, lab("Iteration No.           : ").I(3, S.ITER));
+  rec(out, lab("Convergence             : ").F(8, 6, in.conv));
+  rec(out, lab("Total Uncnv. Iterations : ").I(8, S.CONVCNT(1)));
+  rec(out, lab("Analysis Run-Time       : ").I(8, in.runtime).X(1).A("sec"));
+  empty(out);
+}
+
+void dynamic_lines(std::ostream& out, const A5EInput& in) {
+  const Model& M = MDL();
+  const State& S = STATE();
+  auto line = [&](const char* l, double v, const char* unit) {
+    rec(out, FLine().X(21).A(l).F(11, 7, v).X(1).A(unit));
+  };
+  line("Output Time Step        : ", M.LCTAB(1).LCINC, "sec");
+  line("Actual Time Step        : ", in.dtime, "sec");
+  line("Elapsed Time            : ", in.time, "sec");
+  if (M.IANMODE == 4 || in.gaccflag == 1) {
+    line("Input Ground Acc-X      : ", S.GACC(1) / 9810.0, "g  ");
+    line("Input Ground Acc-Y      : ", S.GACC(2) / 9810.0, "g  ");
+  }
+}
+
+void loading_condition(std::ostream& out, const A5EInput& in) {
+  const Model& M = MDL();
+  empty(out);
+  rec(out, FLine().X(30).A("LOADING CONDITION"));
+  rec(out, FLine().X(30).A(std::string(17, '*')));
+  empty(out);
+  rec(out, FLine().X(13).A("LOAD CASE TITLE", 15).X(5).A("FILE NAME", 9).X(8).A("LOAD FACTOR", 11));
+  rec(out, FLine().X(13).A(std::string(15, '-')).X(5).A(std::string(9, '-')).X(8).A(std::string(11, '-')));
+  int n = M.NLCASE < MAXLCASE ? M.NLCASE : MAXLCASE;
+  for (int j = 1; j <= n; ++j)
+    rec(out, FLine().X(12).A(fixed(in.lctitle(j), 15)).X(4).A(fixed(in.lcname(j), 20)).X(1).F(8, 3,
+                                                                                         M.LCTAB(j).LFCUR));
+}
+
+const char* shear_mode_text(int ishear) {
+  switch (ishear) {
+    case 0: return "Shear Analysis Mode    : Shear Not Considered";
+    case 1: return "Shear Analysis Mode    : Uniform Shear Flow";
+    case 2: return "Shear Analysis Mode    : Uniform Shear Strain";
+    case 3: return "Shear Analysis Mode    : Parabolic Shear Strain";
+    case 4: return "Shear Analysis Mode    : Modified Single Layer";
+    default: return nullptr;
+  }
+}
+
+// Names the method the dynamic analysis integrates with: constant
+// acceleration for 1, Wilson's theta for 3, linear acceleration otherwise.
+const char* time_integration_text(int timeint) {
+  if (timeint == 1) return "Time Integration       : Newmark's Constant Acc.";
+  if (timeint == 3) return "Time Integration       : Wilson's Theta";
+  return "Time Integration       : Newmark's Linear Acc.";
+}
+
+}  // namespace
+
+void write_a5e(std::ostream& out, const A5EInput& in) {
+  const Model& M = MDL();
+  title_box(out);
+  header(out, in);
+  if (dynamic_mode()) dynamic_lines(out, in);
+  loading_condition(out, in);
+  WRITEPARAM(out, M.ICONV, M.MODELOPT);
+  if (const char* t = shear_mode_text(M.ISHEAR)) rec(out, FLine().X(15).A(t));
+  if (dynamic_mode()) rec(out, FLine().X(15).A(time_integration_text(M.TIMEINT)));
+  empty(out, 2);
+
+  static OutVals v;  // large: kept out of the stack
+  int nfail = 0;
+  CONVRATIO(M.NMEMB, nfail, M.ISHEAR);
+  OUTVALS(M.NMEMB, v.nfail, v.NR, v.VR, v.MR, v.IZIO);
+  a5e_convergence_table(out, v);
+  a5e_failure_notes(out, in, v);
+  a5e_result_tables(out, in, v);
+  if (M.IANTYPE == 1 && M.NMOUT > 0) a5e_member_blocks(out);
+}
+
+void WRITEA5E(const A5EInput& in) {
+  std::string name;
+  STAGEFNAME(name, MDL().LSID, in.outno, ".A5E");
+  if (in.modelfmt == 1) {
+    con_line("");
+    con_line(FLine().X(2).A("STORING RESULTS IN ASCII FILE  :").X(1).A(name));
+  }
+  std::string file = stage_file_name(MDL().LSID, in.outno, ".A5E");
+  std::ostringstream text;
+  write_a5e(text, in);
+  std::ofstream f;
+  if (!file.empty()) f.open(job_out(file), std::ios::binary | std::ios::trunc);
+  if (!f) io_error("CANNOT OPEN THE RESULTS FILE " + name);
+  f << text.str();
+  f.close();
+  if (!f) io_error("CANNOT WRITE THE RESULTS FILE " + name);
+}
+
+}  // namespace kx

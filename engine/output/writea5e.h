@@ -1,0 +1,42 @@
+// The per-stage text results file (".A5E"): title box, header, loading
+// condition, analysis parameters, convergence factors, failure notes, the
+// result tables and the member section blocks, written whole in one call.
+#pragma once
+#include <iosfwd>
+#include <string>
+
+#include "input/model.h"
+#include "input/tables.h"
+
+namespace kx {
+
+// What the main program hands to WRITEA5E at the end of an output stage.
+struct A5EInput {
+  std::string strname;  // structure file base name (20 characters)
+  std::string date;     // the job file's date field (30 characters)
+  int stage = 0;        // current load stage number
+  int outno = 0;        // output number of the stage (names the file)
+  std::string title;    // job title (30 characters)
+  Tab1<std::string, MAXLCASE> lctitle;  // load case titles (15 characters)
+  Tab1<std::string, MAXLCASE> lcname;   // load case file names (20 characters)
+  double conv = 0;      // convergence factor of the stage's last iteration
+  double time = 0;      // elapsed analysis time (s)
+  double dtime = 0;     // actual time step (s)
+  int longfrac = 0;     // smeared longitudinal reinforcement fracture indicator
+  int transrupt = 0;    // smeared transverse reinforcement rupture indicator
+  int barfrac = 0;      // bar fracture indicator
+  int shearfail = 0;    // shear failure indicator
+  int gaccflag = 0;     // 1 when a load file defines ground accelerations
+  long long runtime = 0;  // analysis run time so far, whole seconds
+  const Tab1<int, MAXMEMB>* crackflag = nullptr;  // CRACKFLAG (the state's when null)
+  int modelfmt = 1;     // 1 stand-alone, 2 coupled
+};
+
+// Writes the stage's text results file in the job folder (replacing one of
+// the same name) and, in stand-alone runs, the console notice.
+void WRITEA5E(const A5EInput& in);
+
+// The file's contents, as WRITEA5E writes them.
+void write_a5e(std::ostream& out, const A5EInput& in);
+
+}  // namespace kx
