@@ -36,7 +36,9 @@ void job(const std::vector<CaseRow>& rows, int nstage, int ianmode = 1) {
   M.IANMODE = ianmode;
   M.MODELFMT = 1;
   M.IANTYPE = 1;
-  M.IRESULT = 1;
+  M.IRESULT = 2;  // no binary results
+  M.LSID = pad("T", 20);
+  M.STRNAME = pad("S", 20);
   M.NLCASE = static_cast<int>(rows.size());
   for (int k = 1; k <= M.NLCASE; ++k) {
     const CaseRow& r = rows[static_cast<size_t>(k - 1)];
@@ -56,10 +58,11 @@ void job(const std::vector<CaseRow>& rows, int nstage, int ianmode = 1) {
 
 // Runs the stage loop of the job set up by job(); returns the exit status.
 int run_loop(std::string& console) {
+  kxtest::JobDir d;  // the results files of the stages go here
   std::istringstream in;
   std::ostringstream out;
   EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, "."};
+  IO() = EngineIO{&out, &in, d.path()};
   int st = -1;
   try {
     STAGELOOP(os::clock_count(), os::clock_rate(), 0);
@@ -78,7 +81,7 @@ std::vector<std::vector<double>> box_factors(const std::string& console) {
     if (l.find("LOAD STAGE NO.:") != std::string::npos) {
       stages.emplace_back();
     } else if (!stages.empty() && l.size() == 70 && l.compare(11, 11, "*          ") == 0 &&
-               l.compare(22, 4, "CASE") == 0) {
+               l[22] != ' ') {
       stages.back().push_back(std::stod(l.substr(46, 8)));
     }
   }
@@ -138,7 +141,7 @@ TEST(LoadStages, StageBoxesAndSummaryLayout) {
   MDL().ISTAGE1 = 7;
   STAGESTEP(0);
   std::string con;
-  ASSERT_EQ(run_loop(con), 0);
+  ASSERT_EQ(run_loop(con), 0) << con;
   const std::string stars = "           * * * * * * * * * * * * * * * * * * * * * * * * * * * * * *\n";
   const std::string box1 =
       " \n\n\n" + stars +
@@ -172,7 +175,12 @@ TEST(LoadStages, StageBoxesAndSummaryLayout) {
       "*PROGRAM EXECUTION IS COMPLETED*\n"
       "\n"
       "Press Enter to continue.\n";
-  EXPECT_EQ(con, box1 + box2 + summary);
+  // The results writers may add their lines after each box.
+  const size_t b1 = con.find(box1), b2 = con.find(box2);
+  EXPECT_EQ(b1, 0u) << con;
+  EXPECT_NE(b2, std::string::npos) << con;
+  ASSERT_GE(con.size(), summary.size());
+  EXPECT_EQ(con.substr(con.size() - summary.size()), summary) << con;
 }
 
 TEST(LoadStages, DynamicBoxTimeAndOutputStages) {

@@ -144,12 +144,14 @@ class CaseReader {
   void heading(int block) {
     if (!fr_.skip(6)) library_error(block, fr_.line_no() + 1);
   }
-  // Adds n entries to the block's total. A total beyond the count can only
-  // end in the count error, so it is raised at once (also when a huge
-  // repeat count with a zero step would take long to generate).
-  void add(int block, long long n, int count) {
+  // Adds n entries to the block's total; false when the total has passed the
+  // count. The block can then only end in its count error, so the entries
+  // are not generated (a huge repeat count with a zero step would take for
+  // ever), but the block's lines are still read, so that an error of a later
+  // line shows first, as it would after generating.
+  bool add(long long n, int count) {
     total_ += n;
-    if (total_ > count) block_error(block);
+    return total_ <= count;
   }
   void check_count(int block, int count) const {
     if (total_ != count) block_error(block);
@@ -159,7 +161,7 @@ class CaseReader {
   template <class F>
   void generate(int block, int count, int base, int N1, int I1, int N2, int I2, int limit, F f) {
     if (N1 < 1 || N2 < 1) return;
-    add(block, static_cast<long long>(N1) * N2, count);
+    if (!add(static_cast<long long>(N1) * N2, count)) return;
     for (int i = 0; i < N1; ++i)
       for (int j = 0; j < N2; ++j) {
         long long n = base + static_cast<long long>(i) * I1 + static_cast<long long>(j) * I2;
@@ -355,8 +357,7 @@ void CaseReader::prescribed() {
     double value = 0;
     read(8, {node, k, value, N, I});
     if (node == 0) break;
-    if (N < 1) continue;
-    add(8, N, count);
+    if (N < 1 || !add(N, count)) continue;
     for (int i = 0; i < N; ++i) {
       long long n = node + static_cast<long long>(i) * I;
       long long d = 3 * n + k - 3;
@@ -393,7 +394,7 @@ void CaseReader::lumped_masses() {
       con_line(case_context());
       stop_after_wait();
     }
-    add(9, N, count);
+    if (!add(N, count)) continue;
     for (int i = 0; i < N; ++i) {
       int n = node_of(i);
       if (fx != 0 || fy != 0) {
@@ -441,7 +442,7 @@ void CaseReader::impulses() {
       double dt = t[p] - t[p - 1];
       if (dt != 0 && dt < tlim_) time_increment_error("IMPULSE LOAD");
     }
-    add(10, N, count);
+    if (!add(N, count)) continue;
     for (int i = 0; i < N; ++i) {
       long long n = node + static_cast<long long>(i) * I;
       if (n < 1 || n > M.NNODE) block_error(10);
