@@ -1,0 +1,560 @@
+// Test support for coupled runs: a small coordinator that speaks the
+// coupling protocol from the coordinator's side over TCP (127.0.0.1 only),
+// exchange files or the engine's console pipes, and solves what it receives;
+// and a small plane frame whose member matrices feed the engine's coupling.
+//
+// Every wait is bounded by a time-out; the coordinator stops by itself when
+// the engine closes its side or when anything is late.
+#pragma once
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/carrier.h"
+
+namespace kxtest {
+
+// ---------------------------------------------------------------- algebra
+
+// Solves the dense n x n system a x = b (row-major a) by Gaussian
+// elimination with partial pivoting.
+inline std::vector<double> gauss(std::vector<double> a, std::vector<double> b) {
+  const size_t n = b.size();
+  for (size_t c = 0; c < n; ++c) {
+    size_t p = c;
+    for (size_t r = c + 1; r < n; ++r)
+      if (std::fabs(a[r * n + c]) > std::fabs(a[p * n + c])) p = r;
+    if (p != c) {
+      for (size_t k = 0; k < n; ++k) std::swap(a[c * n + k], a[p * n + k]);
+      std::swap(b[c], b[p]);
+    }
+    for (size_t r = c + 1; r < n; ++r) {
+      double f = a[r * n + c] / a[c * n + c];
+      if (f == 0) continue;
+      for (size_t k = c; k < n; ++k) a[r * n + k] -= f * a[c * n + k];
+      b[r] -= f * b[c];
+    }
+  }
+  std::vector<double> x(n);
+  for (size_t i = n; i-- > 0;) {
+    double s = b[i];
+    for (size_t k = i + 1; k < n; ++k) s -= a[i * n + k] * x[k];
+    x[i] = s / a[i * n + i];
+  }
+  return x;
+}
+
+// ---------------------------------------------------------------- frame
+
+// A two-bay, two-storey plane frame: base nodes fixed, the first base node
+// with a prescribed horizontal displacement; member stiffness in the form
+// of the engine's member matrices.
+struct TestFrame {
+  int NNODE = 9, NDOFT = 27, NDOF = 0;
+  std::vector<double> x, y;
+  std::vector<int> restr;  // per DOF, one-based
+  std::vector<int> EQNUM;
+  std::vector<std::pair<int, int>> memb;
+  std::vector<double> load;  // per DOF (nodal order)
+  std::vector<double> pres;  // prescribed displacement per DOF
+
+  TestFrame() {
+    x.assign(10, 0);
+    y.assign(10, 0);
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        int n = 3 * j + i + 1;
+        x[n] = 4000.0 * i;
+        y[n] = 3000.0 * j;
+      }
+    restr.assign(28, 0);
+    for (int n = 1; n <= 3; ++n)
+      for (int d = 1; d <= 3; ++d) restr[3 * (n - 1) + d] = 1;
+    for (int i = 1; i <= 3; ++i) {
+      memb.push_back({i, i + 3});
+      memb.push_back({i + 3, i + 6});
+    }
+    for (int j = 1; j <= 2; ++j) {
+      memb.push_back({3 * j + 1, 3 * j + 2});
+      memb.push_back({3 * j + 2, 3 * j + 3});
+    }
+    load.assign(28, 0);
+    pres.assign(28, 0);
+    for (int n = 4; n <= 9; ++n) {
+      load[3 * (n - 1) + 1] = n >= 7 ? 40.0 : 25.0;
+      load[3 * (n - 1) + 2] = -60.0 - 3.0 * n;
+      load[3 * (n - 1) + 3] = 1000.0 * (n - 6);
+    }
+    pres[1] = 0.75;  // node 1, X
+    // Equation numbers: free DOFs first, restrained after, in DOF order.
+    EQNUM.assign(28, 0);
+    int nsup = 0;
+    for (int k = 1; k <= NDOFT; ++k) nsup += restr[k];
+    NDOF = NDOFT - nsup;
+    int f = 0, r = 0;
+    for (int k = 1; k <= NDOFT; ++k) EQNUM[k] = restr[k] ? NDOF + (++r) : ++f;
+  }
+
+  // Member matrix of member m (0-based) in global axes, iteration it
+  // softening the bending stiffness.
+  void matrix(size_t m, int it, int dofs[6], double k[6][6]) const {
+    int i = memb[m].first, j = memb[m].second;
+    double dx = x[j] - x[i], dy = y[j] - y[i], L = std::sqrt(dx * dx + dy * dy);
+    double c = dx / L, s = dy / L;
+    double E = 30000.0, A = 300.0 * 500.0, I = 300.0 * 500.0 * 500.0 * 500.0 / 12.0 * (1.0 - 0.07 * it - 0.01 * m);
+    double a = E * A * 0.001 / L, b4 = 4 * E * I * 0.001 / L, b6 = 1.5 * b4 / L, b12 = 2 * b6 / L, b2 = 0.5 * b4;
+    double K[6][6] = {};
+    K[0][0] = K[3][3] = a * c * c + b12 * s * s;
+    K[1][1] = K[4][4] = a * s * s + b12 * c * c;
+    K[2][2] = K[5][5] = b4;
+    K[2][5] = b2;
+    K[0][1] = K[3][4] = (a - b12) * c * s;
+    K[0][3] = -K[0][0];
+    K[0][4] = K[1][3] = -K[0][1];
+    K[1][4] = -K[1][1];
+    K[0][2] = K[0][5] = -b6 * s;
+    K[2][3] = K[3][5] = b6 * s;
+    K[1][2] = K[1][5] = b6 * c;
+    K[2][4] = K[4][5] = -b6 * c;
+    for (int p = 0; p < 6; ++p)
+      for (int q = 0; q < 6; ++q) k[p][q] = p <= q ? K[p][q] : K[q][p];
+    for (int d = 0; d < 3; ++d) {
+      dofs[d] = 3 * (i - 1) + d + 1;
+      dofs[d + 3] = 3 * (j - 1) + d + 1;
+    }
+  }
+
+  // Dense global stiffness in equation order (row-major, NDOFT x NDOFT).
+  std::vector<double> dense(int it) const {
+    std::vector<double> K(static_cast<size_t>(NDOFT * NDOFT), 0.0);
+    for (size_t m = 0; m < memb.size(); ++m) {
+      int d[6];
+      double k[6][6];
+      matrix(m, it, d, k);
+      for (int p = 0; p < 6; ++p)
+        for (int q = 0; q < 6; ++q) K[static_cast<size_t>((EQNUM[d[p]] - 1) * NDOFT + EQNUM[d[q]] - 1)] += k[p][q];
+    }
+    return K;
+  }
+
+  // The loads in equation order scaled by f, and the prescribed
+  // displacements in equation order.
+  std::vector<double> fext(double f) const {
+    std::vector<double> v(28, 0);
+    for (int k = 1; k <= NDOFT; ++k) v[EQNUM[k]] = load[k] * f;
+    return v;
+  }
+  std::vector<double> prescribed() const {
+    std::vector<double> v(28, 0);
+    for (int k = 1; k <= NDOFT; ++k) v[EQNUM[k]] = pres[k];
+    return v;
+  }
+
+  // Free displacements (equation order, one-based) by a dense solve of
+  // K_ff d = F - K_fr d_r.
+  std::vector<double> solve(int it, double f) const {
+    auto K = dense(it);
+    auto F = fext(f), P = prescribed();
+    std::vector<double> a(static_cast<size_t>(NDOF * NDOF)), b(static_cast<size_t>(NDOF));
+    for (int i = 1; i <= NDOF; ++i) {
+      double r = F[i];
+      for (int j = NDOF + 1; j <= NDOFT; ++j) r -= K[static_cast<size_t>((i - 1) * NDOFT + j - 1)] * P[j];
+      b[i - 1] = r;
+      for (int j = 1; j <= NDOF; ++j) a[static_cast<size_t>((i - 1) * NDOF + j - 1)] = K[static_cast<size_t>((i - 1) * NDOFT + j - 1)];
+    }
+    auto x = gauss(a, b);
+    x.insert(x.begin(), 0.0);
+    return x;
+  }
+};
+
+// ---------------------------------------------------------------- coordinator
+
+struct CoordConfig {
+  int mode = 1;  // 1 TCP, 2 files, 3 standard streams
+  int scheme = 1;
+  int ndof = 0;
+  std::vector<int> iface;  // scheme 2, zero-based list of equation numbers
+  std::string dir;         // job folder (mode 2)
+  int timeout_ms = 10000;
+  int stage_retries = 0;  // replies other than "$$" before "$$" (mode 1)
+  bool dynamic = false;
+  std::vector<double> eig;  // eigenvalues returned in the dynamic exchange
+  // Faults to play.
+  long close_after = -1;   // mode 1: send this many bytes of the first answer, then close
+  int mode_sent = 0;       // communication mode actually typed (0: the mode)
+  bool short_out = false;  // mode 2: a Tovan_Out.bin that is too short
+  int scheme_sent = 0;     // scheme word actually sent (0: the scheme)
+  int niface_sent = -1;    // interface count actually sent (-1: the list's size)
+  int neig_sent = -1;      // eigen count actually sent (-1: eig's size)
+};
+
+struct Rec {
+  int p, q;
+  double v;
+};
+
+struct Exchange {
+  std::vector<double> F;  // force block, condensed forces or masses
+  std::vector<Rec> recs;  // stiffness list
+  std::vector<double> S;  // interface stiffness (scheme 2)
+  std::string marker;     // "##" or "$$"
+  bool dynamic = false;
+  std::vector<double> answer;  // displacements sent back
+};
+
+class Coordinator {
+ public:
+  explicit Coordinator(CoordConfig c) : cfg(std::move(c)) {
+    if (cfg.mode == 1) {
+      lfd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      int one = 1;
+      ::setsockopt(lfd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+      ::bind(lfd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+      ::listen(lfd_, 1);
+      socklen_t len = sizeof a;
+      ::getsockname(lfd_, reinterpret_cast<sockaddr*>(&a), &len);
+      port = ntohs(a.sin_port);
+    } else {
+      if (::pipe(to_engine_) != 0 || ::pipe(from_engine_) != 0) ok = false;
+      in_buf_ = std::make_unique<kx::net::FdStreamBuf>(to_engine_[0]);
+      out_buf_ = std::make_unique<kx::net::FdStreamBuf>(from_engine_[1]);
+      engine_in = std::make_unique<std::istream>(in_buf_.get());
+      engine_out = std::make_unique<std::ostream>(out_buf_.get());
+    }
+    th_ = std::thread([this] { run(); });
+  }
+  ~Coordinator() { join(); }
+
+  // The engine side is done: close its console end, wait for the coordinator.
+  void join() {
+    if (!th_.joinable()) return;
+    if (engine_out) {
+      engine_out->flush();
+      out_buf_.reset();
+      ::close(from_engine_[1]);
+    }
+    th_.join();
+    if (lfd_ >= 0) ::close(lfd_);
+    if (engine_in) ::close(to_engine_[0]);
+  }
+
+  CoordConfig cfg;
+  int port = 0;
+  bool ok = true;
+  std::vector<Exchange> ex;          // every exchange in order
+  int stage_ends = 0, stage_rounds = 0;
+  std::vector<std::string> lines;    // console lines seen (modes 2 and 3)
+  std::string error;                 // why the coordinator stopped early
+  std::unique_ptr<std::istream> engine_in;   // the engine's standard input
+  std::unique_ptr<std::ostream> engine_out;  // the engine's standard output
+
+ private:
+  // ---- bounded byte input from a descriptor
+  bool fill(size_t n) {
+    while (buf_.size() < n) {
+      pollfd p{rfd_, POLLIN, 0};
+      if (::poll(&p, 1, cfg.timeout_ms) != 1) return fail("time-out");
+      char b[65536];
+      ssize_t k = ::read(rfd_, b, sizeof b);
+      if (k <= 0) return false;  // the engine closed its side
+      buf_.append(b, static_cast<size_t>(k));
+    }
+    return true;
+  }
+  bool take(size_t n, std::string& out) {
+    if (!fill(n)) return false;
+    out = buf_.substr(0, n);
+    buf_.erase(0, n);
+    return true;
+  }
+  bool line(std::string& out) {
+    size_t nl;
+    while ((nl = buf_.find('\n')) == std::string::npos)
+      if (!fill(buf_.size() + 1)) return false;
+    out = buf_.substr(0, nl);
+    buf_.erase(0, nl + 1);
+    lines.push_back(out);
+    return true;
+  }
+  static std::string squeeze(const std::string& s) {
+    std::string t;
+    for (char c : s)
+      if (c != ' ' && c != '\r') t += c;
+    return t;
+  }
+  bool fail(const std::string& why) {
+    if (error.empty()) error = why;
+    return false;
+  }
+  void send(const std::string& s) {
+    if (cfg.mode == 1) {
+      if (::send(cfd_, s.data(), s.size(), MSG_NOSIGNAL) < 0) fail("send");
+    } else if (::write(to_engine_[1], s.data(), s.size()) < 0) {
+      fail("write");
+    }
+  }
+  static double f64(const std::string& s, size_t at) { return kx::net::get_f64(reinterpret_cast<const unsigned char*>(s.data()) + at); }
+  static int i32(const std::string& s, size_t at) { return kx::net::get_i32(reinterpret_cast<const unsigned char*>(s.data()) + at); }
+  static std::string bytes(const std::vector<double>& v) {
+    kx::net::Bytes b;
+    for (double x : v) kx::net::put_f64(b, x);
+    return std::string(b.begin(), b.end());
+  }
+  static std::string text(const std::vector<double>& v) {
+    std::string s;
+    char t[40];
+    for (size_t k = 0; k < v.size(); ++k) {  // three to a line, over several lines
+      std::snprintf(t, sizeof t, "%.17g", v[k]);
+      s += t;
+      s += (k % 3 == 2 || k + 1 == v.size()) ? "\n" : ", ";
+    }
+    return s;
+  }
+  size_t niface() const { return cfg.iface.size(); }
+
+  // Scheme-1 style data from a byte string: n reals then records to the end.
+  static void parse_list(const std::string& s, size_t n, Exchange& e) {
+    for (size_t k = 0; k < n; ++k) e.F.push_back(f64(s, 8 * k));
+    for (size_t at = 8 * n; at + 16 <= s.size(); at += 16) e.recs.push_back({i32(s, at), i32(s, at + 4), f64(s, at + 8)});
+  }
+  void parse_condensed(const std::string& s, Exchange& e) {
+    size_t m = niface();
+    for (size_t k = 0; k < m; ++k) e.F.push_back(f64(s, 8 * k));
+    for (size_t k = 0; k < m * (m + 1) / 2; ++k) e.S.push_back(f64(s, 8 * (m + k)));
+  }
+
+  // The coordinator's solve of what it received.
+  std::vector<double> solve(const Exchange& e) const {
+    size_t n = e.F.size();
+    std::vector<double> a(n * n, 0.0);
+    if (cfg.scheme == 1) {
+      for (const Rec& r : e.recs) {
+        a[static_cast<size_t>((r.p - 1)) * n + static_cast<size_t>(r.q - 1)] = r.v;
+        a[static_cast<size_t>((r.q - 1)) * n + static_cast<size_t>(r.p - 1)] = r.v;
+      }
+    } else {
+      size_t w = 0;
+      for (size_t r = 0; r < n; ++r)
+        for (size_t c = r; c < n; ++c) a[r * n + c] = a[c * n + r] = e.S[w++];
+    }
+    return n ? gauss(a, e.F) : std::vector<double>();
+  }
+
+  void run() {
+    if (cfg.mode == 1) run_tcp();
+    else run_console();
+    if (cfg.mode == 1 && cfd_ >= 0) ::close(cfd_);
+    if (cfg.mode != 1) ::close(to_engine_[1]);  // the engine sees the end of its input
+  }
+
+  void run_tcp() {
+    pollfd p{lfd_, POLLIN, 0};
+    if (::poll(&p, 1, cfg.timeout_ms) != 1) {
+      fail("no engine");
+      return;
+    }
+    cfd_ = ::accept(lfd_, nullptr, nullptr);
+    rfd_ = cfd_;
+    kx::net::Bytes b;
+    kx::net::put_i32(b, cfg.scheme_sent ? cfg.scheme_sent : cfg.scheme);
+    if (cfg.scheme == 2) {
+      kx::net::put_i32(b, cfg.niface_sent >= 0 ? cfg.niface_sent : static_cast<int>(niface()));
+      for (int e : cfg.iface) kx::net::put_i32(b, e);
+    }
+    send(std::string(b.begin(), b.end()));
+    bool dyn_next = false;
+    for (int guard = 0; guard < 10000; ++guard) {
+      Exchange e;
+      e.dynamic = dyn_next;
+      std::string s;
+      if (cfg.scheme == 2 && !e.dynamic) {
+        size_t m = niface();
+        if (!take(8 * (m + m * (m + 1) / 2), s)) return;
+        parse_condensed(s, e);
+        if (!take(2, e.marker)) return;
+      } else {
+        if (!take(8 * static_cast<size_t>(cfg.ndof), s)) return;
+        parse_list(s, static_cast<size_t>(cfg.ndof), e);
+        for (;;) {
+          std::string h;
+          if (!take(2, h)) return;
+          if (h == "##" || h == "$$") {
+            e.marker = h;
+            break;
+          }
+          std::string r;
+          if (!take(14, r)) return;
+          r = h + r;
+          e.recs.push_back({i32(r, 0), i32(r, 4), f64(r, 8)});
+        }
+      }
+      if (e.marker == "$$") {
+        ++stage_rounds;
+        bool accept = (stage_rounds - stage_ends * (cfg.stage_retries + 1)) > cfg.stage_retries;
+        ex.push_back(e);
+        send(accept ? "$$" : "..");
+        if (accept) {
+          ++stage_ends;
+          dyn_next = cfg.dynamic && stage_ends == 1;
+        }
+        continue;
+      }
+      if (e.dynamic) {
+        kx::net::Bytes nb;
+        kx::net::put_i32(nb, cfg.neig_sent >= 0 ? cfg.neig_sent : static_cast<int>(cfg.eig.size()));
+        send(std::string(nb.begin(), nb.end()) + bytes(cfg.eig));
+        dyn_next = false;
+      } else {
+        e.answer = solve(e);
+        if (cfg.close_after >= 0) {  // part of the answer, then hang up
+          send(bytes(e.answer).substr(0, static_cast<size_t>(cfg.close_after)));
+          ex.push_back(e);
+          return;
+        }
+        send(bytes(e.answer));
+      }
+      ex.push_back(e);
+    }
+  }
+
+  void answer_setup() {
+    std::string s = std::to_string(cfg.mode_sent ? cfg.mode_sent : cfg.mode) + "\n" + std::to_string(cfg.scheme_sent ? cfg.scheme_sent : cfg.scheme) + "\n";
+    if (cfg.scheme == 2) {
+      s += std::to_string(cfg.niface_sent >= 0 ? cfg.niface_sent : static_cast<int>(niface())) + "\n";
+      for (size_t k = 0; k < niface(); ++k) s += std::to_string(cfg.iface[k]) + (k % 2 == 1 || k + 1 == niface() ? "\n" : " ");
+    }
+    send(s);
+  }
+
+  void run_console() {
+    rfd_ = from_engine_[0];
+    std::string l;
+    for (;;) {  // up to the mode prompt
+      if (!line(l)) return;
+      if (squeeze(l) == "EnterCommunicationMode:##") break;
+    }
+    answer_setup();
+    bool dyn_next = false;
+    for (int guard = 0; guard < 10000; ++guard) {
+      Exchange e;
+      e.dynamic = dyn_next;
+      if (cfg.mode == 2) {
+        if (!line(l)) return;
+        std::string t = squeeze(l);
+        if (t == "$$") {
+          ++stage_ends;
+          e.marker = t;
+          ex.push_back(e);
+          std::string a = "\n";
+          if (cfg.dynamic && stage_ends == 1) {
+            dyn_next = true;
+            a += std::to_string(cfg.neig_sent >= 0 ? cfg.neig_sent : static_cast<int>(cfg.eig.size())) + "\n";
+          }
+          send(a);
+          continue;
+        }
+        if (t != "##") continue;
+        e.marker = t;
+        std::string s = slurp(e.dynamic ? "DTovan_In.bin" : "Tovan_In.bin");
+        if (cfg.scheme == 2 && !e.dynamic)
+          parse_condensed(s, e);
+        else
+          parse_list(s, static_cast<size_t>(cfg.ndof), e);
+        std::string out;
+        if (e.dynamic) {
+          out = bytes(cfg.eig);
+        } else {
+          e.answer = solve(e);
+          out = bytes(e.answer);
+          if (cfg.short_out) out.resize(out.size() / 2);
+        }
+        put(e.dynamic ? "DTovan_Out.bin" : "Tovan_Out.bin", out);
+        dyn_next = false;
+        ex.push_back(e);
+        send("\n");
+        continue;
+      }
+      // mode 3: binary blocks and text lines on one stream
+      std::string h;
+      if (!fill(2)) return;
+      if (buf_.compare(0, 2, " *") == 0 || buf_.compare(0, 2, "  ") == 0) {  // a message line
+        if (!line(l)) return;
+        continue;
+      }
+      if (buf_.compare(0, 2, "$$") == 0) {
+        take(2, h);
+        ++stage_ends;
+        e.marker = "$$";
+        ex.push_back(e);
+        if (!line(l)) return;  // the pause
+        send("\n");
+        dyn_next = cfg.dynamic && stage_ends == 1;
+        continue;
+      }
+      std::string s;
+      if (cfg.scheme == 2 && !e.dynamic) {
+        size_t m = niface();
+        if (!take(8 * (m + m * (m + 1) / 2), s)) return;
+        parse_condensed(s, e);
+      } else {
+        if (!take(8 * static_cast<size_t>(cfg.ndof), s)) return;
+        std::string all = s;
+        for (;;) {
+          if (!fill(4)) return;
+          int v = i32(buf_, 0);
+          if (v < 1 || v > 6000) break;  // a text line, not a record
+          std::string r;
+          if (!take(16, r)) return;
+          all += r;
+        }
+        parse_list(all, static_cast<size_t>(cfg.ndof), e);
+      }
+      if (!line(l)) return;
+      e.marker = squeeze(l);
+      if (!line(l)) return;  // the pause
+      if (e.dynamic) {
+        send("\n" + std::to_string(cfg.eig.size()) + "\n" + text(cfg.eig));
+        dyn_next = false;
+      } else {
+        e.answer = solve(e);
+        send("\n" + text(e.answer));
+      }
+      ex.push_back(e);
+    }
+  }
+
+  std::string slurp(const std::string& name) const {
+    std::ifstream f(cfg.dir + "/" + name, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+  }
+  void put(const std::string& name, const std::string& s) const {
+    std::string tmp = cfg.dir + "/" + name + ".part";
+    std::ofstream(tmp, std::ios::binary) << s;
+    std::rename(tmp.c_str(), (cfg.dir + "/" + name).c_str());
+  }
+
+  int lfd_ = -1, cfd_ = -1, rfd_ = -1;
+  int to_engine_[2] = {-1, -1}, from_engine_[2] = {-1, -1};
+  std::unique_ptr<kx::net::FdStreamBuf> in_buf_, out_buf_;
+  std::string buf_;
+  std::thread th_;
+};
+
+}  // namespace kxtest
