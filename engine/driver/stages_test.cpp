@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -56,9 +57,9 @@ void job(const std::vector<CaseRow>& rows, int nstage, int ianmode = 1) {
   STAGESTEP(0);
 }
 
-// Runs the stage loop of the job set up by job(); returns the exit status.
-int run_loop(std::string& console) {
-  kxtest::JobDir d;  // the results files of the stages go here
+// Runs the stage loop of the job set up by job() in the folder d (the
+// results files of the stages go there); returns the exit status.
+int run_loop(std::string& console, const kxtest::JobDir& d = kxtest::JobDir()) {
   std::istringstream in;
   std::ostringstream out;
   EngineIO saved = IO();
@@ -181,6 +182,31 @@ TEST(LoadStages, StageBoxesAndSummaryLayout) {
   EXPECT_NE(b2, std::string::npos) << con;
   ASSERT_GE(con.size(), summary.size());
   EXPECT_EQ(con.substr(con.size() - summary.size()), summary) << con;
+}
+
+TEST(LoadStages, BinaryResultsOfTheLastBlockOnlyWithOption4) {
+  struct Case {
+    const char* name;
+    int iresult, nstage;
+    std::vector<int> written;  // stages with a binary results file
+  } cases[] = {
+      {"option 4, the run ends at the stage count", 4, 3, {3}},
+      {"option 4, the run ends early at the final factor", 4, 5, {}},
+      {"option 2 writes none", 2, 3, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    job({{0, 1, 0.5, 1, 1, 0}}, c.nstage);  // factors 0, 0.5, 1: done after stage 3
+    MDL().IRESULT = c.iresult;
+    MDL().MODELOPT(OPT_PREV_HISTORY) = 1;
+    kxtest::JobDir d;
+    std::string con;
+    ASSERT_EQ(run_loop(con, d), 0) << con;
+    for (int s = 1; s <= 5; ++s) {
+      bool want = std::find(c.written.begin(), c.written.end(), s) != c.written.end();
+      EXPECT_EQ(d.exists("T_0" + std::to_string(s) + ".A5R"), want) << s << "\n" << con;
+    }
+  }
 }
 
 TEST(LoadStages, DynamicBoxTimeAndOutputStages) {
