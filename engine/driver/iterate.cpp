@@ -8,6 +8,7 @@
 #include "driver/runtime.h"
 #include "driver/solution.h"
 #include "driver/solve.h"
+#include "driver/stage_hooks.h"
 #include "driver/stages.h"
 #include "driver/stiffness.h"
 #include "input/model.h"
@@ -291,6 +292,8 @@ void ITERLINE(int iter, double factor) {
   con_line(FLine().X(26).I(5, iter).X(15).F(10, 6, factor).str());
 }
 
+void ITERATE_STAGE(int n) { ITERATE(n); }
+
 void ITERATE(int n) {
   (void)n;  // the stage counter is STG().NSTG
   const Model& M = MDL();
@@ -301,6 +304,9 @@ void ITERATE(int n) {
   W.AVGW = M.AVGFAC < 0.01 ? 0.5 : M.AVGFAC;
   W.CONVERGED = 0;
   const bool standalone = M.MODELFMT == 1;
+  // The work arrays are allocated once at start-up; a stage loop driven
+  // without that set-up gets them here.
+  if (W.TRIPR.empty()) ALLOCWORK();
   bool below_before = false;
   for (int iter = 1;; ++iter) {
     S.ITER = iter;
@@ -310,7 +316,8 @@ void ITERATE(int n) {
     const long long t1 = os::clock_count();
     R.TCALC += t1 - t0;
 
-    // 8. Stiffness (a coupled run assembles into its own arrays instead).
+    // 8. Stiffness. Coupled runs: COUPLEBEGIN / COUPLEADD take the place of
+    // the triplets here, and COUPLEXCH that of the sparse solve in step 9.
     ASSEMBLE(0);
     TOCSR();
     // Dynamic analyses: the matrix combination (phase 3) goes here.
@@ -322,11 +329,10 @@ void ITERATE(int n) {
 
     end_forces();
 
-    const long long t3 = os::clock_count();
+    // 12. Section update (the section analyses account their own time).
     MEMUPDATE();
     if (iter == W.ITMARK) W.ITMARK = iter + 20;
     const long long t4 = os::clock_count();
-    R.TMOCA += t4 - t3;
 
     // 13. Convergence factor.
     double f = CONVFACTOR();

@@ -5,9 +5,14 @@
 #include "driver/geometry.h"
 #include "driver/runtime.h"
 #include "driver/solution.h"
+#include "driver/stage_hooks.h"
 #include "driver/stages.h"
+#include "input/loads.h"
 #include "input/model.h"
 #include "input/state.h"
+#include "os/console.h"
+#include "section/moca.h"
+#include "section/sectprop.h"
 
 namespace kx {
 
@@ -22,19 +27,19 @@ bool first_stage_all_active() {
   return STG().NSTG == 1 && !W.DYNRESTART;
 }
 
-// ---------------------------------------------------------------------------
-// Call point of the layered section analysis (MOCA, mode 1) of member m at
-// the face strains top and bot with the shear strain gam. MOCA's own
-// arguments (time, time step, prestrain, stage counter, temperature switch,
-// iteration marker, LINKSHEAR) come from SOL().
-// ---------------------------------------------------------------------------
-SectionForces section_mode1(int m, double top, double bot, double gam) {
-  (void)m;
-  (void)top;
-  (void)bot;
-  (void)gam;
-  fatal({"*ERROR* LAYERED SECTION ANALYSIS IS NOT AVAILABLE IN THIS BUILD.",
-         "        EXECUTION IS TERMINATED.*"});
+// Layered section analysis (MOCA, mode 1) of member m at the face strains
+// top and bot, with the shear strain gam (shear modes 2 to 4) and the
+// member's shear force V for the shear-stress distribution.
+SectionForces section_mode1(int m, double top, double bot, double gam, double V) {
+  Solution& W = SOL();
+  const StageRun& R = STG();
+  const LinkTables links{&GEO().LINKDIR, &W.NODEXC, &W.NODEYC, &W.LINKSHEAR};
+  SectionForces f;
+  f.V = V;
+  f.gam = gam;
+  MOCA(1, m, f.N, f.V, f.M, top, bot, f.eps, f.kap, f.gam, R.TIME, R.DTIME, f.fail,
+       R.MEMPRESTR(m), R.NSTG, LDS().ITEMP, W.ITMARK, links);
+  return f;
 }
 
 // Dowel end moment of member m (Rebar Dowel Action option >= 1).
@@ -118,7 +123,10 @@ void update_full_section() {
     } else if (S.MEMFAIL(m) == 1) {
       sf.eps = sf.kap = sf.gam = 100.0;
     } else {
-      sf = section_mode1(m, top, bot, gamIn);
+      const double Vm = (S.MEMEND(END_V2, m) - S.MEMEND(END_V1, m)) * 0.5;
+      const long long c0 = os::clock_count();
+      sf = section_mode1(m, top, bot, gamIn, Vm);
+      STG().TMOCA += os::clock_count() - c0;
       // Element type 8: the deep-member shear model runs here.
       if ((et == 6 || et == 7) && !allActive &&
           ((et == 6 && sf.N > 0) || (et == 7 && sf.N < 0))) {
@@ -232,6 +240,15 @@ double EFFINERTIA(int m, int iantype, double M1, double M2) {
     default: break;
   }
   return std::fmin(I, M.MEMINER0(m));
+}
+
+void STAGE_SECTION_PROPERTIES() {
+  Model& M = MDL();
+  if (M.IANTYPE == 1 || M.IANTYPE == 4) return;
+  for (int t = 1; t <= M.NMTYPE; ++t) SECTPROP(t);
+  if (M.IANTYPE == 5)
+    for (int m = 1; m <= M.NMEMB; ++m)
+      M.MEMIEFF(m) = std::fmin(M.MEMINER0(m), M.MTPROP(M.MEMTYPE(m)).Icr_top);
 }
 
 void MEMUPDATE() {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "driver/geometry.h"
+#include "driver/stage_hooks.h"
 
 namespace kx {
 
@@ -43,6 +44,27 @@ void clear_stiffness() {
   Solution& W = SOL();
   W.NTRIP = 0;
   std::fill(W.KR.begin(), W.KR.end(), 0.0);
+}
+
+void CLEAR_STAGE_SHEAR_TABLES() {
+  Solution& W = SOL();
+  W.LINKSHEAR.fill(0.0);
+  W.MEMSHCNT.fill(0);
+}
+
+void RELEASE_WORK_ARRAYS() {
+  Solution& W = SOL();
+  W.TRIPV = {};
+  W.TRIPC = {};
+  W.TRIPR = {};
+  W.IWORK = {};
+  W.IDIAG = {};
+  W.KR = {};
+  W.PRESW = {};
+  W.RHS = {};
+  W.REACW = {};
+  W.DYNW = {};
+  W.NTRIPCAP = W.NTRIP = 0;
 }
 
 }  // namespace kx
