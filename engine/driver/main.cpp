@@ -4,6 +4,7 @@
 
 #include "driver/geometry.h"
 #include "driver/runtime.h"
+#include "driver/solution.h"
 #include "driver/stages.h"
 #include "input/jobfile.h"
 #include "input/loads.h"
@@ -53,6 +54,7 @@ void MAIN() {
   reset_state();
   reset_loads();
   reset_stage_run();
+  reset_solution();
   Model& M = MDL();
   RunControl rc;
   rc.clock0 = os::clock_count();
@@ -82,6 +84,9 @@ void MAIN() {
   // 13. Number the equations (Part 3.102): after READLOAD and JOINTZONE,
   // which may change RESTR; keep this call behind them.
   EQNUMBER();
+
+  // 14. Work arrays of the stand-alone solve.
+  if (M.MODELFMT == 1) ALLOCWORK();
 
   // 15. Stage stepping values.
   STAGESTEP(rc.restart);

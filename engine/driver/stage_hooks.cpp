@@ -9,10 +9,10 @@ namespace kx {
 
 void STAGE_LAYER_TEMPERATURES(int) {}
 void STAGE_START_SECTIONS(int) {}
-void STAGE_SECTION_PROPERTIES() {}
+// STAGE_SECTION_PROPERTIES: engine/driver/memupdate.cpp.
 void DYNAMIC_STAGE_START(int) {}
-void CLEAR_STAGE_SHEAR_TABLES() {}
-void ITERATE_STAGE(int) {}
+// CLEAR_STAGE_SHEAR_TABLES: engine/driver/solution.cpp.
+// ITERATE_STAGE: engine/driver/iterate.cpp.
 
 void COMMIT_DEEP_MEMBERS(int) {}
 double EIGEN_AFTER_FIRST_STAGE() { return std::numeric_limits<double>::infinity(); }
@@ -22,6 +22,6 @@ void WRITE_ASCII_RESULTS(int, long long) {}
 // WRITE_BINARY_RESULTS: engine/output/resultbin.cpp.
 void COUPLED_STAGE_END(int) {}
 
-void RELEASE_WORK_ARRAYS() {}
+// RELEASE_WORK_ARRAYS: engine/driver/solution.cpp.
 
 }  // namespace kx
