@@ -69,7 +69,7 @@ void GEOMASS() {
     double w = M.MTPROP(t).Ac * M.MTCONC(t).Dens * L * 5e-10;
     G.NODEMASS(i) += w;
     G.NODEMASS(j) += w;
-    // CALL POINT (Parts 1.109, 3.106): the two per-member integer flag
+    // CALL POINT: the two per-member integer flag
     // tables of the iterations are cleared to 0 for member m here. They are
     // state tables (engine/input/state.h), which INITSTATE (step 7, after
     // this step) starts at 0; clear them here by name once the iteration

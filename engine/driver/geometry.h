@@ -1,4 +1,4 @@
-// Equations, member geometry and masses (Part 3.102): the tables the driver
+// Equations, member geometry and masses: the tables the driver
 // derives once from the structure and keeps for the run.
 #pragma once
 
@@ -30,7 +30,7 @@ void reset_geometry();
 // Degree of freedom d (1 X, 2 Y, 3 rotation) of node n.
 inline int dof(int n, int d) { return 3 * (n - 1) + d; }
 
-// Start-up step 5 of MAIN (Part 3.101): NDOFT, the rotation restraints of
+// Start-up step 5 of MAIN: NDOFT, the rotation restraints of
 // pin-ended element types, MEMLEN, MEMCOS, MEMSIN, NODEMASS and the
 // direction codes LINKDIR of the members next to link chains. A member next
 // to a link chain must point in +X or +Y, tested with |c - 1| <= 1e-9 (review

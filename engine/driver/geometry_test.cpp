@@ -1,4 +1,4 @@
-// Part 3.102: member geometry, lumped masses, the link-direction check and
+// Member geometry, lumped masses, the link-direction check and
 // the equation numbering, against hand-computed values.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Link-element lists and chains, Part 1.105.
+// Link-element lists and chains.
 #include <string>
 
 #include "common/fortfmt.h"

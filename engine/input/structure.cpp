@@ -1,8 +1,8 @@
-// READSTRUCT: the structure file (".S5R"), Part 1.104.
+// READSTRUCT: the structure file (".S5R").
 //
-// Messages are the Part's exact texts in its three forms (missing file,
+// Messages are the reader's exact texts in its three forms (missing file,
 // message as the text of the wait prompt, formatted "(MEMBER TYPE NO.=" line
-// then the standard wait). Checks the Part does not make -- a number that
+// then the standard wait). Checks beyond the file's own rules -- a number that
 // would become an index or a count outside its range or the capacity, a
 // restraint flag other than 0 or 1, a generation count above the capacity --
 // are input errors in the engine's "I/O ERROR: " form with a "(LINE:" context
@@ -30,7 +30,7 @@ namespace {
 
 const double PI = 3.14159265358979323846;
 
-// A formatted error line of Part 1.104: the message right-aligned in its
+// A formatted error line: the message right-aligned in its
 // field, one blank, "(MEMBER TYPE NO.=" in 19 columns, the type in 2, ")";
 // then the standard wait and the stop.
 [[noreturn]] void type_error(const std::string& msg, int field, int type) {
@@ -152,8 +152,8 @@ void read_members(Blocks& b, Model& M) {
     last = static_cast<long long>(Mn) + static_cast<long long>(N1 - 1) * DM1 + static_cast<long long>(N2 - 1) * DM2;
   }
   if (last != M.NMEMB) prompt_stop("I/O ERROR: READING TOTAL NO. OF MEMBERS OR NODES");
-  // Every member must have been given its end nodes and type (Part 1.101
-  // invariant): a gap in the numbering would leave a member without type.
+  // Every member must have been given its end nodes and type (a
+  // table invariant): a gap in the numbering would leave a member without type.
   for (int m = 1; m <= M.NMEMB; ++m)
     if (M.MEMTYPE(m) == 0)
       io_error("MEMBER " + std::to_string(m) + " IS NOT DEFINED", line_context(static_cast<int>(b.line())));
@@ -645,7 +645,7 @@ int READSTRUCT() {
   read_output_list(b, M);   // 11
   // 12. The file is read whole; nothing to close.
 
-  // 13. Link elements (Part 1.105).
+  // 13. Link elements.
   BUILDLINKS();
 
   // 14, 15, 17 to 21 per member type.

@@ -1,11 +1,11 @@
-// The structure file (".S5R", Part 1.104) and the link-element lists and
-// chains built from it (Part 1.105).
+// The structure file (".S5R") and the link-element lists and
+// chains built from it.
 #pragma once
 
 namespace kx {
 
-// Reads the structure file named by STRNAME into the model tables of Part
-// 1.101, derives the section and layer properties, builds the link lists and
+// Reads the structure file named by STRNAME into the model tables,
+// derives the section and layer properties, builds the link lists and
 // chains, and returns the deep-member flag IDEEP (1 when a member type of
 // element type 8 is used; set here, never cleared: MAIN starts it at 0).
 //
@@ -15,12 +15,12 @@ namespace kx {
 // A restraint flag other than 0 or 1 is an input error too.
 int READSTRUCT();
 
-// Link lists of Part 1.105 (set-up step 13 of READSTRUCT): LINKMEM, LINKADJ,
+// Link lists (set-up step 13 of READSTRUCT): LINKMEM, LINKADJ,
 // LINKEND, then the chains through LINKCHAIN.
 void BUILDLINKS();
 
 // Appends the chain of link-element nodes that starts at node S to LINKNODES,
-// tagged with the ordinary member W (Part 1.105).
+// tagged with the ordinary member W.
 void LINKCHAIN(int S, int W);
 
 }  // namespace kx

@@ -1,4 +1,4 @@
-// READSTRUCT (Part 1.104) and the link lists and chains (Part 1.105): the
+// READSTRUCT and the link lists and chains: the
 // example read into the tables, the generation rules, every message with its
 // exact text and context, and the range checks.
 #include <gtest/gtest.h>
@@ -174,7 +174,7 @@ TEST(StructureFile, FrameWithLinksAndMixedTypes) {
   EXPECT_EQ(M.INC2(3), 4);
   EXPECT_EQ(M.NODEY(6), 0.0);
   EXPECT_EQ(M.NODEX(6), 4000.0);
-  EXPECT_EQ(M.RESTR(3, 6), 0);  // as read; the mixed-type rule is Part 3.102
+  EXPECT_EQ(M.RESTR(3, 6), 0);  // as read; the mixed-type rule belongs to the geometry step
 
   // Type 1: defaults of fc 30, no transverse steel, L/Db = H / Db.
   const double Ec1 = 3300 * std::sqrt(30.0) + 6900;
@@ -242,7 +242,7 @@ TEST(StructureFile, FrameWithLinksAndMixedTypes) {
   EXPECT_NEAR(M.MTPROP(4).Atr, 40000 + 804.2 * n1, 1e-6);
   EXPECT_DOUBLE_EQ(M.MEMAREA0(6), M.MTPROP(4).Atr);
 
-  // Link lists (Part 1.105).
+  // Link lists.
   EXPECT_EQ(M.NLINKM, 2);
   EXPECT_EQ(M.LINKMEM(1), 2);
   EXPECT_EQ(M.LINKMEM(2), 3);
@@ -347,7 +347,7 @@ TEST(StructureFile, AdjustmentsAndElementTypes) {
 // Generation rules.
 
 TEST(StructureFile, NodeGenerationTable) {
-  // The Part's case: 1, 0, 0, 5, 1, 1000, 0, 3, 10, 0, 500 defines nodes
+  // The worked case: 1, 0, 0, 5, 1, 1000, 0, 3, 10, 0, 500 defines nodes
   // 1-5, 11-15 and 21-25.
   const std::string line = "1, 0, 0, 5, 1, 1000, 0, 3, 10, 0, 500";
   struct Case {
@@ -463,7 +463,7 @@ TEST(StructureFile, OutputList) {
 }
 
 // ---------------------------------------------------------------------------
-// Every error and warning of Parts 1.104 and 1.105, and the range checks,
+// Every error and warning of the structure reader and the link chains, and the range checks,
 // with the exact console text and its context.
 
 TEST(StructureFile, MessageTable) {
@@ -550,7 +550,7 @@ TEST(StructureFile, MessageTable) {
       {"restraint flag -1", [](S5& s) { s.supports = {"1 -1 1 1 /"}; }, range("RESTRAINT FLAG -1 MUST BE 0 OR 1", 43)},
       {"support generated beyond count", [](S5& s) { s.nsupn = 2; s.nsupr = 6; s.supports = {"2 1 1 1 2 2 /"}; },
        range("SUPPORT NODE 4 OUT OF RANGE 1 TO 3", 43)},
-      {"spec type 51", [](S5& s) { s.specs = {"51 30 /"}; }, range("MEMBER TYPE 51 OUT OF RANGE 1 TO 1", 50)},
+      {"concrete type 51", [](S5& s) { s.specs = {"51 30 /"}; }, range("MEMBER TYPE 51 OUT OF RANGE 1 TO 1", 50)},
       {"member-type line type 0", [](S5& s) { s.types = {"0 4 2 0 0 0 0 0 0 0 0 0 1"}; },
        range("MEMBER TYPE 0 OUT OF RANGE 1 TO 1", 55)},
       {"negative layer count", [](S5& s) { s.types = {"1 -1 2 0 0 0 0 0 0 0 0 0 1"}; },
@@ -605,7 +605,7 @@ TEST(StructureFile, WarningsWaitAndGoOn) {
 }
 
 // ---------------------------------------------------------------------------
-// Link chains (Part 1.105).
+// Link chains.
 
 namespace {
 // Nodes at the given (X, Y); members "NI NJ T" with type 1 ordinary, 2 link.
@@ -638,7 +638,7 @@ std::vector<int> chain_tags() {
 }  // namespace
 
 TEST(LinkChain, PartCases) {
-  // The Part's case: ordinary member 5 from node 2 to 3, links 7 (3-4) and
+  // The worked case: ordinary member 5 from node 2 to 3, links 7 (3-4) and
   // 8 (4-6); nodes 3, 4, 6 at X 0, Y 0, 500, 1000.
   S5 s = link_model({{0, -1000}, {0, -500}, {0, 0}, {0, 500}, {300, -500}, {0, 1000}},
                     {"1 2 1", "1 5 1", "1 5 1", "2 5 1", "2 3 1", "5 2 1", "3 4 2", "4 6 2"});
