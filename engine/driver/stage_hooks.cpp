@@ -18,7 +18,7 @@ void COMMIT_DEEP_MEMBERS(int) {}
 double EIGEN_AFTER_FIRST_STAGE() { return std::numeric_limits<double>::infinity(); }
 void STAGE_ENVELOPES(int) {}
 void STAGE_FAILURE_REPORTS(int) {}
-void WRITE_ASCII_RESULTS(int, long long) {}
+// WRITE_ASCII_RESULTS: engine/output/writea5e.cpp.
 // WRITE_BINARY_RESULTS: engine/output/resultbin.cpp.
 void COUPLED_STAGE_END(int) {}
 

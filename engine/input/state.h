@@ -182,6 +182,14 @@ struct PeakVal {
   Tab1<double, 2> gaccMax, gaccMin;               // input ground accelerations X Y (mm/s2)
 };
 
+// FAILIND entries.
+enum FailInd {
+  FAIL_LONGFRAC = 1,   // smeared longitudinal reinforcement fracture: sign of the last one reported
+  FAIL_TRANSRUPT = 2,  // smeared transverse reinforcement rupture seen (1)
+  FAIL_BARFRAC = 3,    // bar fracture: flag of the last one reported (+1 or -1)
+  FAIL_SHEAR = 4,      // shear failure seen (1)
+};
+
 // MEMSECT entries.
 enum MemSect { SECT_ESLMAX = 1, SECT_ESLMIN, SECT_ESTMAX, SECT_ESTMIN, SECT_WCRMAX, SECT_EXTRA,
                SECT_R1, SECT_R2 };
@@ -222,6 +230,9 @@ struct State {
   Tab1<double, 2> GACC;                // input ground accelerations X, Y of the current step (mm/s2)
   PeakVal PEAKVAL;
   int ITER = 0;                        // current iteration number (after a stage, its last one)
+  // Failure indicators of the run (FailInd), 0 before the first stage and
+  // never cleared: they tell the text results which failure notes to write.
+  Tab1<int, 4> FAILIND;
 
   // --- scalar blocks of the layer or bar being evaluated ---
   Tab1<double, 8> HOTFAC;    // elevated-temperature factors
