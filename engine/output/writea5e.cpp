@@ -144,7 +144,7 @@ void WRITEA5E(const A5EInput& in) {
   write_a5e(text, in);
   std::ofstream f;
   if (!file.empty()) f.open(job_out(file), std::ios::binary | std::ios::trunc);
-  if (!f) io_error("CANNOT OPEN THE RESULTS FILE " + name);
+  if (!f.is_open()) io_error("CANNOT OPEN THE RESULTS FILE " + name);
   f << text.str();
   f.close();
   if (!f) io_error("CANNOT WRITE THE RESULTS FILE " + name);

@@ -210,6 +210,26 @@ TEST(WriteA5E, WholeFileMatchesTheHandWrittenStageFile) {
   EXPECT_EQ("\n  STORING RESULTS IN ASCII FILE  : FRAME_03.A5E   \n", con.str());
 }
 
+TEST(WriteA5E, UnnamedStageFileStopsTheRun) {
+  kxtest::JobDir dir;
+  A5EInput in = small_model();
+  MDL().LSID = std::string(20, ' ');
+  in.modelfmt = 2;
+  std::ostringstream con;
+  std::istringstream none;
+  EngineIO saved = IO();
+  IO() = EngineIO{&con, &none, dir.path()};
+  int status = -1;
+  try {
+    WRITEA5E(in);
+  } catch (const EngineStop& s) {
+    status = s.status;
+  }
+  IO() = saved;
+  EXPECT_EQ(1, status);
+  EXPECT_EQ(0u, con.str().find(" I/O ERROR: CANNOT OPEN THE RESULTS FILE ")) << con.str();
+}
+
 TEST(WriteA5E, CoupledRunWritesTheSameFileWithoutTheNotice) {
   kxtest::JobDir dir;
   A5EInput in = small_model();
