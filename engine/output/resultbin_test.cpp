@@ -451,14 +451,17 @@ TEST(SeedRestart, RestartContinuesTheRun) {
   ASSERT_EQ(b.size(), 12u);
   double scale = 0;
   for (double x : a) scale = std::max(scale, std::fabs(x));
+  EXPECT_GT(scale, 0.0);  // the stage moved the frame
   for (size_t k = 0; k < a.size(); ++k) EXPECT_LE(std::fabs(a[k] - b[k]), 1e-9 * std::max(scale, 1e-30)) << "DOF " << k + 1;
 }
 
 TEST(SeedRestart, ResultsFileOptions) {
+  const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   struct Case {
     int option;
-    std::vector<int> stages;  // stages that get a binary results file
-  } cases[] = {{1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {2, {}}, {3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}}, {4, {10}}};
+    std::vector<int> bin;   // stages that get a binary results file
+    std::vector<int> text;  // stages that get a text results file
+  } cases[] = {{1, all, all}, {2, {}, all}, {3, all, {}}, {4, {10}, all}};
   for (const Case& c : cases) {
     SCOPED_TRACE("results option " + std::to_string(c.option));
     kxtest::JobDir d;
@@ -466,9 +469,10 @@ TEST(SeedRestart, ResultsFileOptions) {
     set_field(d, 38, 46, "      " + std::to_string(c.option));
     ASSERT_EQ(kxtest::run(d).status, 0);
     for (int s = 1; s <= 11; ++s) {
-      const std::string n = "CANT_" + std::string(s < 10 ? "0" : "") + std::to_string(s) + ".A5R";
-      bool want = std::find(c.stages.begin(), c.stages.end(), s) != c.stages.end();
-      EXPECT_EQ(d.exists(n), want) << n;
+      const std::string n = "CANT_" + std::string(s < 10 ? "0" : "") + std::to_string(s);
+      auto in = [&](const std::vector<int>& v) { return std::find(v.begin(), v.end(), s) != v.end(); };
+      EXPECT_EQ(d.exists(n + ".A5R"), in(c.bin)) << n;
+      EXPECT_EQ(d.exists(n + ".A5E"), in(c.text)) << n;
     }
   }
 }
