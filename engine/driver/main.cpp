@@ -66,12 +66,12 @@ void MAIN() {
   rc.deep = READSTRUCT();
   READAUX();
 
-  // 5. Geometry and masses (Part 3.102).
+  // 5. Geometry and masses.
   GEOMASS();
 
-  // 6. Load-case run-time state (Part 3.103).
+  // 6. Load-case run-time state.
   RESETLOADSTATE();
-  // 7. State start values (Part 1.109).
+  // 7. State start values.
   INITSTATE();
   // 8. Seed file: restores the saved state of an earlier run.
   rc.restart = READSEED(STG().TIME);
@@ -81,7 +81,7 @@ void MAIN() {
   // 12. Expanded echoes of the structure and the load cases.
   WRITEEXP();
 
-  // 13. Number the equations (Part 3.102): after READLOAD and JOINTZONE,
+  // 13. Number the equations: after READLOAD and JOINTZONE,
   // which may change RESTR; keep this call behind them.
   EQNUMBER();
 

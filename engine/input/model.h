@@ -161,7 +161,7 @@ struct Model {
   Tab1<SectionProps, MAXMTYPE> MTPROP;
   // Crack spacings of the concrete specification line (Smx in the member
   // axis, Smy across it, mm): used unchanged for every layer of the type when
-  // greater than 5 mm, otherwise derived per layer (Part 1.104 steps 25, 26).
+  // greater than 5 mm, otherwise derived per layer.
   Tab1<double, MAXMTYPE> MTSMX, MTSMY;
   Tab2<ConcLayer, MAXCLAY, MAXMTYPE> LAYERTAB;
   Tab2<RebarLayer, MAXSLAY, MAXMTYPE> REBARTAB;

@@ -6,8 +6,7 @@
 // would become an index or a count outside its range or the capacity, a
 // restraint flag other than 0 or 1, a generation count above the capacity --
 // are input errors in the engine's "I/O ERROR: " form with a "(LINE:" context
-// line, raised before anything is stored (DESIGN.md, "capacities"; review
-// notes, faults 1 and 2). Records that cannot be read give the reading error
+// line, raised before anything is stored. Records that cannot be read give the reading error
 // of the input library: "I/O ERROR: BAD VALUE IN <file>: <token>" or
 // "I/O ERROR: END OF FILE READING <file>", with the line.
 #include "input/structure.h"
@@ -346,7 +345,7 @@ void read_rebar_layers(Blocks& b, Model& M) {
       R.Esh = 1000.0 * (Fu - Fy) / (eu - esh);
       R.esh = esh;
       R.eu = eu;
-      R.Dep = Dep;  // as read: the bar's prestrain in milli-strain (review notes, ambiguity 8)
+      R.Dep = Dep;  // as read: the bar's prestrain in milli-strain
       R.LDb = LDb;
     }
   }

@@ -10,7 +10,7 @@ namespace kx {
 // element type 8 is used; set here, never cleared: MAIN starts it at 0).
 //
 // Every number that becomes an index or a count is checked against its count
-// and the capacity before it is stored (DESIGN.md, "capacities"); a
+// and the capacity before it is stored; a
 // violation is an input error in the engine's form with its "(LINE:" context.
 // A restraint flag other than 0 or 1 is an input error too.
 int READSTRUCT();

@@ -530,7 +530,7 @@ TEST(StructureFile, MessageTable) {
        typeline("I/O ERROR: EXCESSIVE NO. OF CONCRETE LAYERS", 43, 1)},
       {"rho-t without stirrup data", [](S5& s) { s.layers = {"1 100 300 0.2 0 4"}; },
        "I/O ERROR: SMEARED TRANSVERSE REINFORCEMENT PROPERTIES (MEMBER TYPE NO.= 1)\n" + WAITP},
-      // Range checks of the implementation (DESIGN.md), with "(LINE:".
+      // Range checks of the reader, with "(LINE:".
       {"node 2500", [](S5& s) { s.nodes = {"1 0 0 3 1 0 1000 /", "2500 0 0 /"}; },
        range("NODE NUMBER 2500 OUT OF RANGE 1 TO 3", 30)},
       {"node 0 generated", [](S5& s) { s.nodes = {"2 0 0 3 -1 0 1000 /"}; },
