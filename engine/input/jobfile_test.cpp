@@ -33,11 +33,11 @@ std::string put(std::string text, int k, int c1, int c2, const std::string& v, b
 
 std::string name_field(std::string job, int k, const std::string& name) { return put(job, k, 6, 25, name, true); }
 
-// Reads a job text with READJOB in a scratch folder; returns the run status
-// (0 when READJOB returned) and the console text.
-int read_job(const std::string& job, std::string* console = nullptr) {
+// Runs one reader in a scratch folder holding file (when text is not empty);
+// returns the run status (0 when the reader returned) and the console text.
+int read_one(void (*reader)(), const char* file, const std::string& text, std::string* console = nullptr) {
   JobDir d;
-  d.write("KOLVEX.JOB", job);
+  if (!text.empty()) d.write(file, text);
   std::istringstream in;
   std::ostringstream out;
   EngineIO saved = IO();
@@ -45,13 +45,17 @@ int read_job(const std::string& job, std::string* console = nullptr) {
   int st = 0;
   reset_model();
   try {
-    READJOB();
+    reader();
   } catch (const EngineStop& s) {
     st = s.status == 0 ? 99 : s.status;
   }
   IO() = saved;
   if (console) *console = out.str();
   return st;
+}
+
+int read_job(const std::string& job, std::string* console = nullptr) {
+  return read_one(READJOB, "KOLVEX.JOB", job, console);
 }
 
 }  // namespace
@@ -176,23 +180,7 @@ TEST(JobFile, RejectedInput) {
 }
 
 namespace {
-int read_aux(const std::string& aux) {
-  JobDir d;
-  if (!aux.empty()) d.write("KX5.AUX", aux);
-  std::istringstream in;
-  std::ostringstream out;
-  EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, d.path()};
-  int st = 0;
-  reset_model();
-  try {
-    READAUX();
-  } catch (const EngineStop& s) {
-    st = s.status;
-  }
-  IO() = saved;
-  return st;
-}
+int read_aux(const std::string& aux) { return read_one(READAUX, "KX5.AUX", aux); }
 }  // namespace
 
 TEST(AuxFile, ReadingTable) {
