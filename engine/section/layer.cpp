@@ -6,6 +6,10 @@
 #include "driver/runtime.h"
 #include "section/concrete_comp.h"
 #include "section/concrete_tens.h"
+#include "section/confine.h"
+#include "section/crack.h"
+#include "section/hysteresis.h"
+#include "section/local.h"
 
 namespace kx {
 
@@ -107,9 +111,17 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
   double beta = 1, fp2 = fc;
   int code1 = 0;
   bool cracked = false;
-  double em1 = 0, em2 = 0, et1 = 0, et2 = 0;
+  double et1 = 0, et2 = 0;
   int pass = 0;
   bool transBroken = false;
+  // Trial history of the two principal directions (index 1, 2), rebuilt
+  // every pass from the committed history rotated into the directions.
+  struct DirHist {
+    double em, fm, offC, erC, srC, ErC, bd, e0rC, s0rC;
+    double et, ftm, offT, erT, srT, ErT, bt, e0rT, s0rT;
+  } dh[3] = {};
+  double ssoft1 = 0, excessPrev = -1;
+  LocalWarn lwarn;
 
   for (pass = 1; pass <= 120; ++pass) {
     // 1. Net strains.
@@ -130,9 +142,7 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     const double c = std::cos(theta), s = std::sin(theta);
     const double c2 = std::cos(2 * theta), s2 = std::sin(2 * theta);
 
-    // Envelope extremes of the two directions (committed, rotated).
-    em1 = std::min(rot(K.em, c2, s2), std::min(e1, 0.0));
-    em2 = std::min(rot(K.em, -c2, -s2), std::min(e2, 0.0));
+    // Largest tensile strains of the two directions (committed, rotated).
     et1 = std::max(rot(K.et, c2, s2), std::max(e1, 0.0));
     et2 = std::max(rot(K.et, -c2, -s2), std::max(e2, 0.0));
 
@@ -165,6 +175,27 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     const double ed[3] = {0, e1, e2};
     for (int d = 1; d <= 2; ++d) {
       const double e = ed[d];
+      // Committed history of the direction.
+      const double rc2 = d == 1 ? c2 : -c2, rs2 = d == 1 ? s2 : -s2;
+      DirHist& q = dh[d];
+      q.em = rot(K.em, rc2, rs2);
+      q.fm = rot(K.fm, rc2, rs2);
+      q.offC = rot(K.offC, rc2, rs2);
+      q.erC = rot(K.erC, rc2, rs2);
+      q.srC = rot(K.srC, rc2, rs2);
+      q.ErC = rot(K.ErC, rc2, rs2);
+      q.bd = rot(K.bd, rc2, rs2);
+      q.e0rC = rot(K.e0rC, rc2, rs2);
+      q.s0rC = rot(K.s0rC, rc2, rs2);
+      q.et = rot(K.et, rc2, rs2);
+      q.ftm = rot(K.ftm, rc2, rs2);
+      q.offT = rot(K.offT, rc2, rs2);
+      q.erT = rot(K.erT, rc2, rs2);
+      q.srT = rot(K.srT, rc2, rs2);
+      q.ErT = rot(K.ErT, rc2, rs2);
+      q.bt = rot(K.bt, rc2, rs2);
+      q.e0rT = rot(K.e0rT, rc2, rs2);
+      q.s0rT = rot(K.s0rT, rc2, rs2);
       const double fcd = fc * R.f[6 + d];
       const double e0d = -e0 * R.f[8 + d];
       const double Ecd = Ec * R.f[10 + d];
@@ -186,11 +217,39 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
         }
         const double Ssoft = TENSOFT(oTSoft, fcd, fcrd, ecrd, w, cp.Agg, sp, e, etm);
         const double stf = std::min(TENSTIFF(oStiff, Mb, e, Ecd, ecrd, fcrd), Y);
-        const double stfMax = std::min(TENSTIFF(oStiff, Mb, etm, Ecd, ecrd, fcrd), Y);
+        const double etK = std::max(q.et, 0.0);
+        const double stfMax = std::min(TENSTIFF(oStiff, Mb, etK, Ecd, ecrd, fcrd), Y);
+        HystDir hd;
+        hd.ex = etK;
+        hd.fx = stfMax;
+        hd.ep = std::max(q.offT, 0.0);
+        hd.er = q.erT;
+        hd.sr = q.srT;
+        hd.Er = q.ErT;
+        hd.e0r = q.e0rT;
+        hd.s0r = q.s0rT;
+        if (oCHyst == 3) {
+          q.bt = hyst::tens_damage(3, e, etK, q.erT, etK, q.erT, q.bt, 0.0);
+          hd.b = q.bt;
+          hd.decay = TSTIFFR(etK, fcrd);
+        }
         int hc = 0;
-        f = CONCHYST(oHist, oCHyst, Ecd, e, stf, stfMax, hc);
-        double off = rot(K.offT, d == 1 ? c2 : -c2, d == 1 ? s2 : -s2);
-        (void)TOFFSET(oCHyst, Ecd, f, e, off);
+        f = CONCHYST(oHist, oCHyst, Ecd, ecrd, e, stf, hd, hc);
+        q.ErT = hd.Er;
+        // Reversal point: the newest extreme, or the furthest point of an
+        // unloading that went beyond the last reversal.
+        if (e > etK || e < q.erT) {
+          if (e > etK) {
+            q.et = e;
+            q.ftm = f;
+          }
+          q.erT = e;
+          q.srT = f;
+          q.e0rT = e;
+          q.s0rT = f;
+        }
+        q.offT = TOFFSET(oCHyst, Ecd, f, e, q.offT);
+        if (d == 1) ssoft1 = Ssoft;
         if (e > ecrd) {
           int code = 1;
           if (f > Y) {
@@ -219,13 +278,39 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
         if (cracked && bl < 0) bl = 0;
         if (cracked && cl < 0) cl = 0;
         const double ec = cracked ? std::min(e, -1e-9) : e;
-        const double emd = std::min(d == 1 ? em1 : em2, ec);
+        double emK = std::min(q.em, 0.0);
+        if (oCHyst == 3) emK = std::min(emK, 0.05 * ep);
         const double env = CONCCOMP(oBase, oPost, oSoft, e0d, ec, ep, fp, Ecd, bl, cl, fcd, 0);
-        const double envMax = CONCCOMP(oBase, oPost, oSoft, e0d, emd, ep, fp, Ecd, bl, cl, fcd, 0);
+        const double envMax = CONCCOMP(oBase, oPost, oSoft, e0d, emK, ep, fp, Ecd, bl, cl, fcd, 0);
+        HystDir hd;
+        hd.ex = emK;
+        hd.fx = std::min(envMax, -1e-16);
+        hd.ep = q.offC;
+        hd.er = q.erC;
+        hd.sr = q.srC;
+        hd.Er = q.ErC;
+        hd.e0r = q.e0rC;
+        hd.s0r = q.s0rC;
+        if (oCHyst == 3) {
+          q.bd = hyst::comp_damage(3, ec, emK, q.erC, ep, emK, q.erC, q.bd);
+          hd.b = q.bd;
+          hd.decay = DECAYSTR(emK, ep, fp, 1);
+        }
         int hc = 0;
-        f = CONCHYSC(oHist, oCHyst, Ecd, ec, env, envMax, hc);
-        double off = rot(K.offC, d == 1 ? c2 : -c2, d == 1 ? s2 : -s2);
-        (void)COFFSET(oCHyst, Ecd, f, ec, ep, off, 0.0);
+        f = CONCHYSC(oHist, oCHyst, Ecd, ec, env, fp, hd, hc);
+        q.ErC = hd.Er;
+        // The offset grows only on the envelope, beyond the last reversal.
+        if (ec < q.erC) q.offC = COFFSET(oCHyst, Ecd, f, ec, ep, q.offC, 0.0);
+        if (ec < emK || ec > q.erC) {
+          if (ec < emK) {
+            q.em = ec;
+            q.fm = f;
+          }
+          q.erC = ec;
+          q.srC = f;
+          q.e0rC = ec;
+          q.s0rC = f;
+        }
         if (cracked && f > -0.01) f = -0.01;
         // 7. Crack width check on the compressive stress.
         if (oCw != 0 && cracked) {
@@ -258,12 +343,39 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
       T.offE = from_principal(eo1, eo2, c, s);
     }
 
-    // 9. Local crack check (pending model: no limit from the crack).
+    // 9. Local crack check.
     if (cracked && L.checkReq) {
       if (iter < M.MAXITER - 20 || L.smlFracC != 0) {
-        double vci = 0, dcr = 0, tr1 = 0, tr2 = 0;
-        LOCAL(i, m, theta, f1, vci, dcr, tr1, tr2);
-        L.vci = pass >= 60 ? 0.5 * (L.vci + vci) : vci;
+        // Reinforcement at the crack, when the tension over the softening
+        // stress has changed since the last pass.
+        const double excess = std::max(0.0, f1 - ssoft1);
+        bool again = pass == 1 || excessPrev < 0;
+        if (!again) {
+          if ((excess == 0) != (excessPrev == 0))
+            again = true;
+          else if (excess != 0)
+            again = relchange(excess, excessPrev) > (excess >= 0.1 ? 0.001 : 0.1);
+        }
+        excessPrev = excess;
+        if (again && e1 > 0) {
+          LocalIn A;
+          A.steelHyst = oSteel;
+          A.buckling = M.MODELOPT(OPT_BUCKLING);
+          A.layer = i;
+          A.member = m;
+          A.transModel = 1;
+          A.exAvg = C.ex;
+          A.eT = L.estT;
+          A.theta = theta;
+          A.f1 = f1;
+          A.k = 1;
+          A.slNet = C.ex - C.freeS - L.smlC.ep;
+          A.freeS = C.freeS;
+          double fsL = lt.smeared ? C.fsl : barStress, fsT = hasT ? fst : 0.0;
+          LocalOut O;
+          LOCAL(A, fsL, fsT, H, R, L, O, lwarn);
+          L.vci = pass >= 60 ? 0.5 * (L.vci + O.vci) : O.vci;
+        }
         double slip = 0;
         CRKSLIP(oSlip, fc, 0, w1, cp.Agg, L.vci, slip);
         L.slip = pass >= 60 ? 0.5 * (L.slip + slip) : slip;
@@ -272,7 +384,8 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
           double lim = VCICHECK(oVci, code, fc, cp.Agg, w1, 1, f1, L.vci);
           if (f1 > lim) {
             f1 = lim;
-            code1 = 5;
+            code1 = code;
+            if (e1 > 1e-12) E1 = std::max(1e-3, f1 / e1);
           }
           L.vciAllow1 = lim;
         }
@@ -382,10 +495,24 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
 
   // State for the next call (trial history; stage-level records).
   const double cth = std::cos(theta), sth = std::sin(theta);
-  T.em = from_principal(em1, em2, cth, sth);
-  T.et = from_principal(et1, et2, cth, sth);
-  T.fm = from_principal(std::min(f1, 0.0), std::min(f2, 0.0), cth, sth);
-  T.ftm = from_principal(std::max(f1, 0.0), std::max(f2, 0.0), cth, sth);
+  T.em = from_principal(dh[1].em, dh[2].em, cth, sth);
+  T.fm = from_principal(dh[1].fm, dh[2].fm, cth, sth);
+  T.offC = from_principal(dh[1].offC, dh[2].offC, cth, sth);
+  T.erC = from_principal(dh[1].erC, dh[2].erC, cth, sth);
+  T.srC = from_principal(dh[1].srC, dh[2].srC, cth, sth);
+  T.ErC = from_principal(dh[1].ErC, dh[2].ErC, cth, sth);
+  T.bd = from_principal(dh[1].bd, dh[2].bd, cth, sth);
+  T.e0rC = from_principal(dh[1].e0rC, dh[2].e0rC, cth, sth);
+  T.s0rC = from_principal(dh[1].s0rC, dh[2].s0rC, cth, sth);
+  T.et = from_principal(dh[1].et, dh[2].et, cth, sth);
+  T.ftm = from_principal(dh[1].ftm, dh[2].ftm, cth, sth);
+  T.offT = from_principal(dh[1].offT, dh[2].offT, cth, sth);
+  T.erT = from_principal(dh[1].erT, dh[2].erT, cth, sth);
+  T.srT = from_principal(dh[1].srT, dh[2].srT, cth, sth);
+  T.ErT = from_principal(dh[1].ErT, dh[2].ErT, cth, sth);
+  T.bt = from_principal(dh[1].bt, dh[2].bt, cth, sth);
+  T.e0rT = from_principal(dh[1].e0rT, dh[2].e0rT, cth, sth);
+  T.s0rT = from_principal(dh[1].s0rT, dh[2].s0rT, cth, sth);
   L.eyLast = ey;
   L.gLast = g;
   L.prevEx = ex;

@@ -1,0 +1,168 @@
+#include "section/confine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kx {
+
+namespace {
+
+// Larger-or-floor rule of the Ottosen parameter fits: the fitted value when
+// the tensile strength lies below c and the value is not below the floor.
+double fit_or_floor(double v, double c, double ft, double floor) {
+  return (c >= ft && v >= floor) ? v : floor;
+}
+
+}  // namespace
+
+double OTTOSENK(double fc, double ft, double rho) {
+  const double b = 0.65 * std::pow(fc, 0.33);
+  const double d = 0.33 * std::sqrt(fc);
+  const double c = 0.6 * std::sqrt(fc);
+  if (fc <= 40) {
+    if (d >= ft) return 18.72;
+    if (b >= ft) return std::max(17.1, 17.1 + 1.62 * (b - ft) / (b - d));
+    return fit_or_floor(8.07 + 9.03 * (c - ft) / (c - b), c, ft, 8.07);
+  }
+  if (fc > 130) return 4.63;
+  if (rho <= 0.2) {
+    if (d < b) {
+      if (d >= ft) return 10.62;
+      if (b >= ft) return std::max(10.62, 10.62 + 6.83 * (ft - d) / (b - d));
+      return fit_or_floor(4.63 + 12.82 * (c - ft) / (c - b), c, ft, 4.63);
+    }
+    if (d > b) {
+      if (b >= ft) return 17.45;
+      if (d >= ft) return std::max(10.62, 10.62 + 6.83 * (d - ft) / (d - b));
+      return fit_or_floor(4.63 + 5.99 * (c - ft) / (c - d), c, ft, 4.63);
+    }
+    return 17.45;
+  }
+  if (d < b) {
+    if (d >= ft) return 13.91;
+    if (b >= ft) return std::max(13.91, 13.91 + 1.15 * (ft - d) / (b - d));
+    return fit_or_floor(6.67 + 8.39 * (c - ft) / (c - b), c, ft, 6.67);
+  }
+  if (d > b) {
+    if (b >= ft) return 15.06;
+    if (d >= ft) return std::max(13.91, 13.91 + 1.15 * (d - ft) / (d - b));
+    return fit_or_floor(6.67 + 7.24 * (c - ft) / (c - d), c, ft, 6.67);
+  }
+  return 15.06;
+}
+
+double CONFSURF(double s1, double s2, double fc, int form, double ft) {
+  if (form != 2 && form != 3) return std::numeric_limits<double>::quiet_NaN();
+  double K = 0, B = 0, Lc = 0, W = 0;
+  if (form == 2) {
+    const double rho = std::max(0.0, -(s1 + s2) / 2) / fc;
+    K = OTTOSENK(fc, ft, rho);
+    const double fbc = 1.16 * fc;
+    B = K * (fbc - ft) / (9 * fc) + (fc / ft - fc / fbc) / 3;
+    Lc = 0.8660254037844386 * (fc / ft + 1 - (ft / fc + 1) * K / 3);
+    W = (fc / ft - 1) - 2 * B - (K / 3) * (ft / fc - 1);
+  }
+  double x = -std::sqrt(s1 * s1 + s2 * s2 + fc * fc);
+  for (int it = 0; it < 50; ++it) {
+    double J2 = ((x - s1) * (x - s1) + (s2 - x) * (s2 - x) + (s1 - s2) * (s1 - s2)) / 6;
+    // The start point lies below both lateral stresses, so J2 > 0; the floor
+    // only keeps a step that lands on the hydrostatic axis finite.
+    J2 = std::max(J2, 1e-18);
+    const double sJ = std::sqrt(J2);
+    const double I1 = s1 + s2 + x;
+    const double g = 2 * x - s1 - s2;
+    double F, dF;
+    if (form == 2) {
+      const double m = I1 / 3;
+      const double L = Lc + 4.5 * W * (x - m) * (s2 - m) * (s1 - m) / (2 * std::pow(J2, 1.5));
+      F = K * J2 / (fc * fc) + L * sJ / fc + B * I1 / fc - 1;
+      dF = g * L / (6 * fc * sJ) + g * (K / 3) / (fc * fc) + B / fc;
+    } else {
+      F = 0.33513333333333334 * (6 * J2) / (fc * fc) + 0.9714 * sJ / fc + 9.1412 * s1 / fc + 0.2312 * I1 / fc - 1;
+      dF = 0.6702666666666667 * g / (fc * fc) + 0.16190000000000002 * g / (fc * sJ) + 0.2312 / fc;
+    }
+    if (dF == 0 || !std::isfinite(dF)) break;
+    const double step = F / dF;
+    const double xn = x - step;
+    const bool done = std::fabs(step) <= 1e-5 && std::fabs(xn - x) <= 1e-5;
+    x = xn;
+    if (done) break;
+  }
+  return x;
+}
+
+void CONFINE(int base, int opt, int, double sx, double sy, double sz, double fcd, double& Ks, double& Ke,
+             double ftd) {
+  double v[3] = {std::min(sx, 0.0), std::min(sy, 0.0), std::min(sz, 0.0)};
+  std::sort(v, v + 3);
+  const double s3 = v[0], s2 = v[1], s1 = v[2];
+  const double g = std::min(1.15 * fcd, s1 - s2);
+  const double h = -s1;
+  const double o = 0.92 * g / fcd - 0.76 * (g / fcd) * (g / fcd);
+  Ks = 1;
+  Ke = 1;
+  switch (opt) {
+    case 1:
+      Ks = std::max(1.0, 1 + o + 4 * h / fcd);
+      Ke = 5 * (Ks - 1) + 1;
+      break;
+    case 2:
+      Ks = std::max(1.0, std::fabs(CONFSURF(s1, s2, fcd, 2, ftd)) / fcd);
+      Ke = std::max(1.0, 1 + std::max(0.0, 24.44 - 0.116 * fcd) * std::max(0.0, -(s1 + s2) / 2) / fcd);
+      break;
+    case 3: {
+      const double u = CONFSURF(s1, s2, fcd, 3, ftd);
+      const double k = std::fabs(u) / fcd;
+      const double q = s3 / u;
+      const double F = k < 3 ? 1 + 13.7175 * std::sqrt(k) - 24.4151 * k + 13.3133 * k * k -
+                                   2.8194 * k * k * k + 0.2036 * k * k * k * k
+                             : 5 * k - 4;
+      Ks = k;
+      Ke = q * F + (1 - q) * k;
+      break;
+    }
+    case 4: {
+      const double u = fcd < 60 ? std::pow(1 + 10 * h / fcd, 0.6) : std::sqrt(1 + 14 * h / fcd);
+      Ks = std::max(1.0, o + u);
+      Ke = (69.4 - 13.2 * std::log(fcd)) * h / fcd + 1;
+      break;
+    }
+    default:
+      break;
+  }
+  if (base == 7 || base == 8 || base == 9) Ke = 5 * o + (17 - 0.06 * fcd) * std::max(0.0, h) / fcd + 1;
+}
+
+double DILAT(int opt, int, double nu0, double ecrd, double e0d, double, double e, double eh, double sx,
+             double sy, double sz, int dir, double epd, double fcd) {
+  if (e <= 0) {
+    if (opt == 1 || opt == 2) {
+      if (e < 0.5 * e0d) {
+        const double r = 2 * e / e0d - 1;
+        return std::min(0.5, nu0 * (1 + 1.5 * r * r));
+      }
+      return std::min(0.5, nu0);
+    }
+    if (opt >= 3 && opt <= 6) {
+      double v[3] = {sx, sy, sz};
+      std::sort(v, v + 3);
+      const double S = dir == 2 ? v[2] + v[0] : v[0] + v[1];
+      // A softened peak strain of zero leaves no strain scale: the initial
+      // ratio stands (the growth term would divide by zero).
+      if (!(epd < 0)) return nu0;
+      const double k = 1.9 + 24.2 * std::max(0.0, -S / 2) / fcd;
+      double nu = nu0 - k * e / (1000 * epd * epd);
+      nu = std::min(1.1, std::max(nu0, nu));
+      if (opt >= 5) nu = std::min(0.5, nu);
+      return nu;
+    }
+    return nu0;
+  }
+  const double g = std::max(e, eh);
+  if (g < ecrd) return nu0;
+  if (g > 2 * ecrd) return 0.0;
+  return nu0 * (1 - g / (2 * ecrd));
+}
+
+}  // namespace kx

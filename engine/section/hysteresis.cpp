@@ -1,0 +1,301 @@
+#include "section/hysteresis.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kx {
+
+namespace {
+
+bool same(double a, double b) { return std::fabs(a - b) <= 1e-6; }
+
+// Straight line through (ea, sa) and (eb, sb), evaluated at e.
+double line(double e, double ea, double sa, double eb, double sb) {
+  if (std::fabs(eb - ea) < 1e-12) return sb;
+  return sa + (e - ea) * (sb - sa) / (eb - ea);
+}
+
+// Unloading curve from (ex, fx) with the initial slope E0 and the end slope
+// Ef, reaching zero stress at the plastic offset (D = offset - ex).
+// Returns false when the exponent leaves its range.
+bool unload_curve(double e, double ex, double fx, double D, double E0, double Ef, double& s) {
+  const double den = E0 * D + fx;
+  if (std::fabs(D) <= 1e-9 || std::fabs(den) <= 1e-9) return false;
+  const double N = (E0 - Ef) * D / den;
+  if (N <= 1.0001 || N >= 20) return false;
+  const double u = std::max(0.0, e - ex);
+  s = fx + E0 * (e - ex) + (Ef - E0) * std::pow(u, N) / (N * std::pow(D, N - 1));
+  return true;
+}
+
+}  // namespace
+
+double CONCHYSC(int hist, int opt, double Ec, double e, double env, double fp, HystDir& h, int& code) {
+  double s;
+  code = HYST_C_ENVELOPE;
+  if (hist == 0) {
+    s = std::max(env, 2 * Ec * e);
+    return std::min(s, -1e-16);
+  }
+  const double em = h.ex, fm = h.fx, ep = h.ep, er = h.er, sr = h.sr;
+  double Eu = em != ep ? fm / (em - ep) : Ec;
+  Eu = std::min(2 * Ec, std::max(0.01 * Ec, Eu));
+  if (em > -2.5e-5) Eu = Ec;
+  const double E0 = Eu < 0.9 * Ec ? Ec : 1.1111111111111112 * Eu;
+  // Reloading towards the extreme point, from the offset or the reversal.
+  auto reload = [&]() {
+    return ep < er ? line(e, ep, 0.0, em, fm) : line(e, er, sr, em, fm);
+  };
+
+  if (e < em || opt < 0 || opt > 3) {
+    s = env;
+    if (e >= em) code = HYST_NONE;
+    if (opt == 3 && e < em && h.e0r < -1e-6 && sr < 0 && h.Er > 500) {
+      const double t = sr + (e - er) * h.Er;
+      if (t > env) s = t;
+    }
+  } else if (opt <= 1) {
+    if (e >= er) {
+      s = std::fabs(er - ep) <= 1e-9 ? sr : sr * (e - ep) / (er - ep);
+      code = HYST_C_UNLOAD;
+    } else {
+      s = reload();
+      code = HYST_C_RELOAD;
+    }
+  } else if (opt == 2) {
+    if (e <= er) {
+      s = reload();
+      code = HYST_C_RELOAD;
+    } else {
+      if (!unload_curve(e, em, fm, ep - em, E0, 0.0, s)) s = Eu * (e - ep);
+      s = std::min(s, sr + E0 * (e - er));
+      code = HYST_C_UNLOAD;
+    }
+  } else {  // 3: nonlinear with decay
+    if (e <= er) {
+      const double e0r = std::min(h.e0r, 0.0), s0r = h.s0r;
+      double Er = 0;
+      if (std::fabs(em - e0r) >= 1e-6)
+        Er = std::max((h.b * fm - s0r) / (em - e0r), (h.decay - s0r) / (em - e0r));
+      if (h.ei < -5e-5 && h.ei < em - 1e-5 && fm < -0.2 * fp && std::fabs(h.ei - e0r) > 1e-12)
+        Er = (h.si - s0r) / (h.ei - e0r);
+      h.Er = Er;
+      s = s0r + Er * (e - e0r);
+      if (Er <= 2500) s = std::fabs(em - ep) > 1e-12 ? (e - ep) * fm / (em - ep) : fm;
+      if (sr <= 0) s = std::max(s, sr + E0 * (e - er));
+      code = HYST_C_RELOAD;
+    } else {
+      const double Ef = sr < -1e-6 ? 0.071 * Ec : 0.0;
+      if (!unload_curve(e, em, fm, ep - em, E0, Ef, s)) s = Eu * (e - ep);
+      s = std::min(s, sr + E0 * (e - er));
+      code = HYST_C_UNLOAD;
+    }
+  }
+  s = std::max(s, env);
+  s = std::max(s, 2 * Ec * e);
+  return std::min(s, -1e-16);
+}
+
+double CONCHYST(int hist, int opt, double Ec, double ecr, double e, double env, HystDir& h, int& code) {
+  const double cap = Ec * ecr;
+  auto clampT = [&](double v) { return std::min(cap, std::max(1e-16, v)); };
+  code = HYST_T_ENVELOPE;
+  if (hist == 0) return clampT(env);
+  const double et = h.ex, ftm = h.fx, er = h.er, sr = h.sr, ept = h.ep;
+  double s;
+  auto reload = [&]() {
+    return ept > er ? line(e, ept, 0.0, et, ftm) : line(e, er, sr, et, ftm);
+  };
+  if (opt < 0 || opt > 3) {
+    code = HYST_NONE;
+    return clampT(env);
+  }
+  if (opt <= 1) {
+    const double eo = opt == 0 ? 0.0 : std::min(5e-5, er - sr / Ec);
+    if (e >= et) {
+      s = env;
+    } else if (e <= er) {
+      s = std::fabs(er - eo) <= 1e-12 ? sr : sr * (e - eo) / (er - eo);
+      code = HYST_T_UNLOAD;
+    } else {
+      s = reload();
+      code = HYST_T_RELOAD;
+    }
+    return clampT(s);
+  }
+  double Eu = et > 0 ? ftm / et : Ec;
+  Eu = std::min(2 * Ec, std::max(1e-4 * Ec, Eu));
+  if (et < 2.5e-5) Eu = Ec;
+  const double E0 = Eu < 0.9 * Ec ? Ec : 1.1111111111111112 * Eu;
+  if (opt == 2) {
+    if (e > et) {
+      s = env;
+    } else if (e <= er) {
+      const double den = et * E0 - ftm;
+      const double N = std::fabs(den) > 1e-12 ? et * E0 / den : 0.0;
+      if (N > 1.0001 && N < 20)
+        s = ftm - (et - e) * E0 + E0 * std::pow(et - e, N) / (N * std::pow(et, N - 1));
+      else
+        s = Eu * e;
+      if (er > 1e-12) s = std::min(s, sr * e / er);
+      code = HYST_T_UNLOAD;
+    } else {
+      s = reload();
+      code = HYST_T_RELOAD;
+    }
+    return clampT(s);
+  }
+  // 3: nonlinear with decay
+  if (e > et) {
+    s = env;
+    if (h.Er > 1 && ecr > 0 && h.ei >= 5 * ecr && e > h.ei) {
+      const double t = sr + (e - er) * h.Er;
+      if (t < s) s = t;
+    }
+  } else if (e >= er) {
+    const double ea = sr <= 0 ? ept : er, sa = sr <= 0 ? 0.0 : sr;
+    bool decayLine = false;
+    if (et >= 5 * ecr && h.decay > 0 && std::fabs(et - ea) > 1e-12) {
+      const double Er = (h.b * h.decay - sa) / (et - ea);
+      h.Er = Er;
+      if (Er > 10) {
+        s = sa + Er * (e - ea);
+        decayLine = true;
+      }
+    }
+    if (!decayLine) s = line(e, ea, sa, et, ftm);
+    code = HYST_T_RELOAD;
+  } else {
+    const double Ef = et > 2 * ecr ? -1.1364 * std::pow(et, -0.9905) : 0.0;
+    const double D = et - ept;
+    const double den = E0 * D - ftm;
+    const double N = std::fabs(den) > 1e-9 && std::fabs(D) > 1e-9 ? (E0 - Ef) * D / den : 0.0;
+    if (N > 1.0001 && N < 20)
+      s = ftm - E0 * (et - e) + (E0 - Ef) * std::pow(et - e, N) / (N * std::pow(D, N - 1));
+    else
+      s = Eu * e;
+    const double a = sr + E0 * (e - er);
+    const double b = std::fabs(er - ept) > 1e-12 ? sr * (e - ept) / (er - ept) : sr;
+    s = std::min(std::max(a, b), std::max(std::min(a, b), s));
+    code = HYST_T_UNLOAD;
+  }
+  return clampT(s);
+}
+
+double COFFSET(int opt, double Ec, double s, double e, double ep0, double old, double) {
+  double v = 0;
+  const double n = e / ep0;
+  const double plastic = e > 1.5 * ep0 ? e - ep0 * (0.87 * n - 0.29 * n * n) : e - 0.6525 * ep0;
+  switch (opt) {
+    case 1:
+      v = std::min(plastic, 0.0);
+      break;
+    case 2:
+      v = plastic;
+      if (e < 0) v = std::max(v, e - s / Ec);
+      v = std::min(v, 1e-4);
+      break;
+    case 3:
+      v = ep0 * (0.166 * n * n + 0.132 * n);
+      if (e < 0) v = std::max(v, e - s / Ec);
+      v = std::min(v, 1e-4);
+      break;
+    default:
+      v = 0;
+      break;
+  }
+  return std::min(v, old);
+}
+
+double TOFFSET(int opt, double, double, double e, double old) {
+  const double c = old;
+  if (opt < 1 || opt > 3) return std::max(0.0, c);
+  double cp = c;
+  if (std::fabs(cp) < 1e-9) cp = cp < 0 ? -1e-9 : 1e-9;
+  const double v = (-2 * cp < e - c) ? 0.0 : (1 + (e - c) / (2 * cp)) * cp;
+  return std::max(v, c);
+}
+
+double DECAYSTR(double e, double ep0, double fp, int) {
+  const double r = e / ep0;
+  return -0.7875 * fp * r * std::exp(1 - 1.25 * r);
+}
+
+namespace hyst {
+
+double comp_rev_strain(double e, double er, double x, double v, int st, double ed, double y) {
+  if (ed < -1e-6 && st != 1 && e > er && same(er, x)) v = er;
+  if (st == 1) return e <= y ? e : v;
+  return v;
+}
+
+double comp_rev_stress(double e, double er, double x, double sr, double v, int st, double ed, double f,
+                       double y) {
+  if (ed < -1e-6 && st != 1 && e > er) return same(er, x) ? sr : v;
+  if (st == 1) return e <= y ? f : v;
+  return v;
+}
+
+double comp_decay_offset(double e, double er, double x, double v, int st, double ed, double sr, double em,
+                         double ep0) {
+  if (ed < -1e-6 && st != 1) {
+    if (st != 3) {
+      const double n = em / ep0;
+      v = ep0 * (0.166 * n * n + 0.132 * n);
+    }
+    if (er > e && sr < -0.1) return same(er, x) ? er : v;
+  }
+  return v;
+}
+
+double comp_damage(int opt, double e, double x, double v, double ep0, double y, double er, double b) {
+  if (opt != 3) return 1;
+  if (y < e && e <= er) {
+    const double f = std::min(0.0, x - v) / ep0;
+    const double m = y <= ep0 ? 0.175 * std::pow(f, 0.6) : 0.1 * std::sqrt(f);
+    const double r = 1 / (1 + m);
+    return (b < 1 && r == 1) ? b : r;
+  }
+  return b < 1 ? b : 1;
+}
+
+double tens_rev_strain(double e, double er, double x, double v, int st, double et, double ecr, double off) {
+  const double u = e + off;
+  if (st == 5 && ecr <= et && u < er) return same(er, x) ? x : v;
+  if (st == 4 && u >= off + et) return u;
+  return v;
+}
+
+double tens_rev_stress(double e, double er, double x, double s, double v, int st, double et, double ecr,
+                       double w, double off) {
+  const double u = e + off;
+  if (st == 5 && et > ecr && u < er) return same(er, x) ? s : v;
+  if (st == 4 && u >= off + et) return w;
+  return v;
+}
+
+double tens_decay_offset(double e, double er, double x, double v, int st, double et, double ecr, double off,
+                         double sr) {
+  if (et > ecr) {
+    if (st != 6) {
+      const double t = et + off;
+      v = 146 * t * t + 0.523 * t;
+    }
+    if (er < e + off && sr > 0.1) return same(er, x) ? er : v;
+  }
+  return v;
+}
+
+double tens_damage(int opt, double e, double x, double v, double et, double er, double b, double off) {
+  if (opt != 3) return 1;
+  if (et > e && e + off > er) {
+    v = std::max(v, 0.0);
+    const double r = 1 / (1 + 1.15 * std::pow(std::max(0.0, x - v), 0.25));
+    return (b < 1 && r == 1) ? b : r;
+  }
+  return b < 1 ? b : 1;
+}
+
+}  // namespace hyst
+
+}  // namespace kx
