@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "section/concrete_tens.h"
+
 namespace kx {
 
 namespace {
@@ -294,6 +296,70 @@ double tens_damage(int opt, double e, double x, double v, double et, double er, 
     return (b < 1 && r == 1) ? b : r;
   }
   return b < 1 ? b : 1;
+}
+
+double comp_extreme(int opt, const HystDir& h, double ep0) {
+  double em = std::min(h.ex, 0.0);
+  if (opt == 3) em = std::min(em, 0.05 * ep0);
+  return em;
+}
+
+double tens_extreme(const HystDir& h) { return std::max(h.ex, 0.0); }
+
+double comp_step(int hist, int opt, double Ec, double e, double ep0, double fp, double env, double envX,
+                 HystDir& h, int& code) {
+  const double emK = comp_extreme(opt, h, ep0);
+  HystDir in = h;
+  in.ex = emK;
+  in.fx = std::min(envX, -1e-16);
+  if (opt == 3) {
+    h.b = comp_damage(3, e, emK, h.er, ep0, emK, h.er, h.b);
+    in.b = h.b;
+    in.decay = DECAYSTR(emK, ep0, fp, 1);
+  }
+  const double f = CONCHYSC(hist, opt, Ec, e, env, fp, in, code);
+  h.Er = in.Er;
+  // The offset grows only where the strain passes the last reversal.
+  if (e < h.er) h.ep = COFFSET(opt, Ec, f, e, ep0, h.ep, 0.0);
+  if (e < emK || e > h.er) {
+    if (e < emK) {
+      h.ex = e;
+      h.fx = f;
+    }
+    h.er = e;
+    h.sr = f;
+    h.e0r = e;
+    h.s0r = f;
+  }
+  return f;
+}
+
+double tens_step(int hist, int opt, double Ec, double ecr, double fcr, double e, double env, double envX,
+                 HystDir& h, int& code) {
+  const double etK = tens_extreme(h);
+  HystDir in = h;
+  in.ex = etK;
+  in.fx = envX;
+  in.ep = std::max(h.ep, 0.0);
+  if (opt == 3) {
+    h.b = tens_damage(3, e, etK, h.er, etK, h.er, h.b, 0.0);
+    in.b = h.b;
+    in.decay = TSTIFFR(etK, fcr);
+  }
+  const double f = CONCHYST(hist, opt, Ec, ecr, e, env, in, code);
+  h.Er = in.Er;
+  if (e > etK || e < h.er) {
+    if (e > etK) {
+      h.ex = e;
+      h.fx = f;
+    }
+    h.er = e;
+    h.sr = f;
+    h.e0r = e;
+    h.s0r = f;
+  }
+  h.ep = TOFFSET(opt, Ec, f, e, h.ep);
+  return f;
 }
 
 }  // namespace hyst

@@ -57,6 +57,22 @@ double tens_rev_stress(double e, double er, double x, double s, double v, int st
 double tens_decay_offset(double e, double er, double x, double v, int st, double et, double ecr, double off,
                          double sr);
 double tens_damage(int opt, double e, double x, double v, double et, double er, double b, double off);
+
+// One evaluation of a principal direction in compression (comp_step) or in
+// tension (tens_step). h holds the direction's committed history on entry
+// and its trial history on return: the extreme point, the plastic offset,
+// the reversal point (the newest extreme, or the furthest point of an
+// unloading that went beyond the last reversal) and the decay-model values.
+// env: envelope stress at e; envX: envelope stress at the extreme strain
+// that comp_extreme / tens_extreme give. ep0 (negative) and fp: the
+// direction's softened peak strain and peak stress; ecr, fcr: its cracking
+// strain and stress.
+double comp_extreme(int opt, const HystDir& h, double ep0);
+double tens_extreme(const HystDir& h);
+double comp_step(int hist, int opt, double Ec, double e, double ep0, double fp, double env, double envX,
+                 HystDir& h, int& code);
+double tens_step(int hist, int opt, double Ec, double ecr, double fcr, double e, double env, double envX,
+                 HystDir& h, int& code);
 }  // namespace hyst
 
 }  // namespace kx

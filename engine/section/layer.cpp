@@ -117,9 +117,8 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
   // Trial history of the two principal directions (index 1, 2), rebuilt
   // every pass from the committed history rotated into the directions.
   struct DirHist {
-    double em, fm, offC, erC, srC, ErC, bd, e0rC, s0rC;
-    double et, ftm, offT, erT, srT, ErT, bt, e0rT, s0rT;
-  } dh[3] = {};
+    HystDir c, t;  // compression and tension history of the direction
+  } dh[3];
   double ssoft1 = 0, excessPrev = -1;
   LocalWarn lwarn;
 
@@ -178,24 +177,24 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
       // Committed history of the direction.
       const double rc2 = d == 1 ? c2 : -c2, rs2 = d == 1 ? s2 : -s2;
       DirHist& q = dh[d];
-      q.em = rot(K.em, rc2, rs2);
-      q.fm = rot(K.fm, rc2, rs2);
-      q.offC = rot(K.offC, rc2, rs2);
-      q.erC = rot(K.erC, rc2, rs2);
-      q.srC = rot(K.srC, rc2, rs2);
-      q.ErC = rot(K.ErC, rc2, rs2);
-      q.bd = rot(K.bd, rc2, rs2);
-      q.e0rC = rot(K.e0rC, rc2, rs2);
-      q.s0rC = rot(K.s0rC, rc2, rs2);
-      q.et = rot(K.et, rc2, rs2);
-      q.ftm = rot(K.ftm, rc2, rs2);
-      q.offT = rot(K.offT, rc2, rs2);
-      q.erT = rot(K.erT, rc2, rs2);
-      q.srT = rot(K.srT, rc2, rs2);
-      q.ErT = rot(K.ErT, rc2, rs2);
-      q.bt = rot(K.bt, rc2, rs2);
-      q.e0rT = rot(K.e0rT, rc2, rs2);
-      q.s0rT = rot(K.s0rT, rc2, rs2);
+      q.c.ex = rot(K.em, rc2, rs2);
+      q.c.fx = rot(K.fm, rc2, rs2);
+      q.c.ep = rot(K.offC, rc2, rs2);
+      q.c.er = rot(K.erC, rc2, rs2);
+      q.c.sr = rot(K.srC, rc2, rs2);
+      q.c.Er = rot(K.ErC, rc2, rs2);
+      q.c.b = rot(K.bd, rc2, rs2);
+      q.c.e0r = rot(K.e0rC, rc2, rs2);
+      q.c.s0r = rot(K.s0rC, rc2, rs2);
+      q.t.ex = rot(K.et, rc2, rs2);
+      q.t.fx = rot(K.ftm, rc2, rs2);
+      q.t.ep = rot(K.offT, rc2, rs2);
+      q.t.er = rot(K.erT, rc2, rs2);
+      q.t.sr = rot(K.srT, rc2, rs2);
+      q.t.Er = rot(K.ErT, rc2, rs2);
+      q.t.b = rot(K.bt, rc2, rs2);
+      q.t.e0r = rot(K.e0rT, rc2, rs2);
+      q.t.s0r = rot(K.s0rT, rc2, rs2);
       const double fcd = fc * R.f[6 + d];
       const double e0d = -e0 * R.f[8 + d];
       const double Ecd = Ec * R.f[10 + d];
@@ -217,38 +216,9 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
         }
         const double Ssoft = TENSOFT(oTSoft, fcd, fcrd, ecrd, w, cp.Agg, sp, e, etm);
         const double stf = std::min(TENSTIFF(oStiff, Mb, e, Ecd, ecrd, fcrd), Y);
-        const double etK = std::max(q.et, 0.0);
-        const double stfMax = std::min(TENSTIFF(oStiff, Mb, etK, Ecd, ecrd, fcrd), Y);
-        HystDir hd;
-        hd.ex = etK;
-        hd.fx = stfMax;
-        hd.ep = std::max(q.offT, 0.0);
-        hd.er = q.erT;
-        hd.sr = q.srT;
-        hd.Er = q.ErT;
-        hd.e0r = q.e0rT;
-        hd.s0r = q.s0rT;
-        if (oCHyst == 3) {
-          q.bt = hyst::tens_damage(3, e, etK, q.erT, etK, q.erT, q.bt, 0.0);
-          hd.b = q.bt;
-          hd.decay = TSTIFFR(etK, fcrd);
-        }
+        const double stfMax = std::min(TENSTIFF(oStiff, Mb, hyst::tens_extreme(q.t), Ecd, ecrd, fcrd), Y);
         int hc = 0;
-        f = CONCHYST(oHist, oCHyst, Ecd, ecrd, e, stf, hd, hc);
-        q.ErT = hd.Er;
-        // Reversal point: the newest extreme, or the furthest point of an
-        // unloading that went beyond the last reversal.
-        if (e > etK || e < q.erT) {
-          if (e > etK) {
-            q.et = e;
-            q.ftm = f;
-          }
-          q.erT = e;
-          q.srT = f;
-          q.e0rT = e;
-          q.s0rT = f;
-        }
-        q.offT = TOFFSET(oCHyst, Ecd, f, e, q.offT);
+        f = hyst::tens_step(oHist, oCHyst, Ecd, ecrd, fcrd, e, stf, stfMax, q.t, hc);
         if (d == 1) ssoft1 = Ssoft;
         if (e > ecrd) {
           int code = 1;
@@ -278,39 +248,11 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
         if (cracked && bl < 0) bl = 0;
         if (cracked && cl < 0) cl = 0;
         const double ec = cracked ? std::min(e, -1e-9) : e;
-        double emK = std::min(q.em, 0.0);
-        if (oCHyst == 3) emK = std::min(emK, 0.05 * ep);
+        const double emK = hyst::comp_extreme(oCHyst, q.c, ep);
         const double env = CONCCOMP(oBase, oPost, oSoft, e0d, ec, ep, fp, Ecd, bl, cl, fcd, 0);
         const double envMax = CONCCOMP(oBase, oPost, oSoft, e0d, emK, ep, fp, Ecd, bl, cl, fcd, 0);
-        HystDir hd;
-        hd.ex = emK;
-        hd.fx = std::min(envMax, -1e-16);
-        hd.ep = q.offC;
-        hd.er = q.erC;
-        hd.sr = q.srC;
-        hd.Er = q.ErC;
-        hd.e0r = q.e0rC;
-        hd.s0r = q.s0rC;
-        if (oCHyst == 3) {
-          q.bd = hyst::comp_damage(3, ec, emK, q.erC, ep, emK, q.erC, q.bd);
-          hd.b = q.bd;
-          hd.decay = DECAYSTR(emK, ep, fp, 1);
-        }
         int hc = 0;
-        f = CONCHYSC(oHist, oCHyst, Ecd, ec, env, fp, hd, hc);
-        q.ErC = hd.Er;
-        // The offset grows only on the envelope, beyond the last reversal.
-        if (ec < q.erC) q.offC = COFFSET(oCHyst, Ecd, f, ec, ep, q.offC, 0.0);
-        if (ec < emK || ec > q.erC) {
-          if (ec < emK) {
-            q.em = ec;
-            q.fm = f;
-          }
-          q.erC = ec;
-          q.srC = f;
-          q.e0rC = ec;
-          q.s0rC = f;
-        }
+        f = hyst::comp_step(oHist, oCHyst, Ecd, ec, ep, fp, env, envMax, q.c, hc);
         if (cracked && f > -0.01) f = -0.01;
         // 7. Crack width check on the compressive stress.
         if (oCw != 0 && cracked) {
@@ -495,24 +437,29 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
 
   // State for the next call (trial history; stage-level records).
   const double cth = std::cos(theta), sth = std::sin(theta);
-  T.em = from_principal(dh[1].em, dh[2].em, cth, sth);
-  T.fm = from_principal(dh[1].fm, dh[2].fm, cth, sth);
-  T.offC = from_principal(dh[1].offC, dh[2].offC, cth, sth);
-  T.erC = from_principal(dh[1].erC, dh[2].erC, cth, sth);
-  T.srC = from_principal(dh[1].srC, dh[2].srC, cth, sth);
-  T.ErC = from_principal(dh[1].ErC, dh[2].ErC, cth, sth);
-  T.bd = from_principal(dh[1].bd, dh[2].bd, cth, sth);
-  T.e0rC = from_principal(dh[1].e0rC, dh[2].e0rC, cth, sth);
-  T.s0rC = from_principal(dh[1].s0rC, dh[2].s0rC, cth, sth);
-  T.et = from_principal(dh[1].et, dh[2].et, cth, sth);
-  T.ftm = from_principal(dh[1].ftm, dh[2].ftm, cth, sth);
-  T.offT = from_principal(dh[1].offT, dh[2].offT, cth, sth);
-  T.erT = from_principal(dh[1].erT, dh[2].erT, cth, sth);
-  T.srT = from_principal(dh[1].srT, dh[2].srT, cth, sth);
-  T.ErT = from_principal(dh[1].ErT, dh[2].ErT, cth, sth);
-  T.bt = from_principal(dh[1].bt, dh[2].bt, cth, sth);
-  T.e0rT = from_principal(dh[1].e0rT, dh[2].e0rT, cth, sth);
-  T.s0rT = from_principal(dh[1].s0rT, dh[2].s0rT, cth, sth);
+  auto put = [&](Ten3& out, double HystDir::*f, bool comp) {
+    const HystDir& a1 = comp ? dh[1].c : dh[1].t;
+    const HystDir& a2 = comp ? dh[2].c : dh[2].t;
+    out = from_principal(a1.*f, a2.*f, cth, sth);
+  };
+  put(T.em, &HystDir::ex, true);
+  put(T.fm, &HystDir::fx, true);
+  put(T.offC, &HystDir::ep, true);
+  put(T.erC, &HystDir::er, true);
+  put(T.srC, &HystDir::sr, true);
+  put(T.ErC, &HystDir::Er, true);
+  put(T.bd, &HystDir::b, true);
+  put(T.e0rC, &HystDir::e0r, true);
+  put(T.s0rC, &HystDir::s0r, true);
+  put(T.et, &HystDir::ex, false);
+  put(T.ftm, &HystDir::fx, false);
+  put(T.offT, &HystDir::ep, false);
+  put(T.erT, &HystDir::er, false);
+  put(T.srT, &HystDir::sr, false);
+  put(T.ErT, &HystDir::Er, false);
+  put(T.bt, &HystDir::b, false);
+  put(T.e0rT, &HystDir::e0r, false);
+  put(T.s0rT, &HystDir::s0r, false);
   L.eyLast = ey;
   L.gLast = g;
   L.prevEx = ex;
