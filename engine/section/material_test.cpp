@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <vector>
 
+#include "driver/runtime.h"
+#include "input/model.h"
+#include "input/state.h"
 #include "section/confine.h"
 #include "section/crack.h"
 #include "section/hysteresis.h"
+#include "section/layer.h"
+#include "section/section_testkit.h"
 
 namespace {
 
@@ -343,6 +349,52 @@ TEST(ConcreteHysteresis, OffsetsAndDecayHelpers) {
               1e-12);
   EXPECT_NEAR(1 / (1 + 1.15 * std::pow(0.001, 0.25)), hyst::tens_damage(3, 0.0015, 0.002, 0.001, 0.002, 0.001, 1, 0),
               1e-12);
+}
+
+// A plain concrete layer driven through the same compressive history by
+// the layer update, committed after every step as the end of a stage does:
+// the history survives the rotation into the principal directions and the
+// commit, so each option unloads along its own line.
+TEST(ConcreteHysteresis, LayerUpdateKeepsTheLoopThroughTheCommit) {
+  std::ostringstream out;
+  std::istringstream in;
+  const EngineIO saved = IO();
+  IO() = EngineIO{&out, &in, "."};
+  const std::vector<double> es = {-0.001, -0.002, -0.003, -0.0024, -0.0005, -0.0024, -0.003};
+  std::vector<double> s[2];
+  for (int opt = 0; opt <= 1; ++opt) {
+    kxtest::SectionSpec sp;
+    sp.nl = 1;
+    sp.H = 100;
+    kxtest::make_section(sp);
+    MDL().MODELOPT(OPT_COMP_BASE) = 1;  // Hognestad parabola
+    MDL().MODELOPT(OPT_PREV_HISTORY) = 1;
+    MDL().MODELOPT(OPT_CONC_HYST) = opt;
+    LayerState& L = LAY(1, 1);
+    for (double e : es) {
+      STATE().ITER = 1;
+      LayerCall C;
+      C.ex = e;
+      LAYER(C, 1, 1, L, HotFac{}, RateFac{});
+      commit_layer(L);
+      s[opt].push_back(C.sig);
+    }
+  }
+  IO() = saved;
+  // The rising branch is the parabola; the layer's own post-peak envelope
+  // gives the extreme point fm.
+  const double fm = s[0][2], p1 = -0.003 - 0.6525 * ep0, p0 = -1e-6;
+  EXPECT_NEAR(fm, s[1][2], 1e-9);
+  for (int opt = 0; opt <= 1; ++opt)
+    for (int k = 0; k <= 1; ++k) EXPECT_NEAR(envC(es[k]), s[opt][k], 1e-6) << opt << " " << k;
+  EXPECT_NEAR(fm * (-0.0024 - p0) / (-0.003 - p0), s[0][3], 1e-4);
+  EXPECT_NEAR(fm * (-0.0005 - p0) / (-0.003 - p0), s[0][4], 1e-4);
+  EXPECT_NEAR(fm * (-0.0024 - p1) / (-0.003 - p1), s[1][3], 1e-4);
+  EXPECT_NEAR(0, s[1][4], 1e-6);  // below the plastic offset: no stress left
+  for (int opt = 0; opt <= 1; ++opt) {
+    EXPECT_NEAR(s[opt][3], s[opt][5], 1e-4) << opt;
+    EXPECT_NEAR(fm, s[opt][6], 1e-4) << opt;
+  }
 }
 
 }  // namespace
