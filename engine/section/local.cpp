@@ -39,6 +39,12 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
   O = LocalOut{};
 
   Steel Ls, Ts;
+  if (lt.RhoL > 0 && lt.Es * H.f[7] <= 1 && !W.es) {
+    con_item("ES=0 IN LOCAL");
+    W.es = true;
+  }
+  // Without a modulus the longitudinal steel has no strain law at the crack:
+  // it takes no part (rather than dividing by zero).
   const bool hasL = lt.RhoL > 0 && lt.Es > 0;
   const bool hasT = rf.noTrans != 1 && lt.RhoT >= 1e-6 && rf.Est > 0;
   if (hasL) {
@@ -50,10 +56,6 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
     Ls.esh = hardening_strain(lt.esh * 0.001, Ls.fy, Ls.Es);
     // Without a hardening modulus the bar has no rupture strain of its own.
     Ls.eu = Ls.Esh > 0 ? (Ls.fu - Ls.fy) / Ls.Esh + Ls.esh : 1e30;
-    if (Ls.Es <= 1 && !W.es) {
-      con_item("ES=0 IN LOCAL");
-      W.es = true;
-    }
     if (Ls.Esh <= 1 && !W.eshL) {
       con_item("ESHML=0 IN LOCAL");
       W.eshL = true;
