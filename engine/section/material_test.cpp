@@ -331,6 +331,30 @@ TEST(ConcreteHysteresis, WithoutLoadHistoryTheEnvelopeStands) {
   EXPECT_EQ(1e-16, CONCHYST(0, 1, Ec, ecr, 0.001, -1.0, t, code));
 }
 
+TEST(ConcreteHysteresis, DecayModelSelections) {
+  using namespace hyst;
+  // Compression: an unloading that starts at the extreme takes it as its
+  // reversal; on the envelope the current point is the candidate.
+  EXPECT_EQ(-0.002, comp_rev_strain(-0.001, -0.002, -0.002, -0.0015, 2, -1e-5, -0.0025));
+  EXPECT_EQ(-0.0015, comp_rev_strain(-0.001, -0.002, -0.0021, -0.0015, 2, -1e-5, -0.0025));
+  EXPECT_EQ(-0.003, comp_rev_strain(-0.003, -0.002, -0.002, -0.0015, 1, -1e-5, -0.0025));
+  EXPECT_EQ(-0.0015, comp_rev_strain(-0.002, -0.002, -0.002, -0.0015, 1, -1e-5, -0.0025));
+  EXPECT_EQ(-20, comp_rev_stress(-0.001, -0.002, -0.002, -20, -15, 2, -1e-5, -25, -0.0025));
+  EXPECT_EQ(-25, comp_rev_stress(-0.003, -0.002, -0.002, -20, -15, 1, -1e-5, -25, -0.0025));
+  EXPECT_NEAR(ep0 * (0.166 * 2.25 + 0.132 * 1.5),
+              comp_decay_offset(-0.001, -0.0005, -0.0004, -0.0007, 2, -1e-5, -5, -0.003, ep0), 1e-15);
+  EXPECT_EQ(-0.0005, comp_decay_offset(-0.001, -0.0005, -0.0005, -0.0007, 3, -1e-5, -5, -0.003, ep0));
+  // Tension: the same selections about the tensile extreme.
+  EXPECT_EQ(0.002, tens_rev_strain(0.001, 0.002, 0.002, 0.0015, 5, 0.002, 1e-4, 0));
+  EXPECT_EQ(0.003, tens_rev_strain(0.003, 0.002, 0.002, 0.0015, 4, 0.002, 1e-4, 0));
+  EXPECT_EQ(0.0015, tens_rev_strain(0.0025, 0.002, 0.002, 0.0015, 6, 0.002, 1e-4, 0));
+  EXPECT_EQ(1.2, tens_rev_stress(0.001, 0.002, 0.002, 1.2, 0.9, 5, 0.002, 1e-4, 1.5, 0));
+  EXPECT_EQ(1.5, tens_rev_stress(0.003, 0.002, 0.002, 1.2, 0.9, 4, 0.002, 1e-4, 1.5, 0));
+  EXPECT_NEAR(146 * 4e-6 + 0.523 * 0.002, tens_decay_offset(0.0005, 0.001, 0.0011, 0, 5, 0.002, 1e-4, 0, 0.05),
+              1e-15);
+  EXPECT_EQ(0.001, tens_decay_offset(0.0015, 0.001, 0.001, 0, 5, 0.002, 1e-4, 0, 0.5));
+}
+
 TEST(ConcreteHysteresis, OffsetsAndDecayHelpers) {
   // COFFSET at e = 1.5 ep0: both forms of code 1 meet (0.8475 ep0).
   EXPECT_NEAR(1.5 * ep0 - 0.6525 * ep0, COFFSET(1, Ec, -20, 1.5 * ep0, ep0, 0, 0), 1e-15);
