@@ -120,6 +120,10 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     HystDir c, t;  // compression and tension history of the direction
   } dh[3];
   double ssoft1 = 0, excessPrev = -1;
+  // Hysteresis result of the previous pass per direction (decay model), and
+  // whether it came from the tension (+1) or the compression rule (-1).
+  double fHyst[3] = {0, 0, 0};
+  int fHystSide[3] = {0, 0, 0};
   LocalWarn lwarn;
 
   for (pass = 1; pass <= 120; ++pass) {
@@ -219,6 +223,9 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
         const double stfMax = std::min(TENSTIFF(oStiff, Mb, hyst::tens_extreme(q.t), Ecd, ecrd, fcrd), Y);
         int hc = 0;
         f = hyst::tens_step(oHist, oCHyst, Ecd, ecrd, fcrd, e, stf, stfMax, q.t, hc);
+        if (oCHyst == 3 && pass >= 90 && fHystSide[d] == 1) f = 0.5 * (f + fHyst[d]);
+        fHyst[d] = f;
+        fHystSide[d] = 1;
         if (d == 1) ssoft1 = Ssoft;
         if (e > ecrd) {
           int code = 1;
@@ -253,6 +260,9 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
         const double envMax = CONCCOMP(oBase, oPost, oSoft, e0d, emK, ep, fp, Ecd, bl, cl, fcd, 0);
         int hc = 0;
         f = hyst::comp_step(oHist, oCHyst, Ecd, ec, ep, fp, env, envMax, q.c, hc);
+        if (oCHyst == 3 && pass >= 90 && fHystSide[d] == -1) f = 0.5 * (f + fHyst[d]);
+        fHyst[d] = f;
+        fHystSide[d] = -1;
         if (cracked && f > -0.01) f = -0.01;
         // 7. Crack width check on the compressive stress.
         if (oCw != 0 && cracked) {
