@@ -373,3 +373,39 @@ TEST(FailureJob, ShearCounterTripsAndMemberLosesStiffness) {
     EXPECT_GT(std::fabs(S.DISP(dof(2, 1))), P * L * L * L / (3 * EI));
   }
 }
+
+// Shear mode 2 on a short uncracked cantilever under a load reversal: the
+// converged member shear strain is V / (G A) (G = Ec / 2 with the Poisson
+// ratio practically 0, A the concrete area), the shear correction adds the
+// shear drift g L to the flexural tip displacement of shear mode 0, and the
+// largest shear strain of the stages so far is kept for the shear counter.
+TEST(ShearStrainJob, ConvergedShearStrainAndDrift) {
+  auto run = [](int mode, double& tip, double& g, double& gmax) {
+    JobDir d;
+    one_member(d, 1000);
+    set_value(d, "KX5.AUX", "Shear Analysis Mode", std::to_string(mode));
+    set_value(d, "KOLVEX.JOB", "Compression Base Curve", "0");
+    set_value(d, "KOLVEX.JOB", "Averaging Factor", "1.0");
+    set_value(d, "KOLVEX.JOB", "Convergence Criteria", "2");
+    set_value(d, "KOLVEX.JOB", "Convergence Limit", "1.0000001");
+    set_value(d, "KOLVEX.JOB", "No. of Load Stages", "2");
+    set_case(d, 10.0, -5.0, -15.0);  // 10 kN, then 5 kN the other way
+    auto r = kxtest::run(d);
+    ASSERT_EQ(r.status, 0) << r.out;
+    tip = STATE().DISP(dof(2, 1));
+    g = STATE().MEMDEF(3, 1);
+    gmax = SOL().MEMGMAX(1);
+  };
+  double tip0 = 0, g0 = 0, gmax0 = 0, tip2 = 0, g2 = 0, gmax2 = 0;
+  run(0, tip0, g0, gmax0);
+  run(2, tip2, g2, gmax2);
+  const Model& M = MDL();
+  const double G = M.MTCONC(1).Ec / 2, A = 300.0 * 500.0;
+  const double gexp = 5.0 / (G * A * 0.001);
+  EXPECT_NEAR(std::fabs(g2), gexp, 0.005 * gexp);
+  EXPECT_NEAR(std::fabs(STATE().MEMFPAIR(2, 1)), 5.0, 0.01);
+  EXPECT_NEAR(gmax2, 2 * gexp, 0.01 * gexp);  // stage 1 had twice the shear
+  EXPECT_LT(tip0, 0.0);
+  EXPECT_NEAR(std::fabs(tip2) - std::fabs(tip0), gexp * 1000.0, 0.01 * gexp * 1000.0)
+      << tip0 << " " << tip2;
+}
