@@ -5,7 +5,8 @@
 // Fracture flags are committed and every failure is reported at every stage,
 // whatever the load-history option: otherwise a fractured bar would heal at
 // the next stage and no failure would ever be seen. The option governs only
-// the commit of the remaining (hysteretic) history.
+// the commit of the remaining (hysteretic) history; the strains that the
+// strain rates of the next time step start from are kept either way.
 #include <string>
 
 #include "common/fortfmt.h"
@@ -82,10 +83,15 @@ void STAGE_FAILURE_REPORTS(int) {
 
     for (int L = 1; L <= S.layN(m); ++L) {
       LayerState& Ls = LAY(m, L);
-      if (history)
+      if (history) {
         commit_layer(Ls);
-      else if (Ls.smlFracC == 0)
-        Ls.smlFracC = Ls.smlFracT;
+      } else {
+        if (Ls.smlFracC == 0) Ls.smlFracC = Ls.smlFracT;
+        // The strains of the step just ended are the strain-rate reference
+        // of the next one, history or not.
+        Ls.smlPrev = Ls.smlStrain;
+        Ls.stPrev = Ls.estT;
+      }
       if (Ls.transMark == 100.0) {
         S.MSHEARFAIL(m) = 1;
         S.FAILIND(FAIL_TRANSRUPT) = 1;
@@ -131,7 +137,10 @@ void STAGE_FAILURE_REPORTS(int) {
         else
           line_bar(h.barT, "BAR FRACTURE-Tens:", m, B);
       }
-      if (history) commit_bar(Bs);
+      if (history)
+        commit_bar(Bs);
+      else
+        Bs.prev = Bs.strain;
     }
   }
 }

@@ -173,7 +173,8 @@ TEST(FailureReports, ShearCounterWarnsOnceThenFails) {
 }
 
 // Fracture flags are committed whatever the load-history option says; the
-// option decides only whether the rest of the trial history is committed.
+// option decides only whether the rest of the trial history is committed;
+// the strain-rate reference strains move on to the step just ended either way.
 TEST(FailureReports, FracturesCommitWithoutLoadHistory) {
   for (int history : {0, 1}) {
     Console con;
@@ -181,6 +182,7 @@ TEST(FailureReports, FracturesCommitWithoutLoadHistory) {
     BarState& B = BAR(1, 1);
     B.fracT = 1;
     B.t.ep = 0.004;
+    B.strain = 0.003;
     LayerState& L = LAY(1, 2);
     L.smlFracT = -1;
     L.smlStrain = -100;
@@ -189,6 +191,7 @@ TEST(FailureReports, FracturesCommitWithoutLoadHistory) {
     EXPECT_EQ(B.fracC, 1) << history;
     EXPECT_EQ(L.smlFracC, -1) << history;
     EXPECT_EQ(B.c.ep, history ? 0.004 : 0.0) << history;
+    EXPECT_EQ(B.prev, 0.003) << history;  // strain-rate reference of the next step
     EXPECT_EQ(L.c.em.x, history ? -0.003 : 0.0) << history;
     const std::string out = con.take();
     EXPECT_NE(out.find(full_bar("Tens", 1, 1)), std::string::npos) << out;
