@@ -94,6 +94,7 @@ void STAGE_FAILURE_REPORTS(int) {
       }
       if (Ls.transMark == 100.0) {
         S.MSHEARFAIL(m) = 1;
+        S.TRANSRUPT(m) = 1;
         S.FAILIND(FAIL_TRANSRUPT) = 1;
         line_trans(h.trans, m, L);
       }

@@ -124,6 +124,7 @@ TEST(FailureReports, ColumnsAndHeadingRules) {
   // Transverse fractures take the members out of shear; indicators are set.
   EXPECT_EQ(STATE().MSHEARFAIL(12), 1);
   EXPECT_EQ(STATE().MSHEARFAIL(13), 1);
+  EXPECT_EQ(STATE().TRANSRUPT(12) + STATE().TRANSRUPT(13) + STATE().TRANSRUPT(11), 2);
   EXPECT_EQ(STATE().FAILIND(FAIL_TRANSRUPT), 1);
   EXPECT_EQ(STATE().FAILIND(FAIL_LONGFRAC), -1);  // the last one reported
   EXPECT_EQ(STATE().FAILIND(FAIL_BARFRAC), 1);
@@ -337,8 +338,8 @@ TEST(FailureJob, BarFractureUnderGrowingTopDisplacement) {
   EXPECT_GE(stage_of_first, 2) << r.out;  // not at the first push
   EXPECT_EQ(S.FAILIND(FAIL_BARFRAC), 1);
   // The stage-6 text results note the fractured bar.
-  EXPECT_NE(d.read("CANT_06.A5E").find("FRACTURE"), std::string::npos);
-  EXPECT_EQ(d.read("CANT_01.A5E").find("FRACTURE"), std::string::npos);
+  EXPECT_NE(d.read("CANT_06.A5E").find("*** REBAR FRACTURE ***"), std::string::npos);
+  EXPECT_EQ(d.read("CANT_01.A5E").find("*** REBAR FRACTURE ***"), std::string::npos);
 }
 
 // A short member whose transverse reinforcement covers only the middle

@@ -420,7 +420,7 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     L.cracked = 1;
     S.CRACKFLAG(m) = 1;
   }
-  if (transBroken && cracked) S.TRANSRUPT(m) = 1;
+  // TRANSRUPT is raised by the end-of-stage report from the last evaluation.
   if (iter == 1) L.checkDone = 0;
   if (L.checkReq && cracked) L.checkDone = 1;
   S.MEMECMIN(m) = std::min(S.MEMECMIN(m), std::min(e2, 0.0));
