@@ -135,9 +135,9 @@ TEST(FailureReports, ColumnsAndHeadingRules) {
   EXPECT_EQ(STATE().FAILIND(FAIL_SHEAR), 1);
   // Next stage: the fractures persist and are reported again (full at the
   // first line of their kind); a shear failure is reported once only.
-  std::string s3 = (STAGE_FAILURE_REPORTS(3), con.take());
-  EXPECT_EQ(s3.find("SHEAR FAILURE"), std::string::npos) << s3;
-  EXPECT_EQ(s3, want1.substr(0, want1.find(" SHEAR FAILURE 12")) + "\n" + full_trans(13, 2) + "\n");
+  std::string s2 = (STAGE_FAILURE_REPORTS(2), con.take());
+  EXPECT_EQ(s2.find("SHEAR FAILURE"), std::string::npos) << s2;
+  EXPECT_EQ(s2, want1.substr(0, want1.find(" SHEAR FAILURE 12")) + "\n" + full_trans(13, 2) + "\n");
 }
 
 // The late-iteration shear counter: the first stage that ends with it at 6
