@@ -79,6 +79,9 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     barBroken = B.fracC != 0 || B.fracT != 0;
   }
   const bool shearFail = S.MSHEARFAIL(m) == 1;
+  // The rupture record describes this evaluation only (a trial value): a
+  // rupture met in an early iteration and gone at the last one is none.
+  L.transMark = 0;
 
   // Start values.
   double ex = floor9(C.ex);
@@ -110,9 +113,6 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
   double em1 = 0, em2 = 0, et1 = 0, et2 = 0;
   int pass = 0;
   bool transBroken = false;
-  // The rupture record describes this evaluation only (a trial value): a
-  // rupture met in an early iteration and gone at the last one is none.
-  L.transMark = 0;
 
   for (pass = 1; pass <= 120; ++pass) {
     // 1. Net strains.
