@@ -355,6 +355,10 @@ TEST(FailureJob, ShearCounterTripsAndMemberLosesStiffness) {
           "    1  25.0  300.0  0.0   0.0   7\n    1  25.0  300.0  0.35  0.0   6\n    1  25.0  300.0  0.0   0.0   7");
   set_value(d, "KOLVEX.JOB", "No. of Load Stages", "3");
   set_value(d, "KOLVEX.JOB", "Maximum No. of Iterations", "12");
+  // A limit the unbalances never meet: every stage runs to the iteration
+  // limit, where the counter looks.
+  set_value(d, "KOLVEX.JOB", "Convergence Criteria", "1");
+  set_value(d, "KOLVEX.JOB", "Convergence Limit", "1.00001");
   set_case(d, 20.0, 40.0, 10.0);  // 20, 30 and 40 kN at the top
   auto r = kxtest::run(d);
   ASSERT_EQ(r.status, 0) << r.out;
