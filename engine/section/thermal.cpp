@@ -141,12 +141,30 @@ double SLABTEMP(double x, double h, double kc, double T1, double T2, double T3, 
   // factor) would make the series grow without bound: it is taken as 0.
   const double decay = PI * PI * kc * std::max(t, 0.0) / (h * h);
   const double phase = PI * x / h;
+  // sin(n phase) and exp(-n^2 decay) by recurrences: a rotation by phase,
+  // and exp(-n^2 d) = exp(-(n-1)^2 d) exp(-(2n-1) d), held at exp(-500)
+  // once it gets there.
+  const double c1 = std::cos(phase), s1 = std::sin(phase);
+  const double floorE = std::exp(-500.0), step2 = std::exp(-2 * decay);
+  double sn = s1, cn = c1;
+  double en = std::exp(-decay), qn = en;  // exp(-n^2 d), exp(-(2n-1) d) at n = 1
+  if (-decay < -500) en = floorE;
   double sum = 0;
   int small = 0;
   for (int n = 1; n <= 10000; ++n) {
+    if (n > 1) {
+      const double s = sn * c1 + cn * s1;
+      cn = cn * c1 - sn * s1;
+      sn = s;
+      if (en > floorE) {
+        qn *= step2;
+        en *= qn;
+        if (en < floorE) en = floorE;
+      }
+    }
     const double dn = n;
     const double coef = (2 / (dn * PI)) * (a - (n % 2 == 0 ? b : -b));
-    const double term = coef * std::sin(dn * phase) * std::exp(std::max(-500.0, -dn * dn * decay));
+    const double term = coef * sn * en;
     sum += term;
     if (std::fabs(term) <= 0.01) {
       if (++small >= 6) break;
