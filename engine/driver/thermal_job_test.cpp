@@ -8,6 +8,7 @@
 #include <string>
 
 #include "driver/geometry.h"
+#include "driver/solution.h"
 #include "input/model.h"
 #include "input/state.h"
 #include "testkit.h"
@@ -50,9 +51,11 @@ double y_displacement(const std::string& text, int n) {
 // The example cantilever's section and material turned into a beam of four
 // 2000 mm members along X (nodes 1 to 5), pinned at node 1 and on a roller
 // at node 5; the concrete and steel expansion coefficients are left to the
-// engine's defaults. One load stage at factor 1 with the temperature load
-// (top T_top, bottom T_bot, steady state) on every member.
-void write_beam(const JobDir& d, int analysisType, double tTop, double tBot) {
+// engine's defaults. One load stage at factor 1 with the load case's
+// temperature-load and concrete-prestrain lines (each "" for none) and their
+// counts of members.
+void write_beam(const JobDir& d, int analysisType, const std::string& temps, int ntemp,
+                const std::string& prestrains, int nprestr) {
   d.copy_example("cantilever");
   if (analysisType != 1) set_value(d, "KX5.AUX", "Analysis Type", std::to_string(analysisType));
   set_value(d, "KOLVEX.JOB", "No. of Load Stages", "1");
@@ -77,12 +80,21 @@ void write_beam(const JobDir& d, int analysisType, double tTop, double tBot) {
   replace(l, "No. of Loaded Nodes                                 1", "No. of Loaded Nodes                                 0");
   replace(l, "    4    5.0    0.0    0.0 /\n", "");
   replace(l, "No. of Members with Temperature Loads               0",
-          "No. of Members with Temperature Loads               4");
-  std::ostringstream t;
-  t << "    1  " << tTop << "  " << tBot << "  " << tTop << "  " << tBot << "  0.0  4  1 /\n0 /";
-  replace(l, "  (#)   (C)    (C)    (C)    (C)   (hr)  (#)  (#)  (#)  (#)\n\n0 /",
-          "  (#)   (C)    (C)    (C)    (C)   (hr)  (#)  (#)  (#)  (#)\n\n" + t.str());
+          "No. of Members with Temperature Loads               " + std::to_string(ntemp));
+  replace(l, "No. of Members with Concrete Prestrain              0",
+          "No. of Members with Concrete Prestrain              " + std::to_string(nprestr));
+  const std::string th = "  (#)   (C)    (C)    (C)    (C)   (hr)  (#)  (#)  (#)  (#)\n\n";
+  replace(l, th + "0 /", th + temps + "0 /");
+  const std::string ph = "  (#)     (me)  (#)  (#)   (me)  (#)  (#)   (me)\n\n";
+  replace(l, ph + "0 /", ph + prestrains + "0 /");
   d.write("CANTL.L5R", l);
+}
+
+// Steady temperature load on all four members: top t1, bottom t2.
+std::string gradient(double t1, double t2) {
+  std::ostringstream t;
+  t << "    1  " << t1 << "  " << t2 << "  " << t1 << "  " << t2 << "  0.0  4  1 /\n";
+  return t.str();
 }
 
 // A linear temperature difference dT through the depth h gives the free
@@ -99,7 +111,7 @@ TEST(ThermalJob, SimplySupportedBeamBowsUnderLinearGradient) {
   for (const Case& c : cases) {
     SCOPED_TRACE("analysis type " + std::to_string(c.analysisType) + ", top " + std::to_string(c.tTop));
     JobDir d;
-    write_beam(d, c.analysisType, c.tTop, c.tBot);
+    write_beam(d, c.analysisType, gradient(c.tTop, c.tBot), 4, "", 0);
     auto r = kxtest::run(d);
     ASSERT_EQ(r.status, 0) << r.out;
     const Model& M = MDL();
@@ -121,6 +133,30 @@ TEST(ThermalJob, SimplySupportedBeamBowsUnderLinearGradient) {
     EXPECT_NEAR(LAY(3, 1).temp, c.tTop + (c.tBot - c.tTop) * 12.5 / 500, 1e-9);
     EXPECT_NEAR(BAR(3, 2).temp, c.tTop + (c.tBot - c.tTop) * 450 / 500, 1e-9);
   }
+}
+
+// The stage-start section analysis of the effective-stiffness analysis
+// finds each member's free strain under its own concrete prestrain: a
+// member whose neighbour of the same type is prestrained differently keeps
+// its own (here none), so only the prestrained half of the beam shortens.
+// Free shrinkage of the reinforced section: eps = eps_p Ec Ac / (Ec Ac + Es As).
+TEST(ThermalJob, FreeStrainOfEachMemberFollowsItsOwnPrestrain) {
+  JobDir d;
+  write_beam(d, 4, "", 0, "    1   -0.5    2    1 /\n", 2);
+  auto r = kxtest::run(d);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const Model& M = MDL();
+  const Solution& W = SOL();
+  const double EcAc = M.MTCONC(1).Ec * 300 * 500, EsAs = 200000.0 * 2 * 942.5;
+  const double eps = -0.5e-3 * EcAc / (EcAc + EsAs);
+  EXPECT_NEAR(W.MEMEPSF(1), eps, 0.01 * std::fabs(eps));
+  EXPECT_EQ(W.MEMEPSF(2), W.MEMEPSF(1));
+  EXPECT_EQ(W.MEMEPSF(3), 0.0);
+  EXPECT_EQ(W.MEMEPSF(4), 0.0);
+  for (int m = 1; m <= 4; ++m) EXPECT_NEAR(W.MEMKAPF(m), 0.0, 1e-9) << m;  // symmetric bars
+  const State& S = STATE();
+  EXPECT_NEAR(S.DISP(dof(3, 1)), 4000 * W.MEMEPSF(1), 1e-6 * std::fabs(4000 * eps));
+  EXPECT_NEAR(S.DISP(dof(5, 1)), S.DISP(dof(3, 1)), 1e-9);
 }
 
 }  // namespace
