@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "section/moca.h"
 #include "section/section_testkit.h"
 
 using namespace kx;
@@ -239,6 +240,44 @@ TEST(Thermal, RatedifLeavesPartsThatDoNotRun) {
   RATEDIF(2, 100, 100, 100, 100, -1, -1, 0, 0, 0, 400, 600, 20, 20, R);
   for (int k : {1, 2, 3, 7, 8, 9, 10, 11, 12}) EXPECT_EQ(R.f[k], 7) << k;
   EXPECT_NEAR(R.f[4], 1.1830911, 1e-6);
+}
+
+// --- the factors in the section analysis ---
+
+// A heated section: at 500 degrees (rise 480 above 20) the bars yield at
+// 0.78 fy (hot-rolled steel) and report that factor; at ambient they yield
+// at fy. The bars are strained 0.005 beyond their free thermal strain, past
+// yield and short of hardening (Steel Hysteresis 1).
+TEST(Thermal, MocaBarsYieldAtTheirHotStrength) {
+  struct Row {
+    double rise, fyt;
+  } rows[] = {{0, 1.0}, {480, 0.78}, {580, 0.47}};
+  for (const Row& r : rows) {
+    kxtest::SectionSpec s;
+    s.nl = 10;
+    s.bars = {{50, 600}, {450, 600}};
+    kxtest::make_section(s);
+    Model& M = MDL();
+    M.TREF = 20;
+    M.IAGGTYPE = 2;
+    M.MODELOPT(OPT_STEEL_HYST) = 1;
+    HotFac H;
+    HOTPROP(2, r.rise, 20, H);
+    for (int i = 1; i <= 10; ++i) LAY(1, i).temp = r.rise;
+    for (int k = 1; k <= 2; ++k) {
+      BAR(1, k).temp = r.rise;
+      BAR(1, k).free = M.MTREINF(1).Cs * H.f[8] * r.rise;
+    }
+    const double e = BAR(1, 1).free + 0.005;
+    double N = 0, V = 0, Mom = 0, emid = 0, curv = 0, gam = 0;
+    int fail = 0;
+    LinkTables links;
+    MOCA(1, 1, N, V, Mom, e, e, emid, curv, gam, 0, 0, fail, 0, 1, 1, 101, links);
+    for (int k = 1; k <= 2; ++k) {
+      EXPECT_NEAR(BAR(1, k).fyt, r.fyt, 1e-12) << r.rise;
+      EXPECT_NEAR(BAR(1, k).stress, r.fyt * 400, 1e-6) << r.rise;
+    }
+  }
 }
 
 }  // namespace
