@@ -1,5 +1,6 @@
-// Whole jobs under temperature loads: a simply supported beam whose bottom
-// face is hotter than its top bows freely, without stresses or reactions.
+// Whole jobs under temperature loads and prestrains: a simply supported beam
+// whose bottom face is hotter than its top bows freely, without reactions;
+// fixed at both ends it stays straight and the supports take the restraint.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -50,12 +51,12 @@ double y_displacement(const std::string& text, int n) {
 
 // The example cantilever's section and material turned into a beam of four
 // 2000 mm members along X (nodes 1 to 5), pinned at node 1 and on a roller
-// at node 5; the concrete and steel expansion coefficients are left to the
+// at node 5 (or fixed at both ends); the concrete and steel expansion coefficients are left to the
 // engine's defaults. One load stage at factor 1 with the load case's
 // temperature-load and concrete-prestrain lines (each "" for none) and their
 // counts of members.
 void write_beam(const JobDir& d, int analysisType, const std::string& temps, int ntemp,
-                const std::string& prestrains, int nprestr) {
+                const std::string& prestrains, int nprestr, bool fixedEnds = false) {
   d.copy_example("cantilever");
   if (analysisType != 1) set_value(d, "KX5.AUX", "Analysis Type", std::to_string(analysisType));
   set_value(d, "KOLVEX.JOB", "No. of Load Stages", "1");
@@ -73,7 +74,13 @@ void write_beam(const JobDir& d, int analysisType, const std::string& temps, int
           "No. of Support Nodes                                  2");
   replace(s, "    1      0      0     4   1      0   1000 /", "    1      0      0     5   1   2000      0 /");
   replace(s, "    1    1    2     1    3    1    1 /", "    1    1    2     1    4    1    1 /");
-  replace(s, "    1   1   1   1 /", "    1   1   1   0 /\n    5   0   1   0 /");
+  if (fixedEnds) {
+    replace(s, "No. of Support Restraints                             3",
+            "No. of Support Restraints                             6");
+    replace(s, "    1   1   1   1 /", "    1   1   1   1 /\n    5   1   1   1 /");
+  } else {
+    replace(s, "    1   1   1   1 /", "    1   1   1   0 /\n    5   0   1   0 /");
+  }
   d.write("CANT.S5R", s);
 
   std::string l = d.read("CANTL.L5R");
@@ -157,6 +164,33 @@ TEST(ThermalJob, FreeStrainOfEachMemberFollowsItsOwnPrestrain) {
   const State& S = STATE();
   EXPECT_NEAR(S.DISP(dof(3, 1)), 4000 * W.MEMEPSF(1), 1e-6 * std::fabs(4000 * eps));
   EXPECT_NEAR(S.DISP(dof(5, 1)), S.DISP(dof(3, 1)), 1e-9);
+}
+
+// Fixed at both ends the beam cannot bow or lengthen: it stays straight and
+// the supports take the restraint forces, the moment E I alpha dT / h and the
+// axial force E A alpha dT_mean, equal and opposite at the two ends.
+TEST(ThermalJob, FixedEndedBeamTakesTheRestraintForces) {
+  for (int type : {1, 4}) {
+    SCOPED_TRACE("analysis type " + std::to_string(type));
+    JobDir d;
+    write_beam(d, type, gradient(0.0, 10.0), 4, "", 0, true);
+    auto r = kxtest::run(d);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Model& M = MDL();
+    const State& S = STATE();
+    const double alpha = M.MTCONC(1).Cc, h = 500, E = M.MEMEC(1);
+    // The analysis' own section stiffness: the transformed section in the
+    // layered analysis, the concrete section in the elastic one.
+    const double Mr = E * M.MEMIEFF(1) * alpha * 10 / h * 0.001;  // kN-mm
+    const double Nr = E * M.MEMAEFF(1) * alpha * 5 * 0.001;       // kN
+    for (int n = 2; n <= 4; ++n) EXPECT_NEAR(S.DISP(dof(n, 2)), 0.0, 0.002) << n;
+    EXPECT_NEAR(S.SUPREAC(dof(1, 3)), -S.SUPREAC(dof(5, 3)), 1e-4 * Mr);
+    EXPECT_NEAR(S.SUPREAC(dof(1, 1)), -S.SUPREAC(dof(5, 1)), 1e-4 * Nr);
+    // The left support turns the end against the sagging bow (counter-
+    // clockwise) and pushes it back against the lengthening (+X).
+    EXPECT_NEAR(S.SUPREAC(dof(1, 3)), Mr, 0.05 * Mr);
+    EXPECT_NEAR(S.SUPREAC(dof(1, 1)), Nr, 0.05 * Nr);
+  }
 }
 
 }  // namespace
