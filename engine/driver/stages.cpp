@@ -8,7 +8,6 @@
 #include "common/fortfmt.h"
 #include "common/textfile.h"
 #include "driver/runtime.h"
-#include "driver/section_commit.h"
 #include "driver/stage_hooks.h"
 #include "input/loads.h"
 #include "input/state.h"
@@ -200,7 +199,6 @@ void ENDOFSTAGE(int n) {
   StageRun& R = STG();
   const long long stamp = os::clock_count();
   COMMIT_DEEP_MEMBERS(n);
-  COMMIT_SECTION_STATE();
   if (M.MODELFMT == 1 && n == 1 && R.eigen_done == 0 && dynamic_mode(M.IANMODE)) {
     const double limit = EIGEN_AFTER_FIRST_STAGE();
     // Only the average-acceleration (1) and Wilson theta (3) schemes are

@@ -19,10 +19,12 @@ double line(double e, double ea, double sa, double eb, double sb) {
 
 // Unloading curve from (ex, fx) with the initial slope E0 and the end slope
 // Ef, reaching zero stress at the plastic offset (D = offset - ex).
-// Returns false when the exponent leaves its range.
+// Returns false when the exponent leaves its range, or when the offset does
+// not lie on the unloading side of the extreme (D <= 0 would take a
+// fractional power of a negative range).
 bool unload_curve(double e, double ex, double fx, double D, double E0, double Ef, double& s) {
   const double den = E0 * D + fx;
-  if (std::fabs(D) <= 1e-9 || std::fabs(den) <= 1e-9) return false;
+  if (!(D > 1e-9) || std::fabs(den) <= 1e-9) return false;
   const double N = (E0 - Ef) * D / den;
   if (N <= 1.0001 || N >= 20) return false;
   const double u = std::max(0.0, e - ex);
@@ -171,7 +173,7 @@ double CONCHYST(int hist, int opt, double Ec, double ecr, double e, double env, 
     const double Ef = et > 2 * ecr ? -1.1364 * std::pow(et, -0.9905) : 0.0;
     const double D = et - ept;
     const double den = E0 * D - ftm;
-    const double N = std::fabs(den) > 1e-9 && std::fabs(D) > 1e-9 ? (E0 - Ef) * D / den : 0.0;
+    const double N = std::fabs(den) > 1e-9 && D > 1e-9 ? (E0 - Ef) * D / den : 0.0;
     if (N > 1.0001 && N < 20)
       s = ftm - E0 * (et - e) + (E0 - Ef) * std::pow(et - e, N) / (N * std::pow(D, N - 1));
     else
@@ -317,7 +319,11 @@ double comp_step(int hist, int opt, double Ec, double e, double ep0, double fp, 
     in.b = h.b;
     in.decay = DECAYSTR(emK, ep0, fp, 1);
   }
-  const double f = CONCHYSC(hist, opt, Ec, e, env, fp, in, code);
+  // Within the elastic range (no extreme beyond 2.5e-5 yet) the envelope is
+  // the unloading path: history at the level of round-off must not turn
+  // into loops.
+  const bool elastic = h.ex > -2.5e-5;
+  const double f = CONCHYSC(elastic ? 0 : hist, opt, Ec, e, env, fp, in, code);
   h.Er = in.Er;
   // The offset grows only where the strain passes the last reversal.
   if (e < h.er) h.ep = COFFSET(opt, Ec, f, e, ep0, h.ep, 0.0);
@@ -346,7 +352,10 @@ double tens_step(int hist, int opt, double Ec, double ecr, double fcr, double e,
     in.b = h.b;
     in.decay = TSTIFFR(etK, fcr);
   }
-  const double f = CONCHYST(hist, opt, Ec, ecr, e, env, in, code);
+  // Before the direction has cracked the envelope is elastic and is the
+  // unloading path as well.
+  const bool elastic = !(etK > ecr);
+  const double f = CONCHYST(elastic ? 0 : hist, opt, Ec, ecr, e, env, in, code);
   h.Er = in.Er;
   if (e > etK || e < h.er) {
     if (e > etK) {

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "input/state.h"
-#include "section/pending.h"
+#include "section/thermal.h"
 
 namespace kx {
 
