@@ -163,8 +163,18 @@ Dyn eigen_input(const std::vector<double>& mass, const DMat& K, int dampopt) {
   D.NMASS = j;
   for (int e = 1; e <= n; ++e)
     if (mass[e - 1] == 0) D.MASSORD[++j] = e;
-  D.KSTIF = K;
+  (void)K;
   return D;
+}
+
+// The coefficients phase 5 leaves in the state.
+struct Coef {
+  double RAYA0 = 0, RAYA1 = 0, DTCRIT = 0;
+};
+
+void eigen(Dyn& D, const DMat& K, int& mode1, int& mode2, double xi1, double& xi2, Coef& c,
+           kx::EigenOut& out) {
+  kx::DYNEIGEN(D, K, mode1, mode2, xi1, xi2, c.RAYA0, c.RAYA1, c.DTCRIT, out);
 }
 
 // Vertical cantilever, length L, tip node X, Y, rotation (equations 1..3),
@@ -188,14 +198,15 @@ TEST(DynamicEigen, CantileverWithTipMass) {
   int mode1 = 1, mode2 = 2;
   double xi2 = 0;
   kx::EigenOut out;
-  kx::DYNEIGEN(D, mode1, mode2, 0.0, xi2, out);
+  Coef cf;
+  eigen(D, c.K, mode1, mode2, 0.0, xi2, cf, out);
   ASSERT_EQ(out.n, 2);
   // Lateral mode first (the rotation condensed out: k = 3EI/L^3), then axial.
   const double T1 = 2 * PI * std::sqrt(c.m * 1e-6 / c.k_lateral());
   const double T2 = 2 * PI * std::sqrt(c.m * 1e-6 / c.K(2, 2));
   EXPECT_NEAR(out.period[1], T1, 1e-9 * T1);
   EXPECT_NEAR(out.period[2], T2, 1e-9 * T2);
-  EXPECT_NEAR(D.DTCRIT, T2 * 5.0 / 9.0, 1e-12);
+  EXPECT_NEAR(cf.DTCRIT, T2 * 5.0 / 9.0, 1e-12);
   // Mass-normalised shapes: m 1e-6 phi^2 = 1 in the moving direction.
   EXPECT_NEAR(std::fabs(out.shapes(1, 1)), 1 / std::sqrt(c.m * 1e-6), 1e-9);
   EXPECT_NEAR(out.shapes(2, 1), 0.0, 1e-9);
@@ -228,12 +239,13 @@ TEST(DynamicEigen, RayleighDampingHitsBothModes) {
     int mode1 = c.mode1, mode2 = c.mode2;
     double xi2 = c.xi2;
     kx::EigenOut out;
-    kx::DYNEIGEN(D, mode1, mode2, c.xi1, xi2, out);
+    Coef cf;
+    eigen(D, b.K, mode1, mode2, c.xi1, xi2, cf, out);
     for (int r = 1; r <= 3; ++r) EXPECT_NEAR(out.omega[r], b.omega(r), 1e-9 * b.omega(r));
     const double w1 = b.omega(c.mode1), w2 = b.omega(c.mode2);
     const double d = w2 * w2 - w1 * w1;
-    EXPECT_NEAR(D.RAYA0, 2 * w1 * w2 * (c.xi1 * w2 - c.xi2 * w1) / d, 1e-9 * std::fabs(D.RAYA0));
-    EXPECT_NEAR(D.RAYA1, 2 * (c.xi2 * w2 - c.xi1 * w1) / d, 1e-9 * std::fabs(D.RAYA1));
+    EXPECT_NEAR(cf.RAYA0, 2 * w1 * w2 * (c.xi1 * w2 - c.xi2 * w1) / d, 1e-9 * std::fabs(cf.RAYA0));
+    EXPECT_NEAR(cf.RAYA1, 2 * (c.xi2 * w2 - c.xi1 * w1) / d, 1e-9 * std::fabs(cf.RAYA1));
     EXPECT_NEAR(out.dampratio[c.mode1], 100 * c.xi1, 1e-9);
     EXPECT_NEAR(out.dampratio[c.mode2], 100 * c.xi2, 1e-9);
     EXPECT_TRUE(D.DAMPFLAG);
@@ -243,7 +255,8 @@ TEST(DynamicEigen, RayleighDampingHitsBothModes) {
   int mode1 = 1, mode2 = 3;
   double xi2 = 0.05;
   kx::EigenOut out;
-  kx::DYNEIGEN(D, mode1, mode2, 0.05, xi2, out);
+  Coef cf;
+  eigen(D, b.K, mode1, mode2, 0.05, xi2, cf, out);
   EXPECT_LT(out.dampratio[2], 5.0);
 }
 
@@ -259,12 +272,13 @@ TEST(DynamicEigen, SingleMassRayleighAndCriticalStep) {
   int mode1 = 1, mode2 = 1;
   double xi2 = 0.03;
   kx::EigenOut out;
-  kx::DYNEIGEN(D, mode1, mode2, 0.05, xi2, out);
+  Coef cf;
+  eigen(D, K, mode1, mode2, 0.05, xi2, cf, out);
   ASSERT_EQ(out.n, 1);
   EXPECT_NEAR(out.period[1], T, 1e-12);
-  EXPECT_NEAR(D.DTCRIT, 0.005, 1e-12);
-  EXPECT_NEAR(D.RAYA1, 0.1 / w, 1e-15);
-  EXPECT_EQ(D.RAYA0, 0.0);
+  EXPECT_NEAR(cf.DTCRIT, 0.005, 1e-12);
+  EXPECT_NEAR(cf.RAYA1, 0.1 / w, 1e-15);
+  EXPECT_EQ(cf.RAYA0, 0.0);
   EXPECT_NEAR(out.dampratio[1], 5.0, 1e-9);
   EXPECT_EQ(mode2, 0);
   EXPECT_EQ(xi2, 0.0);
@@ -281,7 +295,8 @@ TEST(DynamicEigen, ModalDampingActsOnlyInItsModes) {
     int mode1 = c.mode1, mode2 = c.mode2;
     double xi2 = c.xi2;
     kx::EigenOut out;
-    kx::DYNEIGEN(D, mode1, mode2, c.xi1, xi2, out);
+    Coef cf;
+    eigen(D, b.K, mode1, mode2, c.xi1, xi2, cf, out);
     // phi' C phi = diag(2 xi w) in the damped modes, 0 elsewhere.
     for (int r = 1; r <= 3; ++r)
       for (int s = 1; s <= 3; ++s) {
@@ -340,7 +355,8 @@ TEST(DynamicEigen, InputErrors) {
     int mode1 = c.mode1, mode2 = c.mode2;
     double xi2 = c.xi2;
     kx::EigenOut out;
-    auto r = captured([&] { kx::DYNEIGEN(D, mode1, mode2, c.xi1, xi2, out); });
+    Coef cf;
+    auto r = captured([&] { eigen(D, c.K, mode1, mode2, c.xi1, xi2, cf, out); });
     EXPECT_EQ(r.second, 1) << c.name;
     EXPECT_EQ(r.first.rfind(c.expect, 0), 0u) << c.name << "\n" << r.first;
   }
@@ -351,7 +367,8 @@ TEST(DynamicEigen, InputErrors) {
   int mode1 = 1, mode2 = 0;
   double xi2 = 0.0;
   kx::EigenOut out;
-  auto r = captured([&] { kx::DYNEIGEN(D, mode1, mode2, 0.05, xi2, out); });
+  Coef cf;
+  auto r = captured([&] { eigen(D, b.K, mode1, mode2, 0.05, xi2, cf, out); });
   EXPECT_EQ(r.second, -1) << r.first;
   EXPECT_NEAR(out.dampratio[1], 5.0, 1e-12);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/fortfmt.h"
+#include "driver/dynamic.h"
 #include "driver/geometry.h"
 #include "driver/memupdate.h"
 #include "driver/runtime.h"
@@ -320,7 +321,8 @@ void ITERATE(int n) {
     // the triplets here, and COUPLEXCH that of the sparse solve in step 9.
     ASSEMBLE(0);
     TOCSR();
-    // Dynamic analyses: the matrix combination (phase 3) goes here.
+    // Dynamic analyses: the effective stiffness and load of the time step.
+    if (standalone && (M.IANMODE == 3 || M.IANMODE == 4)) DYNAMIC_EFFECTIVE();
     const long long t2 = os::clock_count();
     R.TSTIFF += t2 - t1;
 

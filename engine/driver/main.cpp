@@ -2,10 +2,12 @@
 // stages.
 #include <string>
 
+#include "driver/dynamic.h"
 #include "driver/geometry.h"
 #include "driver/runtime.h"
 #include "driver/solution.h"
 #include "driver/stages.h"
+#include "input/eqr.h"
 #include "input/jobfile.h"
 #include "input/loads.h"
 #include "input/model.h"
@@ -55,6 +57,8 @@ void MAIN() {
   reset_loads();
   reset_stage_run();
   reset_solution();
+  reset_dynamic();
+  eqr_reset();
   Model& M = MDL();
   RunControl rc;
   rc.clock0 = os::clock_count();
@@ -90,6 +94,9 @@ void MAIN() {
 
   // 15. Stage stepping values.
   STAGESTEP(rc.restart);
+
+  // 16. Dynamic set-up (and, on a restart, the eigen analysis).
+  if (M.IANMODE == 3 || M.IANMODE == 4) rc.eigen_done = DYNAMIC_SETUP(rc.restart);
 
   // 17.-18. End of the set-up (the input time is taken at the start of the
   // stage loop), the load stages and the run summary.

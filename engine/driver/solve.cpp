@@ -3,6 +3,7 @@
 #include <string>
 
 #include "driver/csr.h"
+#include "driver/dynamic.h"
 #include "driver/geometry.h"
 #include "driver/runtime.h"
 #include "driver/solution.h"
@@ -98,7 +99,8 @@ void SOLVE() {
       S.SUPREAC(ndof + s) = W.REACW[static_cast<size_t>(s - 1)] - W.FEXT(ndof + s);
   }
 
-  // 6. Dynamic phase 4 belongs here (analysis modes 3 and 4).
+  // 6. Accelerations and velocities of the time step (analysis modes 3 and 4).
+  if (MDL().IANMODE == 3 || MDL().IANMODE == 4) DYNAMIC_KINEMATIC();
 
   // 7. DISP to nodal order, from the last degree of freedom down.
   int e = ndof + 1;

@@ -3,19 +3,18 @@
 // ends with the summary. Replace a body where it stands when its work lands.
 #include "driver/stage_hooks.h"
 
-#include <limits>
 
 namespace kx {
 
 void STAGE_LAYER_TEMPERATURES(int) {}
 void STAGE_START_SECTIONS(int) {}
 // STAGE_SECTION_PROPERTIES: engine/driver/memupdate.cpp.
-void DYNAMIC_STAGE_START(int) {}
+// DYNAMIC_STAGE_START: engine/driver/dynamic.cpp.
 // CLEAR_STAGE_SHEAR_TABLES: engine/driver/solution.cpp.
 // ITERATE_STAGE: engine/driver/iterate.cpp.
 
 void COMMIT_DEEP_MEMBERS(int) {}
-double EIGEN_AFTER_FIRST_STAGE() { return std::numeric_limits<double>::infinity(); }
+// EIGEN_AFTER_FIRST_STAGE: engine/driver/dynamic.cpp.
 void STAGE_ENVELOPES(int) {}
 void STAGE_FAILURE_REPORTS(int) {}
 // WRITE_ASCII_RESULTS: engine/output/writea5e.cpp.

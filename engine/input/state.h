@@ -201,6 +201,10 @@ struct State {
   // previous and current, in X, Y and rotation (roles set by the dynamic
   // analysis set-up).
   Tab2<double, 18, MAXNODE> DYNSTATE;
+  // Head of the dynamic block: the Rayleigh coefficients of the mass (1/s)
+  // and stiffness (s) terms and the stability limit of the time step of the
+  // linear-acceleration method (s), set by the eigen analysis.
+  double RAYA0 = 0, RAYA1 = 0, DTCRIT = 0;
 
   // --- per member ---
   Tab1<double, MAXMEMB> MEMLEN, MEMLEN0;      // current member length, its copy at start
