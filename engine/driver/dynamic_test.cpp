@@ -374,3 +374,167 @@ TEST(DynamicEigen, InputErrors) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two free equations (a mass equation 1 and a massless equation 2) of a
+// one-node model; node 1 carries equations 1 (X), 2 (Y) and the restrained
+// rotation 3. The stiffness [[4, -1], [-1, 2]] kN/mm as compressed rows of
+// its upper triangle.
+struct StepModel {
+  Dyn D;
+  kx::Tab1<int, kx::MAXEQ> EQNUM;
+  std::unique_ptr<kx::DynStateTab> DS = std::make_unique<kx::DynStateTab>();
+  StepModel(int timeint, double dt, double mass) {
+    D.NDOF = 2;
+    D.NDOFT = 3;
+    kx::integration_constants(timeint, D.BETA, D.GAMMA, D.THETA);
+    D.THETADT = D.THETA * dt;
+    D.NMASS = 1;
+    D.EQMASS = {0, mass, 0, 0};
+    D.MASSORD = {0, 1, 2, 3};
+    D.MASSDIR = {0, 1, 0, 0};
+    D.KDDIAG = D.FDYN = D.FDAMP = D.ACCEQ = D.VELEQ = D.DSPEQ = D.FGPREV = D.RWORK = D.SWORK =
+        std::vector<double>(4, 0.0);
+    D.FIPREV = std::vector<double>(2, 0.0);
+    D.KSVAL = {0, 4, -1, 2};
+    D.KSCOL = {0, 1, 2, 2};
+    D.KSROW = {0, 1, 3, 4};
+    D.KSNNZ = 3;
+    D.KDVAL = D.KSVAL;
+    D.KDCOL = D.KSCOL;
+    D.KDROW = D.KSROW;
+    D.NZDYN = 10;
+    D.TRIVAL.assign(11, 0.0);
+    D.TRICOL.assign(11, 0);
+    D.TRIROW.assign(11, 0);
+    D.IWORK1.assign(4, 0);
+    D.IWORK2.assign(4, 0);
+    for (int k = 1; k <= 3; ++k) EQNUM(k) = k;
+  }
+  void state(int d, double a, double v, double u) {
+    (*DS)(kx::dsrow(kx::DQ_ACC, d, true), 1) = a;
+    (*DS)(kx::dsrow(kx::DQ_VEL, d, true), 1) = v;
+    (*DS)(kx::dsrow(kx::DQ_DSP, d, true), 1) = u;
+  }
+};
+
+TEST(DynamicStep, HistoryLoadIsTheNewmarkClosedForm) {
+  // FDYN = 1e-6 M (u/(b h^2) + v/(b h) + (1/(2b) - 1) a)
+  //      + C (g u/(b h) + (g/b - 1) v + h (g/(2b) - 1) a),  C = a1 K + a0 1e-6 M.
+  struct Case {
+    int timeint, dampopt;
+  } cases[] = {{1, 0}, {1, 1}, {2, 1}, {3, 1}, {3, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timeint * 10 + c.dampopt);
+    StepModel s(c.timeint, 0.01, 2000.0);
+    s.D.DAMPOPT = c.dampopt;
+    s.D.DAMPFLAG = c.dampopt != 0;
+    const double a0 = 0.8, a1 = 0.002;
+    s.D.CMODAL = DMat(1);
+    s.D.CMODAL(1, 1) = 0.3;
+    s.state(1, 150.0, -20.0, 1.5);
+    s.state(2, -40.0, 7.0, -0.5);
+    s.state(3, 9.0, 9.0, 9.0);  // the restrained rotation: equation 3, outside the products
+    kx::DYNHISTORY(s.D, *s.DS, s.EQNUM, 1, true, a0, a1);
+    const double b = s.D.BETA, g = s.D.GAMMA, h = s.D.THETADT, m = 2000e-6;
+    const double u[3] = {0, 1.5, -0.5}, v[3] = {0, -20.0, 7.0}, a[3] = {0, 150.0, -40.0};
+    double C[3][3] = {};
+    if (c.dampopt == 1) {
+      const double K[3][3] = {{0, 0, 0}, {0, 4, -1}, {0, -1, 2}};
+      for (int i = 1; i <= 2; ++i)
+        for (int j = 1; j <= 2; ++j) C[i][j] = a1 * K[i][j];
+      C[1][1] += a0 * m;
+    } else if (c.dampopt == 2) {
+      C[1][1] = 0.3;
+    }
+    for (int i = 1; i <= 2; ++i) {
+      double want = i == 1 ? m * (u[1] / (b * h * h) + v[1] / (b * h) + (1 / (2 * b) - 1) * a[1]) : 0.0;
+      for (int j = 1; j <= 2; ++j)
+        want += C[i][j] * (g * u[j] / (b * h) + (g / b - 1) * v[j] + h * (g / (2 * b) - 1) * a[j]);
+      EXPECT_NEAR(s.D.FDYN[i], want, 1e-9 * std::fabs(want) + 1e-12) << i;
+    }
+    // The state moved to the previous values.
+    EXPECT_EQ((*s.DS)(kx::dsrow(kx::DQ_VEL, 2, false), 1), 7.0);
+  }
+  // Outside a dynamic stage: the shift only.
+  StepModel s(1, 0.01, 2000.0);
+  s.state(1, 1.0, 2.0, 3.0);
+  kx::DYNHISTORY(s.D, *s.DS, s.EQNUM, 1, false, 0.0, 0.0);
+  EXPECT_EQ(s.D.FDYN[1], 0.0);
+  EXPECT_EQ((*s.DS)(kx::dsrow(kx::DQ_DSP, 1, false), 1), 3.0);
+}
+
+TEST(DynamicStep, EffectiveStiffnessAddsTheMassTerm) {
+  // Average acceleration, dt = 0.01 s: 1000 kg add 1000e-6 / (0.25 1e-4) =
+  // 40 kN/mm on the diagonal of the mass equation, and nothing elsewhere.
+  StepModel s(1, 0.01, 1000.0);
+  kx::DYNHISTORY(s.D, *s.DS, s.EQNUM, 1, true, 0.0, 0.0);
+  s.D.FDYN[1] = 5.0;
+  s.D.FDYN[2] = 0.0;
+  std::vector<double> val = {0, 4, -1, 2, 0, 0, 0}, fext = {0, 1.0, 2.0, 0.0};
+  std::vector<int> col = {0, 1, 2, 2, 0, 0, 0}, row = {0, 1, 3, 4, 0, 0, 0};
+  kx::DYNEFFECTIVE(s.D, true, fext.data(), val.data(), col.data(), row.data(), 6);
+  EXPECT_EQ(row[3], 4);
+  EXPECT_NEAR(val[1], 44.0, 1e-12);
+  EXPECT_EQ(val[2], -1.0);
+  EXPECT_EQ(val[3], 2.0);
+  EXPECT_EQ(fext[1], 6.0);
+  EXPECT_EQ(fext[2], 2.0);
+  // KSTIF keeps the stiffness alone.
+  EXPECT_EQ(s.D.KSVAL[1], 4.0);
+
+  // A sum that does not fit the main program's arrays stops at once.
+  s.D.DAMPFLAG = true;
+  s.D.DAMPOPT = 2;
+  s.D.NMASS = 2;
+  s.D.EQMASS[2] = 1000.0;
+  s.D.CMODAL = DMat(2);
+  s.D.CMODAL(1, 2) = s.D.CMODAL(2, 1) = 0.1;
+  std::vector<double> v2 = {0, 4, 2};
+  std::vector<int> c2 = {0, 1, 2}, r2 = {0, 1, 2, 3};
+  kx::DYNHISTORY(s.D, *s.DS, s.EQNUM, 1, true, 0.0, 0.0);
+  auto r = captured([&] { kx::DYNEFFECTIVE(s.D, true, fext.data(), v2.data(), c2.data(), r2.data(), 2); });
+  EXPECT_EQ(r.second, 1);
+  EXPECT_EQ(r.first, " *ERROR* MKL_DCSRADD FAILED, ERROR4 = 2\n");  // row 2 would pass the capacity
+}
+
+TEST(DynamicStep, ImpulseValue) {
+  const double T[4] = {0.1, 0.2, 0.3, 0.3}, F[4] = {10, 10, 0, 0};
+  const double T2[4] = {0.0, 0.1, 0.1, 0.4}, F2[4] = {0, 8, 2, 5};
+  struct Case {
+    const double *T, *F;
+    double t, want;
+  } cases[] = {{T, F, 0.05, 0}, {T, F, 0.1, 10}, {T, F, 0.15, 10}, {T, F, 0.25, 5}, {T, F, 0.3, 0},
+               {T, F, 1.0, 0},  {T2, F2, 0.05, 4}, {T2, F2, 0.1, 2}, {T2, F2, 0.25, 3.5}};
+  for (const Case& c : cases) EXPECT_NEAR(kx::IMPVALUE(c.t, c.T, c.F), c.want, 1e-12) << c.t;
+}
+
+TEST(DynamicStep, KinematicUpdateByMethod) {
+  // u0 = 0, v0 = 10, a0 = 100 in every direction; solved displacement 0.2.
+  struct Case {
+    int timeint;
+    bool rotation;  // the rotation's acceleration follows
+  } cases[] = {{1, true}, {2, false}, {3, true}, {0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timeint);
+    const double dt = 0.01;
+    StepModel s(c.timeint, dt, 1000.0);
+    for (int d = 1; d <= 3; ++d) s.state(d, 100.0, 10.0, 0.0);
+    kx::DYNHISTORY(s.D, *s.DS, s.EQNUM, 1, true, 0.0, 0.0);
+    std::vector<double> disp = {0, 0.2, 0.2, 0.2};
+    kx::DYNKINEMATIC(s.D, *s.DS, c.timeint, dt, true, 1, s.EQNUM, disp.data());
+    const double b = s.D.BETA, g = s.D.GAMMA, th = s.D.THETA, h = th * dt;
+    const double ah = 0.2 / (b * h * h) - 10.0 / (b * h) - (1 / (2 * b) - 1) * 100.0;  // at t + h
+    const double a1 = 100.0 + (ah - 100.0) / th;
+    const double v1 = 10.0 + dt * ((1 - g) * 100.0 + g * a1);
+    EXPECT_NEAR((*s.DS)(kx::dsrow(kx::DQ_ACC, 1, true), 1), a1, 1e-9);
+    EXPECT_NEAR((*s.DS)(kx::dsrow(kx::DQ_VEL, 1, true), 1), v1, 1e-9);
+    EXPECT_NEAR((*s.DS)(kx::dsrow(kx::DQ_ACC, 3, true), 1), c.rotation ? a1 : 100.0, 1e-9);
+    const double u1 = c.timeint == 3 ? 10.0 * dt + dt * dt * (100.0 / 2 + b * (a1 - 100.0)) : 0.2;
+    EXPECT_NEAR(disp[1], u1, 1e-12);
+    EXPECT_NEAR((*s.DS)(kx::dsrow(kx::DQ_DSP, 1, true), 1), u1, 1e-12);
+  }
+}
+
+}  // namespace
