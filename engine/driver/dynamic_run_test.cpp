@@ -256,3 +256,37 @@ TEST(DynamicJob, RestartFromASeedRunsTheEigenAnalysisFirst) {
   EXPECT_NEAR(A2, A1, 0.01 * A1);
   EXPECT_GT(std::fabs(u2 - u1), 0.1 * A1);  // it moved on from the seed state
 }
+
+TEST(DynamicJob, PortalExampleUnderItsGroundRecord) {
+  // The example of examples/portal-eqr: a layered reinforced-concrete portal
+  // under the ground-acceleration record shipped with it.
+  JobDir d;
+  d.copy_example("portal-eqr");
+  auto r = kxtest::run(d);
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+  EXPECT_NE(r.out.find("*PROGRAM EXECUTION IS COMPLETED*"), std::string::npos);
+  EXPECT_TRUE(d.exists("PGRAV.E5E"));
+  // Every tenth step is an output stage; results option 4 keeps the binary
+  // results of the last block only.
+  EXPECT_TRUE(d.exists("PORT_31.A5E"));
+  EXPECT_FALSE(d.exists("PORT_32.A5E"));
+  EXPECT_TRUE(d.exists("PORT_31.A5R"));
+  EXPECT_FALSE(d.exists("PORT_30.A5R"));
+  // Rayleigh damping of 5 % in the first two modes.
+  const std::string e5e = d.read("PGRAV.E5E");
+  EXPECT_NE(e5e.find("\n                    1       5.00 "), std::string::npos) << e5e;
+  EXPECT_NE(e5e.find("\n                    2       5.00 "), std::string::npos) << e5e;
+  // The floor sways under the record (about 2 mm at 0.2 s) and keeps its
+  // weight: the beam nodes hang below their level.
+  const std::string a5e = d.read("PORT_05.A5E");
+  const size_t t = a5e.find("JOINT DISPLACEMENTS");
+  ASSERT_NE(t, std::string::npos);
+  std::istringstream rows(a5e.substr(a5e.find("\n                    4 ", t)));
+  int node = 0;
+  double x = 0, y = 0;
+  rows >> node >> x >> y;
+  EXPECT_EQ(node, 4);
+  EXPECT_GT(std::fabs(x), 1.0);
+  EXPECT_LT(y, 0.0);
+  for (int n : {3, 4, 5}) EXPECT_LT(STATE().DISP(dof(n, 2)), 0.0) << n;
+}
