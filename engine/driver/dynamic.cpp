@@ -390,6 +390,10 @@ void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNOD
     D.KDSTIF = gh * RAYA1;
     // KD: the stiffness of the last iteration of the previous step.
     D.KDNNZ = D.KSNNZ;
+    if (D.KDVAL.size() < D.KSVAL.size()) {
+      D.KDVAL.resize(D.KSVAL.size());
+      D.KDCOL.resize(D.KSCOL.size());
+    }
     if (D.KSNNZ > 0) {
       std::copy(D.KSROW.begin(), D.KSROW.begin() + nf + 2, D.KDROW.begin());
       std::copy(D.KSCOL.begin(), D.KSCOL.begin() + D.KSNNZ + 1, D.KDCOL.begin());
