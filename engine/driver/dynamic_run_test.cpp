@@ -78,6 +78,11 @@ void write_job(const JobDir& d, const DynJob& j) {
   set_field(d, "KOLVEX.JOB", "Analysis Mode", 46, 52, std::to_string(j.mode));
   set_field(d, "KOLVEX.JOB", "Seed File Name", 46, 65, j.seed + std::string(20 - j.seed.size(), ' '));
   set_field(d, "KOLVEX.JOB", "Results Files", 46, 52, "2");
+  // Section-property criterion: the elastic stiffness has settled when the
+  // eigen analysis takes it after stage 1.
+  set_field(d, "KOLVEX.JOB", "Convergence Limit", 46, 65, "1.00001");
+  set_field(d, "KOLVEX.JOB", "Maximum No. of Iterations", 46, 52, "30");
+  set_field(d, "KOLVEX.JOB", "Convergence Criteria", 46, 52, "1");
   set_field(d, "KOLVEX.JOB", "Structural Damping", 46, 50, std::to_string(j.damping));
   set_field(d, "KX5.AUX", "Analysis Type", 36, 40, "4");
   set_field(d, "KX5.AUX", "Time Integration Method", 36, 40, std::to_string(j.timeint));
