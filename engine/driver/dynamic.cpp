@@ -371,7 +371,6 @@ void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNOD
   std::fill(D.FDYN.begin(), D.FDYN.end(), 0.0);
   std::fill(D.FDAMP.begin(), D.FDAMP.end(), 0.0);
   D.KDSTIF = D.KDMODAL = 0.0;
-  D.CRAYA0 = D.CRAYA1 = 0.0;
   D.KDNNZ = 0;
   if (!dynstage) return;
 
@@ -385,8 +384,6 @@ void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNOD
     D.KDDIAG[z(e)] = rayleigh ? m * (gh * RAYA0 + 1.0) * 1e-6 : m * 1e-6;
   }
   if (rayleigh) {
-    D.CRAYA0 = RAYA0;
-    D.CRAYA1 = RAYA1;
     D.KDSTIF = gh * RAYA1;
     // KD: the stiffness of the last iteration of the previous step.
     D.KDNNZ = D.KSNNZ;

@@ -75,7 +75,6 @@ struct Dyn {
   std::vector<double> KDVAL;
   std::vector<int> KDCOL, KDROW;
   int KDNNZ = 0;
-  double CRAYA0 = 0, CRAYA1 = 0;  // Rayleigh coefficients of the step's damping
   DMat CMODAL;                    // (i, j): mass equations MASSORD(i), MASSORD(j)
 
   std::vector<double> FDYN, FDAMP, ACCEQ, VELEQ, DSPEQ, FGPREV;

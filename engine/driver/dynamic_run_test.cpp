@@ -230,6 +230,35 @@ TEST(DynamicJob, GroundAccelerationRecordDrivesTheMass) {
   EXPECT_NEAR(std::sqrt(std::pow(u - us, 2) + std::pow(v / w, 2)), us, 0.01 * us);
 }
 
+TEST(DynamicJob, ImpulseLoadSetsTheTipSwinging) {
+  // 10 kN in X from 0.1 s to 0.2 s, falling to 0 at 0.3 s. Once the force
+  // is gone the tip swings with the amplitude |int p(t) exp(i w t) dt| / (m w).
+  JobDir d;
+  DynJob j;
+  j.v0 = 0.0;
+  j.nstage = 151;
+  write_job(d, j);
+  set_field(d, "CANTL.L5R", "No. of Nodes with Impulse Loads", 49, 53, "1");
+  replace(d, "CANTL.L5R", "(kN)  (#)  (#)\n\n0 /",
+          "(kN)  (#)  (#)\n\n    4    1   0.1   10.0   0.2   10.0   0.3    0.0   0.3    0.0  1  1 /\n0 /");
+  auto r = kxtest::run(d);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const double w = omega(), m = TIPMASS * 1e-6;
+  double re = 0, im = 0;
+  const int steps = 30000;
+  for (int i = 0; i < steps; ++i) {
+    const double t = 0.1 + (i + 0.5) * 0.2 / steps;
+    const double p = t < 0.2 ? 10.0 : 10.0 * (0.3 - t) / 0.1;
+    re += p * std::cos(w * t) * 0.2 / steps;
+    im += p * std::sin(w * t) * 0.2 / steps;
+  }
+  const double want = std::sqrt(re * re + im * im) / (m * w);
+  const double u = tip(DQ_DSP), v = tip(DQ_VEL);
+  ASSERT_GT(STG().TIME, 0.5);
+  ASSERT_GT(want, 0.1);
+  EXPECT_NEAR(std::sqrt(u * u + (v / w) * (v / w)), want, 0.01 * want);
+}
+
 TEST(DynamicJob, RestartFromASeedRunsTheEigenAnalysisFirst) {
   // The first run ends on an output stage and leaves its state in the seed;
   // the restart (without initial velocities) continues the free vibration.
