@@ -3,11 +3,9 @@
 // ends with the summary. Replace a body where it stands when its work lands.
 #include "driver/stage_hooks.h"
 
-
 namespace kx {
 
-void STAGE_LAYER_TEMPERATURES(int) {}
-void STAGE_START_SECTIONS(int) {}
+// STAGE_LAYER_TEMPERATURES, STAGE_START_SECTIONS: engine/driver/stagestart.cpp.
 // STAGE_SECTION_PROPERTIES: engine/driver/memupdate.cpp.
 // DYNAMIC_STAGE_START: engine/driver/dynamic.cpp.
 // CLEAR_STAGE_SHEAR_TABLES: engine/driver/solution.cpp.
@@ -15,8 +13,8 @@ void STAGE_START_SECTIONS(int) {}
 
 void COMMIT_DEEP_MEMBERS(int) {}
 // EIGEN_AFTER_FIRST_STAGE: engine/driver/dynamic.cpp.
-void STAGE_ENVELOPES(int) {}
-void STAGE_FAILURE_REPORTS(int) {}
+// STAGE_ENVELOPES: engine/driver/envelopes.cpp.
+// STAGE_FAILURE_REPORTS: engine/driver/failreport.cpp.
 // WRITE_ASCII_RESULTS: engine/output/writea5e.cpp.
 // WRITE_BINARY_RESULTS: engine/output/resultbin.cpp.
 void COUPLED_STAGE_END(int) {}
