@@ -209,25 +209,34 @@ TEST(DynamicJob, GroundAccelerationRecordDrivesTheMass) {
   // A constant ground acceleration of 0.1 g after one step of ramp: the tip
   // swings about the static offset m a_g / k with the amplitude m a_g / k,
   // (u - p/k)^2 + (v/w)^2 = (p/k)^2, in the direction of the acceleration.
-  JobDir d;
-  DynJob j;
-  j.mode = 4;
-  j.v0 = 0.0;
-  j.gfac = 1.0;
-  j.nstage = 201;
-  j.dt = 0.003;
-  write_job(d, j);
-  std::string rec = "1\nCONSTANT 0.1 G\n300 0.003 10 G\nTIME\nACC\n---\n";
-  for (int i = 0; i < 30; ++i) rec += "0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1\n";
-  d.write("KOLVEX.EQR", rec);
-  auto r = kxtest::run(d);
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NEAR(STATE().GACC(1), 981.0, 1e-9);
-  EXPECT_EQ(STATE().GACC(2), 0.0);
-  const double w = omega();
-  const double us = TIPMASS * 1e-6 * 981.0 / tip_stiffness();  // mm
-  const double u = tip(DQ_DSP), v = tip(DQ_VEL);
-  EXPECT_NEAR(std::sqrt(std::pow(u - us, 2) + std::pow(v / w, 2)), us, 0.01 * us);
+  // The record comes from KOLVEX.EQR (mode 4) or from the load file (mode 3).
+  for (int mode : {4, 3}) {
+    SCOPED_TRACE(mode);
+    JobDir d;
+    DynJob j;
+    j.mode = mode;
+    j.v0 = 0.0;
+    j.gfac = 1.0;
+    j.nstage = 201;
+    j.dt = 0.003;
+    write_job(d, j);
+    if (mode == 4) {
+      std::string rec = "1\nCONSTANT 0.1 G\n300 0.003 10 G\nTIME\nACC\n---\n";
+      for (int i = 0; i < 30; ++i) rec += "0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1\n";
+      d.write("KOLVEX.EQR", rec);
+    } else {
+      set_field(d, "CANTL.L5R", "No. of Ground Acceleration Data Points", 49, 53, "2");
+      replace(d, "CANTL.L5R", "(g)    (g)\n\n0.0  999.0 /", "(g)    (g)\n\n0.003  0.1  0.0\n10.0  0.1  0.0\n0.0  999.0 /");
+    }
+    auto r = kxtest::run(d);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NEAR(STATE().GACC(1), 981.0, 1e-9);
+    EXPECT_EQ(STATE().GACC(2), 0.0);
+    const double w = omega();
+    const double us = TIPMASS * 1e-6 * 981.0 / tip_stiffness();  // mm
+    const double u = tip(DQ_DSP), v = tip(DQ_VEL);
+    EXPECT_NEAR(std::sqrt(std::pow(u - us, 2) + std::pow(v / w, 2)), us, 0.01 * us);
+  }
 }
 
 TEST(DynamicJob, ImpulseLoadSetsTheTipSwinging) {
