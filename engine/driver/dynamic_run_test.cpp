@@ -148,29 +148,35 @@ TEST(DynamicJob, AverageAccelerationKeepsTheAmplitudeOverTenCycles) {
   EXPECT_NE(STATE().DYNSTATE(dsrow(DQ_ACC, 3, true), 4), 0.0);
 }
 
-TEST(DynamicJob, RayleighDampingDecaysAtItsRatio) {
-  // One mode: damping proportional to the stiffness, 5 % in that mode. The
-  // envelope of a damped oscillator, u^2 + ((v + xi w u) / wd)^2, decays as
+TEST(DynamicJob, StructuralDampingDecaysAtItsRatio) {
+  // One mode with 5 % damping: Rayleigh damping becomes proportional to the
+  // stiffness alone, modal damping acts on the mass equation. The envelope
+  // of a damped oscillator, u^2 + ((v + xi w u) / wd)^2, decays as
   // exp(-2 xi w t).
-  JobDir d;
-  DynJob j;
-  j.damping = 1;
-  j.xi = 5.0;
-  j.nstage = 601;
-  j.dt = 0.002;
-  write_job(d, j);
-  auto r = kxtest::run(d);
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NEAR(STATE().RAYA1, 0.1 / omega(), 1e-6 / omega());
-  EXPECT_EQ(STATE().RAYA0, 0.0);
-  const double w = omega(), xi = 0.05, wd = w * std::sqrt(1 - xi * xi);
-  const double t = STG().TIME;
-  const double u = tip(DQ_DSP), v = tip(DQ_VEL);
-  const double A = std::sqrt(u * u + std::pow((v + xi * w * u) / wd, 2));
-  const double A0 = 1000.0 * j.v0 / wd;
-  const double want = A0 * std::exp(-xi * w * t);
-  ASSERT_LT(want, 0.3 * A0);
-  EXPECT_NEAR(A, want, 0.01 * want);
+  for (int option : {1, 2}) {
+    SCOPED_TRACE(option);
+    JobDir d;
+    DynJob j;
+    j.damping = option;
+    j.xi = 5.0;
+    j.nstage = 601;
+    j.dt = 0.002;
+    write_job(d, j);
+    auto r = kxtest::run(d);
+    ASSERT_EQ(r.status, 0) << r.out;
+    if (option == 1) {
+      EXPECT_NEAR(STATE().RAYA1, 0.1 / omega(), 1e-6 / omega());
+      EXPECT_EQ(STATE().RAYA0, 0.0);
+    }
+    const double w = omega(), xi = 0.05, wd = w * std::sqrt(1 - xi * xi);
+    const double t = STG().TIME;
+    const double u = tip(DQ_DSP), v = tip(DQ_VEL);
+    const double A = std::sqrt(u * u + std::pow((v + xi * w * u) / wd, 2));
+    const double A0 = 1000.0 * j.v0 / wd;
+    const double want = A0 * std::exp(-xi * w * t);
+    ASSERT_LT(want, 0.3 * A0);
+    EXPECT_NEAR(A, want, 0.01 * want);
+  }
 }
 
 TEST(DynamicJob, TimeStepAboveTheStabilityLimit) {
@@ -266,6 +272,36 @@ TEST(DynamicJob, ImpulseLoadSetsTheTipSwinging) {
   ASSERT_GT(STG().TIME, 0.5);
   ASSERT_GT(want, 0.1);
   EXPECT_NEAR(std::sqrt(u * u + (v / w) * (v / w)), want, 0.01 * want);
+}
+
+TEST(DynamicJob, ModalDampingOverEveryNodeOfAFineCantilever) {
+  // Forty members with self-weight mass at every node: 80 mass equations,
+  // whose dense damping block (3240 entries) is larger than the triplet
+  // arrays of the stiffness alone. The effective stiffness must hold it.
+  JobDir d;
+  DynJob j;
+  j.damping = 2;
+  j.xi = 5.0;
+  j.nstage = 4;
+  write_job(d, j);
+  set_field(d, "KX5.AUX", "Second Mode", 36, 40, "2");
+  set_field(d, "KX5.AUX", "Damping Ratio of Second Mode", 36, 45, "5.0");
+  set_field(d, "KX5.AUX", "Self-Weight Mass Factor", 36, 45, "1.0");
+  set_field(d, "CANT.S5R", "No. of Members", 51, 55, "40");
+  set_field(d, "CANT.S5R", "No. of Nodes", 51, 55, "41");
+  replace(d, "CANT.S5R", "    1      0      0     4   1      0   1000 /", "    1      0      0    41   1      0     75 /");
+  replace(d, "CANT.S5R", "    1    1    2     1    3    1    1 /", "    1    1    2     1   40    1    1 /");
+  auto r = kxtest::run(d);
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+  const std::string e5e = d.read("CANTL.E5E");
+  EXPECT_NE(e5e.find("Number of Modes Considered            :   80"), std::string::npos);
+  // The damping acts in modes 1 and 2 only.
+  EXPECT_NE(e5e.find("\n                    1       5.00         41       0.00\n"
+                     "                    2       5.00         42       0.00\n"
+                     "                    3       0.00 "),
+            std::string::npos)
+      << e5e;
+  EXPECT_NE(tip(DQ_DSP), 0.0);
 }
 
 TEST(DynamicJob, RestartFromASeedRunsTheEigenAnalysisFirst) {
