@@ -1,6 +1,15 @@
 // Time-history analysis: the set-up of the dynamic data (masses, their
-// ordering, the integration constants) and the eigen analysis with the
-// structural damping, as functions over explicit inputs.
+// ordering, the integration constants), the time step (history load of the
+// Newmark / Wilson theta schemes in the total-displacement form, ground
+// motion, constant accelerations, impulses), the effective stiffness, the
+// kinematic update and the eigen analysis with the structural damping, as
+// functions over explicit inputs; then the same work over the run's tables
+// at its places in the start-up, the stage head, the iterations and the end
+// of stage 1.
+//
+// The first stage is static; the dynamic terms act from stage 2 on, after
+// the eigen analysis on the stiffness of stage 1 (or from stage 1 of a run
+// restarted from a seed, whose set-up runs the eigen analysis).
 //
 // Masses are held in kg and enter the equations times 1e-6 (kg x mm/s2 x
 // 1e-6 = kN); accelerations mm/s2, velocities mm/s, time s.
