@@ -522,6 +522,13 @@ void DYNKINEMATIC(Dyn& D, DynStateTab& DS, int TIMEINT, double DTIME, bool dynst
                   const Tab1<int, MAXEQ>& EQNUM, double* DISP) {
   const double dt = DTIME, h = D.THETADT, b = D.BETA, g = D.GAMMA, th = D.THETA;
   const int last = TIMEINT == 2 ? 2 : 3;  // linear acceleration leaves the rotations alone
+  // With the linear-acceleration constants and theta 1 (every code but 1 and
+  // 3) the update of a free direction without mass amplifies its
+  // acceleration by -2 per step: nothing holds it, since no inertia acts
+  // there, and through the stiffness-proportional damping load it would
+  // drive the solution away. Such a direction keeps its acceleration and
+  // velocity, as the rotations do with code 2.
+  const bool hold_massless = TIMEINT != 1 && TIMEINT != 3;
   for (int n = 1; n <= NNODE; ++n) {
     int e[4];
     for (int d = 1; d <= 3; ++d) {
@@ -530,6 +537,7 @@ void DYNKINEMATIC(Dyn& D, DynStateTab& DS, int TIMEINT, double DTIME, bool dynst
     }
     if (!dynstage) continue;
     for (int d = 1; d <= last; ++d) {
+      if (hold_massless && e[d] <= D.NDOF && D.EQMASS[z(e[d])] == 0.0) continue;
       const double a0 = DS(dsrow(DQ_ACC, d, false), n);
       const double v0 = DS(dsrow(DQ_VEL, d, false), n);
       const double u0 = DS(dsrow(DQ_DSP, d, false), n);

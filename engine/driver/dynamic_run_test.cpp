@@ -152,11 +152,18 @@ TEST(DynamicJob, StructuralDampingDecaysAtItsRatio) {
   // One mode with 5 % damping: Rayleigh damping becomes proportional to the
   // stiffness alone, modal damping acts on the mass equation. The envelope
   // of a damped oscillator, u^2 + ((v + xi w u) / wd)^2, decays as
-  // exp(-2 xi w t).
-  for (int option : {1, 2}) {
-    SCOPED_TRACE(option);
+  // exp(-2 xi w t). Linear acceleration (2) and a blank method code (0)
+  // hold the massless directions, whose update would otherwise grow by -2
+  // per step and, through the damping, drive the solution away.
+  struct Case {
+    int option, timeint;
+  } cases[] = {{1, 1}, {2, 1}, {1, 2}, {1, 0}};
+  for (const Case& c : cases) {
+    const int option = c.option;
+    SCOPED_TRACE(option * 10 + c.timeint);
     JobDir d;
     DynJob j;
+    j.timeint = c.timeint;
     j.damping = option;
     j.xi = 5.0;
     j.nstage = 601;

@@ -512,10 +512,13 @@ TEST(DynamicStep, ImpulseValue) {
 
 TEST(DynamicStep, KinematicUpdateByMethod) {
   // u0 = 0, v0 = 10, a0 = 100 in every direction; solved displacement 0.2.
+  // X carries the mass, Y is a free direction without mass, the rotation is
+  // a restrained equation.
   struct Case {
     int timeint;
     bool rotation;  // the rotation's acceleration follows
-  } cases[] = {{1, true}, {2, false}, {3, true}, {0, true}};
+    bool massless;  // so does that of the massless Y
+  } cases[] = {{1, true, true}, {2, false, false}, {3, true, true}, {0, true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.timeint);
     const double dt = 0.01;
@@ -531,6 +534,8 @@ TEST(DynamicStep, KinematicUpdateByMethod) {
     EXPECT_NEAR((*s.DS)(kx::dsrow(kx::DQ_ACC, 1, true), 1), a1, 1e-9);
     EXPECT_NEAR((*s.DS)(kx::dsrow(kx::DQ_VEL, 1, true), 1), v1, 1e-9);
     EXPECT_NEAR((*s.DS)(kx::dsrow(kx::DQ_ACC, 3, true), 1), c.rotation ? a1 : 100.0, 1e-9);
+    EXPECT_NEAR((*s.DS)(kx::dsrow(kx::DQ_ACC, 2, true), 1), c.massless ? a1 : 100.0, 1e-9);
+    EXPECT_NEAR((*s.DS)(kx::dsrow(kx::DQ_VEL, 2, true), 1), c.massless ? v1 : 10.0, 1e-9);
     const double u1 = c.timeint == 3 ? 10.0 * dt + dt * dt * (100.0 / 2 + b * (a1 - 100.0)) : 0.2;
     EXPECT_NEAR(disp[1], u1, 1e-12);
     EXPECT_NEAR((*s.DS)(kx::dsrow(kx::DQ_DSP, 1, true), 1), u1, 1e-12);
