@@ -191,7 +191,8 @@ void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, in
 // become the current ones of every node; in a dynamic stage the
 // accelerations and velocities follow by the rules of TIMEINT, and with
 // Wilson's theta (3) the displacement at t + dt replaces the solved one in
-// DISP.
+// DISP. With the linear-acceleration constants and theta 1 (every code but 1
+// and 3) a free direction without mass keeps its acceleration and velocity.
 void DYNKINEMATIC(Dyn& D, DynStateTab& DS, int TIMEINT, double DTIME, bool dynstage, int NNODE,
                   const Tab1<int, MAXEQ>& EQNUM, double* DISP);
 
