@@ -6,6 +6,7 @@
 #include "driver/runtime.h"
 #include "driver/solution.h"
 #include "driver/stages.h"
+#include "input/deepfile.h"
 #include "input/jobfile.h"
 #include "input/loads.h"
 #include "input/model.h"
@@ -14,6 +15,7 @@
 #include "output/resultbin.h"
 #include "output/writeexp.h"
 #include "os/console.h"
+#include "section/jointzone.h"
 
 namespace kx {
 
@@ -77,7 +79,9 @@ void MAIN() {
   rc.restart = READSEED(STG().TIME);
   // 9. Load files of the active load cases.
   READLOAD();
-  // 10.-11. JOINTZONE, READDPBM.
+  // 10. Joint zones; 11. the deep-member file.
+  if (M.IJOINT == 1) JOINTZONE(LDS().LCGRAV);
+  if (rc.deep == 1) READDPBM(M.ELTYPE);
   // 12. Expanded echoes of the structure and the load cases.
   WRITEEXP();
 

@@ -14,7 +14,7 @@ void DYNAMIC_STAGE_START(int) {}
 // CLEAR_STAGE_SHEAR_TABLES: engine/driver/solution.cpp.
 // ITERATE_STAGE: engine/driver/iterate.cpp.
 
-void COMMIT_DEEP_MEMBERS(int) {}
+// COMMIT_DEEP_MEMBERS: engine/section/deepbeam.cpp.
 double EIGEN_AFTER_FIRST_STAGE() { return std::numeric_limits<double>::infinity(); }
 void STAGE_ENVELOPES(int) {}
 void STAGE_FAILURE_REPORTS(int) {}
