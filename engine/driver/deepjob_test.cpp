@@ -29,8 +29,13 @@ void short_cantilever(const kxtest::JobDir& d, int et) {
                                "100.0 0.0  1", "100.0 0.0  " + std::to_string(et)));
   d.write("KX5.AUX", replaced(d.read("KX5.AUX"), "Joint Zones                            0",
                               "Joint Zones                            1"));
-  d.write("KOLVEX.JOB", replaced(d.read("KOLVEX.JOB"), "No. of Load Stages                            10",
-                                 "No. of Load Stages                             2"));
+  std::string job = replaced(d.read("KOLVEX.JOB"), "No. of Load Stages                            10",
+                             "No. of Load Stages                             2");
+  // Unbalanced forces to 1e-5, so that the members reach their statics.
+  job = replaced(job, "Convergence Limit                                          1.0001",
+                 "Convergence Limit                                         1.00001");
+  job = replaced(job, "Convergence Criteria                               2", "Convergence Criteria                               1");
+  d.write("KOLVEX.JOB", job);
 }
 
 const std::string DPBM =
