@@ -180,17 +180,58 @@ TEST(DeepBeam, CodeTwoIsTheMirrorImageOfCodeOne) {
   }
 }
 
+TEST(DeepBeam, CommittedHistoryLimitsShearAndMoments) {
+  deep_model(SYMMETRIC);
+  set_disp(2, 0, -1, 0);
+  DeepHist h;
+  h.c.KM1 = h.c.KM2 = 1e11;
+  h.c.KV = 1e6;
+  h.c.k1 = h.c.k2 = 1e12;
+
+  // Stage 3: the shear spring's secant of the reference pairs of stages 1
+  // and 2, (1500 - 1000) / (2 - 1) = 500 N/mm, bounds the shear to 500 D.
+  h.Dref[0] = 1;
+  h.Dref[1] = 2;
+  h.Vref[0] = 1000;
+  h.Vref[1] = 1500;
+  Eval e = eval(1, 3, h);
+  ASSERT_TRUE(finite(e));
+  EXPECT_NEAR(-1000.0 * e.V, 500.0 * e.o.D, 1e-9 * 500.0 * e.o.D);
+  EXPECT_LT(-1000.0 * e.V, e.o.VCLZ + e.o.VCI + e.o.VS + e.o.VD);
+  EXPECT_EQ(e.o.carry.dp, 0.0);
+  // A committed plastic shear displacement beyond D leaves no shear.
+  h.c.dp = 10.0;
+  e = eval(1, 3, h);
+  EXPECT_EQ(e.V, 0.0);
+  EXPECT_NE(e.console.find(" KV IS NEGATIVE.\n"), std::string::npos);
+
+  // Stage 4: the end moments follow the committed unloading lines
+  // M = (theta - theta_p) k when those lie below the chord's moment.
+  h = DeepHist();
+  h.c.KM1 = h.c.KM2 = 1e11;
+  h.c.KV = 1e6;
+  h.c.k1 = h.c.k2 = 1e9;
+  e = eval(1, 4, h);
+  ASSERT_TRUE(finite(e));
+  ASSERT_GT(e.o.theta1, 0);
+  EXPECT_NEAR(e.o.M1, 1e9 * e.o.theta1, 1e-9 * e.o.M1);
+  EXPECT_NEAR(e.o.M2, 1e9 * e.o.theta2, 1e-9 * e.o.M2);
+  // Without the limit (stage 3) the moments are larger.
+  Eval f = eval(1, 3, h);
+  EXPECT_GT(f.o.M1, 1e9 * f.o.theta1);
+}
+
 TEST(DeepBeam, ChordsWithoutBarsStayFinite) {
   struct Case {
     std::string name;
     std::vector<std::string> rebars;
-    bool dowel;  // bottom bars carry dowel action
+    bool dowel;  // the bottom chord has bars that can carry dowel action
   };
   const std::vector<Case> cases = {
       {"no top bars", {"1 1 550 1500 25 420 550 200000 8 80 0 0"}, true},
       {"no bottom bars", {"1 1 50 1500 25 420 550 200000 8 80 0 0"}, false},
       {"no bars", {}, false},
-      {"less than half a bar", {"1 1 550 100 25 420 550 200000 8 80 0 0"}, true},
+      {"less than half a bar (no bar counted)", {"1 1 550 100 25 420 550 200000 8 80 0 0"}, false},
   };
   for (const Case& c : cases) {
     deep_model(c.rebars);
