@@ -16,8 +16,8 @@ void DYNAMIC_STAGE_START(int) {}
 
 // COMMIT_DEEP_MEMBERS: engine/section/deepbeam.cpp.
 double EIGEN_AFTER_FIRST_STAGE() { return std::numeric_limits<double>::infinity(); }
-void STAGE_ENVELOPES(int) {}
-void STAGE_FAILURE_REPORTS(int) {}
+// STAGE_ENVELOPES: engine/driver/envelopes.cpp.
+// STAGE_FAILURE_REPORTS: engine/driver/failreport.cpp.
 // WRITE_ASCII_RESULTS: engine/output/writea5e.cpp.
 // WRITE_BINARY_RESULTS: engine/output/resultbin.cpp.
 void COUPLED_STAGE_END(int) {}

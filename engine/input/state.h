@@ -126,7 +126,7 @@ struct LayerState {
   int smlFracT = 0;     // trial smeared-steel fracture flag
   int smlFracIter = 0;  // smeared steel fractured in this evaluation
   int crackCode = 0;    // crack state code of the last pass (0..5)
-  double transMark = 0; // 100 once the transverse steel has ruptured in a cracked layer
+  double transMark = 0; // 100 when the last evaluation found the transverse steel ruptured (cracked layer)
   double csLs = 0, csTs = 0;  // CRACKSTEEL stresses at the crack
   double gamma = 0;     // LAYGAMMA: shear strain applied in shear mode 4
   double sigx = 0, sigy = 0;  // normal stresses of the last pass (lateral stresses of the next)
