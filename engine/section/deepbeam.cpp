@@ -174,7 +174,10 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
   N = 0.0;
   const int code = M.DPBMCODE(m);
   o = DeepOut();
-  if (code != 1 && code != 2) {
+  // A type without concrete layers has no depth for the model (every term
+  // would divide by its zero section); it is left as for an unknown code.
+  const bool noSection = M.MTPROP(M.MEMTYPE(m)).H <= 0.0;
+  if ((code != 1 && code != 2) || noSection) {
     o.carry = h.c;
     return;
   }

@@ -33,7 +33,7 @@ struct DeepOut {
 // `stage` (the stage counter of the run), with the history h that the main
 // program keeps. N is set to 0; V and Mom receive the shear force (kN) and
 // the moment (M1 - M2)/2 (kN-mm) for codes 1 and 2 and are left as they are
-// for any other code. lastPass limits the fixed-point passes (counted from
+// for any other code, and for a type without concrete layers (no depth). lastPass limits the fixed-point passes (counted from
 // 0; at most 201 passes in a run).
 void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHist& h, DeepOut& o,
               int lastPass = 200);

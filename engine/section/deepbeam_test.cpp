@@ -262,14 +262,18 @@ TEST(DeepBeam, NoCrackDisplacementMeansNoShearStiffness) {
   EXPECT_NE(e.console.find(" KV IS NEGATIVE.\n"), std::string::npos);
   EXPECT_LT(e.o.carry.KV, 1e-6);
 
-  // A code other than 1 or 2 leaves the section's shear and moment.
-  MDL().DPBMCODE(1) = 3;
-  double N = 5, V = 7, Mom = 9;
-  DeepOut o;
-  DEEPBEAM(N, V, Mom, 1, 1, DeepHist(), o);
-  EXPECT_EQ(N, 0.0);
-  EXPECT_EQ(V, 7.0);
-  EXPECT_EQ(Mom, 9.0);
+  // A code other than 1 or 2, or a type without concrete layers, leaves the
+  // section's shear and moment.
+  for (int c : {3, 0, 1}) {
+    MDL().DPBMCODE(1) = c;
+    if (c == 1) MDL().MTPROP(1).H = 0.0;
+    double N = 5, V = 7, Mom = 9;
+    DeepOut o;
+    DEEPBEAM(N, V, Mom, 1, 1, DeepHist(), o);
+    EXPECT_EQ(N, 0.0);
+    EXPECT_EQ(V, 7.0);
+    EXPECT_EQ(Mom, 9.0);
+  }
 }
 
 TEST(DeepBeam, ConcreteTable) {
