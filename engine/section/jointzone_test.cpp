@@ -130,6 +130,13 @@ TEST(JointZone, FlagsOfTheTypicalRegions) {
       // The walk from the support (running length 150 + 100) stops at a
       // piece of depth 200 (limit 140) but not at one of depth 400 (280).
       support_case("pinned, shallow piece above", 1, 1, 0, {1, 0, 0}, 200),
+      // Nodes with two members of one direction, one of them short.
+      {"continuous beam on a roller", {{-3000, 0, 1, 1, 1}, {0, 0, 0, 1, 0}, {200, 0}, {3200, 0}},
+       {{1, 2, 400}, {2, 3, 400}, {3, 4, 400}}, {}, {0, 1, 0}},
+      {"continuous column, X load", {{0, -3000, 1, 1, 1}, {0, 0}, {0, 200}, {0, 3200}},
+       {{1, 2, 400}, {2, 3, 400}, {3, 4, 400}}, {{2, 1, 5.0}}, {0, 1, 0}},
+      {"continuous column, Y load", {{0, -3000, 1, 1, 1}, {0, 0}, {0, 200}, {0, 3200}},
+       {{1, 2, 400}, {2, 3, 400}, {3, 4, 400}}, {{2, 2, 5.0}}, {0, 0, 0}},
       // A horizontal stub on a support free in Y slides along its axis.
       {"horizontal stub, X only", {{0, 0, 1, 0, 0}, {200, 0}, {3200, 0, 1, 1, 1}}, {{1, 2, 400}, {2, 3, 400}}, {},
        {0, 0}},
