@@ -95,24 +95,38 @@ TEST(DeepBeam, FirstPassRunsWithHalfTheStartStiffnesses) {
   committed.c.KM1 = 4e9;
   committed.c.KM2 = 2e9;
   committed.c.KV = 6e6;
+  committed.c.k1 = 3e9;
+  committed.c.k2 = 4e9;
+  committed.c.thp1 = 1e-4;
+  // Unloading stiffness of stage 1, 180000 As z^2 / l, for both chords:
+  // As = 1500, z = 550 and, the crack angle atan(600 / 1200) being below 30
+  // degrees, l = z cot(30) + (cot(alpha) - cot(30)) z = z cot(alpha) = 1100.
+  const double k0 = 180000.0 * 1500.0 * 550.0 * 550.0 / 1100.0;
   struct Case {
     int m, stage;
-    double KM1, KM2, KV, theta, D;
+    double KM1, KM2, KV, theta, D, k1, k2;
   };
   const std::vector<Case> cases = {
       // Stages 1 and 2: 1e11, 1e11, 1e8 halved; Dn = 7.21e13.
-      {1, 1, 5e10, 5e10, 5e7, 6e10 / 7.21e13, 1e11 / 7.21e13},
-      {1, 2, 5e10, 5e10, 5e7, 6e10 / 7.21e13, 1e11 / 7.21e13},
+      {1, 1, 5e10, 5e10, 5e7, 6e10 / 7.21e13, 1e11 / 7.21e13, k0, k0},
+      {1, 2, 5e10, 5e10, 5e7, 6e10 / 7.21e13, 1e11 / 7.21e13, 3e9, 4e9},
       // Code 2 reverses the rotations; D stays a magnitude.
-      {2, 1, 5e10, 5e10, 5e7, -6e10 / 7.21e13, 1e11 / 7.21e13},
+      {2, 1, 5e10, 5e10, 5e7, -6e10 / 7.21e13, 1e11 / 7.21e13, k0, k0},
       // Stage 3: half the committed values; Dn = 4.323e12.
-      {1, 3, 2e9, 1e9, 3e6, 3.6e9 / 4.323e12, 3e9 / 4.323e12},
+      {1, 3, 2e9, 1e9, 3e6, 3.6e9 / 4.323e12, 3e9 / 4.323e12, 0, 0},
   };
   for (const Case& c : cases) {
     Eval e = eval(c.m, c.stage, committed, 0);
     EXPECT_EQ(e.o.carry.KM1, c.KM1) << c.stage;
     EXPECT_EQ(e.o.carry.KM2, c.KM2) << c.stage;
     EXPECT_EQ(e.o.carry.KV, c.KV) << c.stage;
+    // Stage 1 starts the unloading data afresh, stage 2 keeps the committed
+    // ones (from stage 3 they follow the chords' yielding).
+    if (c.stage <= 2) {
+      EXPECT_NEAR(e.o.carry.k1, c.k1, 1e-9 * c.k1) << c.stage;
+      EXPECT_NEAR(e.o.carry.k2, c.k2, 1e-9 * c.k2) << c.stage;
+      EXPECT_EQ(e.o.carry.thp1, c.stage == 1 ? 0.0 : 1e-4) << c.stage;
+    }
     EXPECT_NEAR(e.o.theta1, c.theta, 1e-12 * std::fabs(c.theta));
     EXPECT_NEAR(e.o.theta2, c.theta, 1e-12 * std::fabs(c.theta));
     EXPECT_NEAR(e.o.D, c.D, 1e-12 * c.D);
