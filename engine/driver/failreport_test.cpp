@@ -130,7 +130,7 @@ TEST(FailureReports, ColumnsAndHeadingRules) {
   EXPECT_EQ(STATE().FAILIND(FAIL_BARFRAC), 1);
   EXPECT_EQ(BAR(3, 2).fracC, 1);
   EXPECT_EQ(LAY(2, 6).smlFracC, -1);
-  EXPECT_EQ(STATE().MEMFAIL(12), 1);
+  EXPECT_EQ(STATE().MEMFAIL(12), MEMFAIL_SHEAR);
   EXPECT_DOUBLE_EQ(MDL().MEMEC(12), 300.0);
   EXPECT_EQ(STATE().FAILIND(FAIL_SHEAR), 1);
   // Next stage: the fractures persist and are reported again (full at the
@@ -153,7 +153,7 @@ TEST(FailureReports, ShearCounterWarnsOnceThenFails) {
     int count;
     bool reported;
     int memfail;
-  } rows[] = {{5, false, 0}, {6, false, 0}, {3, false, 0}, {7, true, 1}, {9, false, 1}};
+  } rows[] = {{5, false, 0}, {6, false, 0}, {3, false, 0}, {7, true, 2}, {9, false, 2}};
   int stage = 0;
   for (const Row& r : rows) {
     W.MEMSHCNT(1) = r.count;
@@ -368,8 +368,10 @@ TEST(FailureJob, ShearCounterTripsAndMemberLosesStiffness) {
   const size_t fail = r.out.find(" SHEAR FAILURE 1\n\n  SHEAR FAILURE:   Member:   1\n");
   ASSERT_NE(fail, std::string::npos) << r.out;
   EXPECT_EQ(count(r.out.substr(0, fail), "LOAD STAGE NO.:"), 2);
-  EXPECT_EQ(S.MEMFAIL(1), 1);
+  EXPECT_EQ(S.MEMFAIL(1), MEMFAIL_SHEAR);
   EXPECT_EQ(S.MEMSHWARN(1), 1);
+  // The text results of the last stage name it a shear failure.
+  EXPECT_NE(d.read("CANT_03.A5E").find("  MEMBER   1     SHEAR FAILURE   \n"), std::string::npos);
   EXPECT_DOUBLE_EQ(M.MEMEC(1), 0.01 * M.MTCONC(1).Ec);
   EXPECT_EQ(S.MEMFPAIR(1, 1), 0.0);
   EXPECT_EQ(S.MEMFPAIR(3, 1), 0.0);

@@ -13,7 +13,6 @@
 #include "os/console.h"
 #include "section/deepbeam.h"
 #include "section/moca.h"
-#include "section/pending.h"
 #include "section/sectprop.h"
 
 namespace kx {
@@ -127,7 +126,7 @@ void update_full_section() {
         sf.N = e * M.MEMEC(m) * M.MEMAREA0(m) * 0.001;
       }
       sf.eps = e;
-    } else if (S.MEMFAIL(m) == 1) {
+    } else if (S.MEMFAIL(m) != 0) {
       sf.eps = sf.kap = sf.gam = 100.0;
     } else {
       const double Vm = (S.MEMEND(END_V2, m) - S.MEMEND(END_V1, m)) * 0.5;
@@ -251,54 +250,6 @@ double EFFINERTIA(int m, int iantype, double M1, double M2) {
     default: break;
   }
   return std::fmin(I, M.MEMINER0(m));
-}
-
-void STAGE_START_SECTIONS(int n) {
-  const Model& M = MDL();
-  Solution& W = SOL();
-  const StageRun& R = STG();
-  const bool hot = LDS().ITEMP != 0;
-  for (int m = 1; m <= M.NMEMB; ++m) {
-    const int t = M.MEMTYPE(m);
-    // Free strain of every bar: its prestrain, and with temperature loads
-    // the steel's thermal strain at the bar's temperature.
-    for (int b = 1; b <= M.NSLAY(t); ++b) {
-      BarState& B = BAR(m, b);
-      B.free = -0.001 * M.REBARTAB(b, t).Dep;
-      if (hot) {
-        HotFac H;
-        HOTPROP(M.IAGGTYPE, B.temp, H);
-        B.free += M.MTREINF(t).Cs * H.f[8] * B.temp;
-      }
-    }
-    if (M.IANTYPE == 1) {
-      W.MEMEPSF(m) = W.MEMKAPF(m) = 0.0;
-      continue;
-    }
-    // Free strain and curvature of the section under its prestrain and
-    // temperatures; a member like the one before it takes its values.
-    if (m > 1 && M.MEMTYPE(m - 1) == t) {
-      bool same = true;
-      for (int i = 1; i <= M.NCLAY(t) && same; ++i)
-        same = std::fabs(LAY(m, i).temp - LAY(m - 1, i).temp) <= 0.01;
-      for (int b = 1; b <= M.NSLAY(t) && same; ++b)
-        same = std::fabs(BAR(m, b).fyt - BAR(m - 1, b).fyt) <= 1e-5;
-      if (same) {
-        W.MEMEPSF(m) = W.MEMEPSF(m - 1);
-        W.MEMKAPF(m) = W.MEMKAPF(m - 1);
-        continue;
-      }
-    }
-    double N = 0, V = 0, Mo = 0, emid = 0, curv = 0, gam = 0;
-    int fail = 0;
-    const LinkTables links{&GEO().LINKDIR, &W.NODEXC, &W.NODEYC, &W.LINKSHEAR};
-    const long long c0 = os::clock_count();
-    MOCA(2, m, N, V, Mo, 0.0, 0.0, emid, curv, gam, R.TIME, R.DTIME, fail, R.MEMPRESTR(m), n, LDS().ITEMP,
-         101, links);
-    STG().TMOCA += os::clock_count() - c0;
-    W.MEMEPSF(m) = emid;
-    W.MEMKAPF(m) = curv;
-  }
 }
 
 void STAGE_SECTION_PROPERTIES() {

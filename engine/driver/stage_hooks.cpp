@@ -7,8 +7,7 @@
 
 namespace kx {
 
-void STAGE_LAYER_TEMPERATURES(int) {}
-// STAGE_START_SECTIONS: engine/driver/memupdate.cpp.
+// STAGE_LAYER_TEMPERATURES, STAGE_START_SECTIONS: engine/driver/stagestart.cpp.
 // STAGE_SECTION_PROPERTIES: engine/driver/memupdate.cpp.
 void DYNAMIC_STAGE_START(int) {}
 // CLEAR_STAGE_SHEAR_TABLES: engine/driver/solution.cpp.

@@ -83,6 +83,8 @@ struct BarHist {
 };
 
 // One concrete layer of one member. Binary place in brackets.
+constexpr int MEMFAIL_FLEXURE = 1, MEMFAIL_SHEAR = 2;
+
 struct LayerState {
   LayHist c, t;  // concrete history, committed [A36..A63] and trial (not saved)
 
@@ -234,6 +236,9 @@ struct State {
   Tab2<double, 8, MAXMEMB> MEMSECT;    // section extremes (MemSect) and two scalar results
   Tab2<double, 3, MAXMEMB> MEMDEF;     // ECL, PHI, GXY
   Tab2<double, 4, MAXMEMB> MEMTEMP;    // the member's current temperature values
+  // MEMFAIL: failure code of the member (0 none, 1 flexural, 2 shear), as
+  // the results files print it; a failed member stays out of the section
+  // analysis.
   Tab1<int, MAXMEMB> MEMFAIL, MEMSHWARN, MSHEARFAIL, MEMLFLAG, MEMLCHK;
   Tab1<int, MAXMEMB> CRACKFLAG;        // 1 once any layer of the member has cracked [A35.1]
   Tab1<int, MAXMEMB> TRANSRUPT;        // transverse steel of the member ruptured [A27.1]
