@@ -41,11 +41,15 @@ void Condensed::setup(int ndof, int ndoft, const int* eqnum, const std::vector<i
   tii_.clear();
 }
 
-void Condensed::begin(double* FEXT) {
+void Condensed::clear() {
   tk_.clear();
   tii_.clear();
   std::fill(KIB.begin(), KIB.end(), 0.0);
   std::fill(KR.begin(), KR.end(), 0.0);
+}
+
+void Condensed::begin(double* FEXT) {
+  clear();
   std::vector<double> copy(FEXT, FEXT + NDOFT + 1);
   for (int i = 1; i <= NDOFT; ++i) FEXT[IMAP[static_cast<size_t>(i)]] = copy[static_cast<size_t>(EQNUM[static_cast<size_t>(i)])];
 }

@@ -23,6 +23,8 @@ class Condensed {
   std::vector<int> IMAP;   // coupled equation number of each DOF
   std::vector<int> EQNUM;  // standard equation number of each DOF (copy)
 
+  // Clears both matrices, KIB and KR.
+  void clear();
   // Before the member assembly: clears both matrices, KIB and KR and
   // renumbers FEXT into the coupled numbering.
   void begin(double* FEXT);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -449,6 +450,14 @@ void COUPLEBEGIN(double* FEXT) {
   Coupling& c = CPL();
   if (c.ISCHEME == 2)
     c.cond.begin(FEXT);
+  else
+    std::fill(c.SKDENSE.begin(), c.SKDENSE.end(), 0.0);
+}
+
+void COUPLECLEAR() {
+  Coupling& c = CPL();
+  if (c.ISCHEME == 2)
+    c.cond.clear();
   else
     std::fill(c.SKDENSE.begin(), c.SKDENSE.end(), 0.0);
 }

@@ -20,7 +20,7 @@ void STAGE_ENVELOPES(int) {}
 void STAGE_FAILURE_REPORTS(int) {}
 // WRITE_ASCII_RESULTS: engine/output/writea5e.cpp.
 // WRITE_BINARY_RESULTS: engine/output/resultbin.cpp.
-void COUPLED_STAGE_END(int) {}
+// COUPLED_STAGE_END: engine/driver/coupled_stage.cpp.
 
 // RELEASE_WORK_ARRAYS: engine/driver/solution.cpp.
 
