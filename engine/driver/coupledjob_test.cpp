@@ -15,8 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "driver/coupling.h"
 #include "driver/geometry.h"
+#include "driver/runtime.h"
+#include "driver/solution.h"
+#include "driver/stiffness.h"
 #include "driver/testcoord.h"
+#include "input/model.h"
 #include "input/state.h"
 #include "testkit.h"
 
@@ -419,6 +424,100 @@ TEST(CoupledJob, LinkFaultsAndBadValuesStopTheRunWithAnErrorMessage) {
     EXPECT_FALSE(d.exists("CANT_01.A5E"));
     EXPECT_FALSE(d.exists("CANT_01.A5R"));
   }
+}
+
+// ----------------------------------------------------------------- dynamics
+
+TEST(CoupledJob, DynamicRunExchangesMassesAfterTheFirstStageAndWritesThePeriods) {
+  JobDir d;
+  coupled_job(d);
+  set_value(d, "KOLVEX.JOB", "Analysis Mode", "3");
+  set_value(d, "KOLVEX.JOB", "Structural Damping", "1");
+  set_value(d, "KX5.AUX", "Self-Weight Mass Factor", "1.0");
+  CoordConfig c = config(d, 1);
+  c.dynamic = true;
+  c.eig = {100.0, 2500.0, 40000.0};  // w = 10, 50, 200 rad/s
+  Coordinator co(c);
+  JobRun r = run_coupled(d, co);
+  ASSERT_EQ(r.status, 0) << r.out << co.error;
+
+  // Once, right after the handshake of stage 1.
+  ASSERT_EQ(std::count_if(co.ex.begin(), co.ex.end(), [](const Exchange& e) { return e.dynamic; }), 1);
+  auto dyn = std::find_if(co.ex.begin(), co.ex.end(), [](const Exchange& e) { return e.dynamic; });
+  ASSERT_NE(dyn, co.ex.begin());
+  EXPECT_EQ((dyn - 1)->marker, "$$");
+  EXPECT_EQ(std::count_if(co.ex.begin(), dyn, [](const Exchange& e) { return e.marker == "$$"; }), 1);
+  // Masses of the free equations in kg: half of each 1 m member of
+  // 300 x 500 mm at 2400 kg/m3 (180 kg) at either end, in X and Y; nothing
+  // on the rotations.
+  const std::vector<double> want = {360, 360, 0, 360, 360, 0, 180, 180, 0};
+  ASSERT_EQ(dyn->F.size(), want.size());
+  for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(dyn->F[k], want[k], 1e-9) << k;
+  EXPECT_FALSE(dyn->recs.empty());
+
+  // Rayleigh damping of 5 % at modes 1 and 2: a1 = 1/600 s, a0 = 5/6 1/s;
+  // mode 3 then has (200/1200 + (5/6)/400) x 100 = 16.875 %.
+  const std::string e5e = d.read("CANTL.E5E");
+  for (const char* line : {"Number of Modes Considered            :    3",
+                           "Rayleigh Damp. Coeff. for Mass  (1/s) :  0.833E+00",
+                           "Rayleigh Damp. Coeff. for Stiff.  (s) :  0.167E-02", " 1       5.00", " 2       5.00",
+                           " 3      16.88", " 1    0.628E+00", " 2    0.126E+00", " 3    0.314E-01"})
+    EXPECT_NE(e5e.find(line), std::string::npos) << line << "\n" << e5e;
+  EXPECT_EQ(e5e.find("MODE SHAPES"), std::string::npos);
+  EXPECT_EQ(co.stage_ends, standalone_stages());
+}
+
+// ----------------------------------------------------------------- restart
+
+// The stiffness passes of a restart set-up (ASSEMBLE with restart 1) start
+// from cleared coupled matrices and leave the loads alone.
+TEST(CoupledJob, RestartStiffnessPassStartsFromClearedMatrices) {
+  ASSERT_EQ(standalone().status, 0);
+  JobDir d;
+  // The cantilever's tables, as the last run left them.
+  kxtest::JobDir sd;
+  sd.copy_example("cantilever");
+  ASSERT_EQ(kxtest::run(sd).status, 0);
+  for (int scheme : {1, 2}) {
+    SCOPED_TRACE(scheme);
+    std::istringstream in(scheme == 1 ? "2\n1\n" : "2\n2\n2\n9 1\n");
+    std::ostringstream out;
+    EngineIO saved = IO();
+    IO() = EngineIO{&out, &in, d.path()};
+    COUPLESETUP();
+    IO() = saved;
+    Solution& W = SOL();
+    for (int k = 1; k <= GEO().NDOFT; ++k) W.FEXT(k) = k;
+    Coupling& c = CPL();
+    std::fill(c.SKDENSE.begin(), c.SKDENSE.end(), std::nan(""));
+    ASSEMBLE(1);
+    ASSEMBLE(1);
+    for (int k = 1; k <= GEO().NDOFT; ++k) EXPECT_EQ(W.FEXT(k), k);
+    if (scheme == 2) continue;
+    // Rigid-body motions of the whole frame, restrained equations included,
+    // meet no resistance: translation in X, and rotation about the base.
+    const Model& M = MDL();
+    std::vector<double> tx(static_cast<size_t>(c.NDOFT) + 1, 0.0), rot = tx;
+    double kmax = 0;
+    for (int n = 1; n <= M.NNODE; ++n) {
+      tx[static_cast<size_t>(GEO().EQNUM(dof(n, 1)))] = 1.0;
+      rot[static_cast<size_t>(GEO().EQNUM(dof(n, 1)))] = -M.NODEY(n);
+      rot[static_cast<size_t>(GEO().EQNUM(dof(n, 2)))] = M.NODEX(n);
+      rot[static_cast<size_t>(GEO().EQNUM(dof(n, 3)))] = 1.0;
+    }
+    for (double v : c.SKDENSE) kmax = std::max(kmax, std::fabs(v));
+    ASSERT_GT(kmax, 0.0);
+    for (int i = 1; i <= c.NDOFT; ++i) {
+      double ft = 0, fr = 0;
+      for (int j = 1; j <= c.NDOFT; ++j) {
+        ft += c.SK(i, j) * tx[static_cast<size_t>(j)];
+        fr += c.SK(i, j) * rot[static_cast<size_t>(j)];
+      }
+      EXPECT_LT(std::fabs(ft), 1e-12 * kmax) << i;
+      EXPECT_LT(std::fabs(fr), 1e-12 * kmax * 3000.0) << i;
+    }
+  }
+  reset_coupling();
 }
 
 }  // namespace
