@@ -18,7 +18,8 @@ namespace kx {
 
 namespace {
 
-// The lumped masses of the free equations (kg), one-based in equation order:
+// The lumped masses of the free equations (kg), one-based in equation order
+// (the coupled numbering in the condensed scheme, like its stiffness list):
 // the self-weight mass times the mass factor plus the added mass of the
 // directions flagged for it, on the translations that are not restrained.
 // The same rule as the dynamic set-up (DYNSETUP) uses for EQMASS.
@@ -26,6 +27,8 @@ std::vector<double> free_masses(std::vector<double>& dofmass) {
   const Model& M = MDL();
   const Geometry& G = GEO();
   const Loads& L = LDS();
+  const Coupling& c = CPL();
+  auto eq = [&](int k) { return c.ISCHEME == 2 ? c.cond.IMAP[static_cast<size_t>(k)] : G.EQNUM(k); };
   std::vector<double> eqmass(static_cast<size_t>(G.NDOFT) + 1, 0.0);
   dofmass.assign(static_cast<size_t>(G.NDOFT), 0.0);
   for (int n = 1; n <= M.NNODE; ++n)
@@ -33,7 +36,7 @@ std::vector<double> free_masses(std::vector<double>& dofmass) {
       if (M.RESTR(d, n) == 1) continue;
       const int flag = d == 1 ? L.MFLAGX(n) : L.MFLAGY(n);
       const double m = G.NODEMASS(n) * M.MASSFAC + flag * L.LMASS(n);
-      eqmass[static_cast<size_t>(G.EQNUM(dof(n, d)))] = m;
+      eqmass[static_cast<size_t>(eq(dof(n, d)))] = m;
       dofmass[static_cast<size_t>(dof(n, d) - 1)] = m;
     }
   return eqmass;

@@ -428,13 +428,17 @@ TEST(CoupledJob, LinkFaultsAndBadValuesStopTheRunWithAnErrorMessage) {
 
 // ----------------------------------------------------------------- dynamics
 
-TEST(CoupledJob, DynamicRunExchangesMassesAfterTheFirstStageAndWritesThePeriods) {
+class CoupledDynamic : public ::testing::TestWithParam<int> {};
+
+TEST_P(CoupledDynamic, MassesAfterTheFirstStageAndPeriodsFromTheEigenvalues) {
+  const int scheme = GetParam();
   JobDir d;
   coupled_job(d);
   set_value(d, "KOLVEX.JOB", "Analysis Mode", "3");
   set_value(d, "KOLVEX.JOB", "Structural Damping", "1");
   set_value(d, "KX5.AUX", "Self-Weight Mass Factor", "1.0");
-  CoordConfig c = config(d, 1);
+  CoordConfig c = config(d, 1, scheme);
+  if (scheme == 2) c.iface = {8, 3, 7};
   c.dynamic = true;
   c.eig = {100.0, 2500.0, 40000.0};  // w = 10, 50, 200 rad/s
   Coordinator co(c);
@@ -449,11 +453,16 @@ TEST(CoupledJob, DynamicRunExchangesMassesAfterTheFirstStageAndWritesThePeriods)
   EXPECT_EQ(std::count_if(co.ex.begin(), dyn, [](const Exchange& e) { return e.marker == "$$"; }), 1);
   // Masses of the free equations in kg: half of each 1 m member of
   // 300 x 500 mm at 2400 kg/m3 (180 kg) at either end, in X and Y; nothing
-  // on the rotations.
-  const std::vector<double> want = {360, 360, 0, 360, 360, 0, 180, 180, 0};
+  // on the rotations. The condensed scheme numbers the interior equations
+  // 1 2 4 5 6 9 first, then the interface 8 3 7.
+  const std::vector<double> want = scheme == 1 ? std::vector<double>{360, 360, 0, 360, 360, 0, 180, 180, 0}
+                                               : std::vector<double>{360, 360, 360, 360, 0, 0, 180, 0, 180};
   ASSERT_EQ(dyn->F.size(), want.size());
   for (size_t k = 0; k < want.size(); ++k) EXPECT_NEAR(dyn->F[k], want[k], 1e-9) << k;
-  EXPECT_FALSE(dyn->recs.empty());
+  // The stiffness list: scheme 1 the lower triangle from the dense matrix,
+  // scheme 2 the compressed rows of the upper triangle.
+  ASSERT_FALSE(dyn->recs.empty());
+  for (const kxtest::Rec& x : dyn->recs) EXPECT_TRUE(scheme == 1 ? x.p >= x.q : x.p <= x.q) << x.p << " " << x.q;
 
   // Rayleigh damping of 5 % at modes 1 and 2: a1 = 1/600 s, a0 = 5/6 1/s;
   // mode 3 then has (200/1200 + (5/6)/400) x 100 = 16.875 %.
@@ -466,6 +475,8 @@ TEST(CoupledJob, DynamicRunExchangesMassesAfterTheFirstStageAndWritesThePeriods)
   EXPECT_EQ(e5e.find("MODE SHAPES"), std::string::npos);
   EXPECT_EQ(co.stage_ends, standalone_stages());
 }
+
+INSTANTIATE_TEST_SUITE_P(BothSchemes, CoupledDynamic, ::testing::Values(1, 2));
 
 // ----------------------------------------------------------------- restart
 
