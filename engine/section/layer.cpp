@@ -314,7 +314,10 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
           mag = std::min(mag, std::fabs(est) <= estar ? fyT : fyT + EshT * (std::fabs(est) - estar));
         fst = est < 0 ? -mag : mag;
       }
-      double Es_new = std::max(0.01, std::fabs(est) > 0 ? fst / est : EsT);
+      // Below the stress floor of 1e-9 the secant is taken as the elastic
+      // modulus: the floor only keeps the stress from vanishing, and a strain
+      // near zero (a layer at rest) is no sign of a bad modulus.
+      double Es_new = std::fabs(est) > 1e-9 ? std::max(0.01, fst / est) : EsT;
       if (Es_new > 1.01 * EsT) {
         con_item("CHECK LAYER");
         Es_new = EsT;

@@ -91,6 +91,10 @@ class Folder {
     r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     r.out = slurp(base_ + "/stdout");
     r.err = slurp(base_ + "/stderr");
+    // In a sanitizer build a finding in the program fails the test that ran
+    // it, whatever else the test checks (UBSan reports and carries on).
+    EXPECT_EQ(r.err.find("Sanitizer"), std::string::npos) << exe << ":\n" << r.err;
+    EXPECT_EQ(r.err.find("runtime error:"), std::string::npos) << exe << ":\n" << r.err;
     return r;
   }
 

@@ -1,0 +1,129 @@
+// The tools on result files written by the engine itself: framecore runs the
+// cantilever example in a temporary folder, then each tool is driven through
+// standard input and its output file is compared byte for byte with a golden
+// in testdata/engine_cantilever, written by hand from Parts 10.101 and 10.102
+// and the values in the engine's stage files.
+//
+// The example is a static run (analysis mode 1) of ten stages, load factors 0
+// to 9, numbered from 1 (or, in the last test, from 5 as the job file says);
+// its stage files CANT_01.A5E to CANT_10.A5E hold no JOINT ACCELERATIONS, so
+// stagehist's X-ACC column is 0.
+
+#include <string>
+
+#include "support/tooltest.h"
+
+using kx::tooltest::Folder;
+using kx::tooltest::Result;
+using kx::tooltest::slurp;
+
+namespace {
+
+const std::string kExample = std::string(KX_EXAMPLES_DIR) + "/cantilever/";
+const std::string kGolden = std::string(KX_TOOLS_TESTDATA) + "/engine_cantilever/";
+
+std::string stage_name(int s) { return "CANT_" + std::string(s < 10 ? "0" : "") + std::to_string(s) + ".A5E"; }
+
+// Runs the engine on a copy of the example in f, its stages numbered from
+// first, and checks that it wrote the structure echo and one ASCII results
+// file per stage, under the names the tools form.
+void run_engine(const Folder& f, int first = 1) {
+  for (const char* n : {"CANT.S5R", "CANTL.L5R", "KX5.AUX"}) f.copy(kExample + n);
+  std::string job = slurp(kExample + "KOLVEX.JOB");
+  const std::string start = "Starting Load Stage No.                        1\n";
+  size_t at = job.find(start);
+  ASSERT_NE(at, std::string::npos);
+  job.replace(at + start.size() - 2, 1, std::to_string(first));  // record 19, column 48
+  f.put("KOLVEX.JOB", job);
+  Result r = f.run(KX_FRAMECORE, "\n");
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+  ASSERT_NE(r.out.find("*PROGRAM EXECUTION IS COMPLETED*"), std::string::npos);
+  auto names = f.names();
+  EXPECT_EQ(names.count("CANT.S5E"), 1u);
+  for (int s = first; s < first + 10; ++s) EXPECT_EQ(names.count(stage_name(s)), 1u) << stage_name(s);
+  EXPECT_EQ(names.count(stage_name(first - 1)), 0u);
+  EXPECT_EQ(names.count(stage_name(first + 10)), 0u);
+}
+
+const std::string kProbePrompts =
+    "Enter name of file to read from: \nEnter the reaction node: \nEnter the displacement node: ";
+
+// Stage files first to first + 9 are read; the probe stops at the missing
+// next one, so no " Done!" is written.
+std::string probe_console(int first = 1) {
+  std::string s = kProbePrompts;
+  for (int i = first; i <= first + 10; ++i) s += stage_name(i) + "\n";
+  return s + "Error reading input file\n";
+}
+
+std::string stagehist_console(int first) {
+  std::string s =
+      " Structure File Name: CANT.S5E    \n"
+      " Load Series ID: CANT    \n"
+      " ----------------------------------\n"
+      "\n"
+      " Number of Load Stages(1-999):\n"
+      " Member to Consider:\n"
+      " Joint to Consider:\n";
+  for (int i = first; i < first + 10; ++i)
+    s += " ...reading LS:" + std::string(i < 10 ? 11 : 10, ' ') + std::to_string(i) + "\n";
+  return s;
+}
+
+}  // namespace
+
+// Node 4 (the free top) and member 1, ten stages: X displacement of node 4 and
+// the X reaction of the one support row (node 1).
+TEST(EngineResults, StagehistTableEqualsGolden) {
+  Folder f;
+  ASSERT_NO_FATAL_FAILURE(run_engine(f));
+  auto before = f.names();
+  Result r = f.run(KX_STAGEHIST, "10\n1\n4\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, stagehist_console(1));
+  EXPECT_EQ(f.get("KX5Results.DAT"), slurp(kGolden + "KX5Results.DAT"));
+  before.insert("KX5Results.DAT");
+  EXPECT_EQ(f.names(), before);  // nothing else created, no SC.TMP left
+}
+
+// Each probe with support node 1 and its second number: stageprobe-x node 4,
+// stageprobe-y node 3, stageprobe-ecl member 2, stageprobe-phi member 3 (a
+// row without the WCR-MAX column).
+TEST(EngineResults, StageprobeResultsEqualGoldens) {
+  Folder f;
+  ASSERT_NO_FATAL_FAILURE(run_engine(f));
+  struct Case {
+    const char* exe;
+    const char* input;
+    const char* golden;
+  } cases[] = {
+      {KX_STAGEPROBE_X, "CANT\n1\n4\n", "results-x.dat"},
+      {KX_STAGEPROBE_Y, "CANT\n1\n3\n", "results-y.dat"},
+      {KX_STAGEPROBE_ECL, "CANT\n1\n2\n", "results-ecl.dat"},
+      {KX_STAGEPROBE_PHI, "CANT\n1\n3\n", "results-phi.dat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    Result r = f.run(c.exe, c.input);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, probe_console());
+    EXPECT_EQ(f.get("results.dat"), slurp(kGolden + c.golden));
+  }
+}
+
+// The job's stages start at 5: the engine writes CANT_05.A5E to CANT_14.A5E
+// with the same values as stages 1 to 10 above, and both tools count from 5.
+TEST(EngineResults, StagesNumberedFromTheJobsFirstStage) {
+  Folder f;
+  ASSERT_NO_FATAL_FAILURE(run_engine(f, 5));
+  Result h = f.run(KX_STAGEHIST, "10\n1\n4\n");
+  EXPECT_EQ(h.status, 0);
+  EXPECT_EQ(h.out, stagehist_console(5));
+  EXPECT_EQ(f.get("KX5Results.DAT"), slurp(kGolden + "KX5Results-first5.DAT"));
+  Result x = f.run(KX_STAGEPROBE_X, "CANT\n1\n4\n");
+  EXPECT_EQ(x.status, 0);
+  EXPECT_EQ(x.out, probe_console(5));
+  EXPECT_EQ(f.get("results.dat"), slurp(kGolden + "results-x.dat"));
+}
