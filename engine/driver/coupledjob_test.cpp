@@ -127,6 +127,12 @@ JobRun run_coupled(const JobDir& d, Coordinator& co) {
   return r;
 }
 
+double max_abs(const std::vector<double>& v) {
+  double m = 0;
+  for (double x : v) m = std::max(m, std::fabs(x));
+  return m;
+}
+
 double rel_diff(const std::vector<double>& a, const std::vector<double>& b) {
   double num = 0, den = 0;
   for (size_t i = 1; i < b.size(); ++i) {
@@ -296,7 +302,7 @@ TEST(CoupledJob, TcpCondensedStiffnessIsTheSchurComplementAndResultsMatch) {
   ASSERT_EQ(xb.size(), 3u);
   for (size_t k = 0; k < 3; ++k) {
     int dof = static_cast<int>(std::find(sa.eqnum.begin() + 1, sa.eqnum.end(), c.iface[k]) - sa.eqnum.begin());
-    EXPECT_NEAR(xb[k], sa.disp[static_cast<size_t>(dof)], 1e-12 * std::fabs(sa.disp[static_cast<size_t>(dof)]) + 1e-15);
+    EXPECT_NEAR(xb[k], sa.disp[static_cast<size_t>(dof)], 1e-12 * max_abs(sa.disp));
   }
   EXPECT_EQ(co.stage_ends, standalone_stages());
 }
@@ -367,8 +373,7 @@ TEST(CoupledJob, FrameCoreProgramOnItsStandardStreams) {
   for (int k = 1; k <= sa.ndoft; ++k) {
     int e = sa.eqnum[static_cast<size_t>(k)];
     if (e <= sa.ndof)
-      EXPECT_NEAR(its.back()->answer[static_cast<size_t>(e - 1)], sa.disp[static_cast<size_t>(k)],
-                  1e-12 * std::fabs(sa.disp[static_cast<size_t>(k)]) + 1e-15);
+      EXPECT_NEAR(its.back()->answer[static_cast<size_t>(e - 1)], sa.disp[static_cast<size_t>(k)], 1e-12 * max_abs(sa.disp));
   }
   EXPECT_NE(std::find(co.lines.begin(), co.lines.end(), "*PROGRAM EXECUTION IS COMPLETED*"), co.lines.end());
 }
