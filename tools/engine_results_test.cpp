@@ -1,7 +1,7 @@
 // The tools on result files written by the engine itself: framecore runs the
 // cantilever example in a temporary folder, then each tool is driven through
 // standard input and its output file is compared byte for byte with a golden
-// in testdata/engine_cantilever, written by hand from Parts 10.101 and 10.102
+// in testdata/engine_cantilever, written by hand from the tools' output layouts
 // and the values in the engine's stage files.
 //
 // The example is a static run (analysis mode 1) of ten stages, load factors 0

@@ -84,7 +84,16 @@ double TENSTIFF(int opt, double M, double e, double Ecd, double ecr, double fcr,
 
 double TENSOFT(int opt, double fcd, double fcr, double ecr, double w, double agg, double s, double e,
                double emax) {
-  double Gf = std::pow(fcd / 0.051, 0.46) * 0.004932670292061677 * std::pow(1 + agg / 11.27, 0.22);
+  // Fracture energy of the concrete (N/mm). It depends on the strength and
+  // aggregate only, while this runs for every pass of every layer: the last
+  // value is kept.
+  thread_local double lastFc = -1, lastAgg = -1, lastGf = 0;
+  if (fcd != lastFc || agg != lastAgg) {
+    lastGf = std::pow(fcd / 0.051, 0.46) * 0.004932670292061677 * std::pow(1 + agg / 11.27, 0.22);
+    lastFc = fcd;
+    lastAgg = agg;
+  }
+  const double Gf = lastGf;
   double U = std::max(0.1, fcr);
   double Lr = s / 2;
   double rf = 0.33 * std::sqrt(fcd);
@@ -115,8 +124,13 @@ double TENSOFT(int opt, double fcd, double fcr, double ecr, double w, double agg
         double N = 1 + std::sqrt((ets - ecr) * ez);
         return gF - (R / N + 2 * fcr * (std::sqrt((ets - ecr) * ez) - std::log(N)) / ez + ecr * fcr / 2);
       };
+      // The exponent z depends on the softening branch only; a layer asks
+      // for the same branch on every pass, so the last solution is kept.
+      thread_local double kE = -1, kC = -1, kF = -1, kG = -1, kEnd = -1, kZ = 0;
       double lo = 5, hi = 20, z = 0.5 * (lo + hi);
-      for (int k = 0; k < 1000; ++k) {
+      const bool known = kE == ets && kC == ecr && kF == fcr && kG == gF && kEnd == eend;
+      if (known) z = kZ;
+      for (int k = 0; k < 1000 && !known; ++k) {
         z = 0.5 * (lo + hi);
         double r = resid(z);
         if (std::fabs(r) < 1e-6) break;
@@ -126,6 +140,12 @@ double TENSOFT(int opt, double fcd, double fcr, double ecr, double w, double agg
           lo = z;
         if (hi - lo <= 0 || z == lo || z == hi) break;  // interval no longer shrinks
       }
+      kE = ets;
+      kC = ecr;
+      kF = fcr;
+      kG = gF;
+      kEnd = eend;
+      kZ = z;
       double ez = std::exp(z);
       double N = 1 + std::sqrt((ets - ecr) * ez);
       if (M >= ecr && M < ets)
