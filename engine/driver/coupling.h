@@ -65,6 +65,7 @@ struct Coupling {
   CouplingSettings settings;
   int sock = -1;                         // mode 1
   std::unique_ptr<net::ByteSink> bin;    // mode 3
+  std::vector<unsigned char> sendbuf;    // the data of the last exchange
   bool log_started = false;              // fort.333 written to in this run
   bool active = false;                   // set-up done
 };
