@@ -120,7 +120,7 @@ void update_full_section() {
         sf.N = e * M.MEMEC(m) * M.MEMAREA0(m) * 0.001;
       }
       sf.eps = e;
-    } else if (S.MEMFAIL(m) == 1) {
+    } else if (S.MEMFAIL(m) != 0) {
       sf.eps = sf.kap = sf.gam = 100.0;
     } else {
       const double Vm = (S.MEMEND(END_V2, m) - S.MEMEND(END_V1, m)) * 0.5;

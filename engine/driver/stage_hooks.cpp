@@ -7,8 +7,7 @@
 
 namespace kx {
 
-void STAGE_LAYER_TEMPERATURES(int) {}
-void STAGE_START_SECTIONS(int) {}
+// STAGE_LAYER_TEMPERATURES, STAGE_START_SECTIONS: engine/driver/stagestart.cpp.
 // STAGE_SECTION_PROPERTIES: engine/driver/memupdate.cpp.
 void DYNAMIC_STAGE_START(int) {}
 // CLEAR_STAGE_SHEAR_TABLES: engine/driver/solution.cpp.
@@ -16,8 +15,8 @@ void DYNAMIC_STAGE_START(int) {}
 
 void COMMIT_DEEP_MEMBERS(int) {}
 double EIGEN_AFTER_FIRST_STAGE() { return std::numeric_limits<double>::infinity(); }
-void STAGE_ENVELOPES(int) {}
-void STAGE_FAILURE_REPORTS(int) {}
+// STAGE_ENVELOPES: engine/driver/envelopes.cpp.
+// STAGE_FAILURE_REPORTS: engine/driver/failreport.cpp.
 // WRITE_ASCII_RESULTS: engine/output/writea5e.cpp.
 // WRITE_BINARY_RESULTS: engine/output/resultbin.cpp.
 // COUPLED_STAGE_END: engine/driver/coupled_stage.cpp.

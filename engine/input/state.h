@@ -83,6 +83,8 @@ struct BarHist {
 };
 
 // One concrete layer of one member. Binary place in brackets.
+constexpr int MEMFAIL_FLEXURE = 1, MEMFAIL_SHEAR = 2;
+
 struct LayerState {
   LayHist c, t;  // concrete history, committed [A36..A63] and trial (not saved)
 
@@ -126,7 +128,7 @@ struct LayerState {
   int smlFracT = 0;     // trial smeared-steel fracture flag
   int smlFracIter = 0;  // smeared steel fractured in this evaluation
   int crackCode = 0;    // crack state code of the last pass (0..5)
-  double transMark = 0; // 100 once the transverse steel has ruptured in a cracked layer
+  double transMark = 0; // 100 when the last evaluation found the transverse steel ruptured (cracked layer)
   double csLs = 0, csTs = 0;  // CRACKSTEEL stresses at the crack
   double gamma = 0;     // LAYGAMMA: shear strain applied in shear mode 4
   double sigx = 0, sigy = 0;  // normal stresses of the last pass (lateral stresses of the next)
@@ -214,6 +216,9 @@ struct State {
   Tab2<double, 8, MAXMEMB> MEMSECT;    // section extremes (MemSect) and two scalar results
   Tab2<double, 3, MAXMEMB> MEMDEF;     // ECL, PHI, GXY
   Tab2<double, 4, MAXMEMB> MEMTEMP;    // the member's current temperature values
+  // MEMFAIL: failure code of the member (0 none, 1 flexural, 2 shear), as
+  // the results files print it; a failed member stays out of the section
+  // analysis.
   Tab1<int, MAXMEMB> MEMFAIL, MEMSHWARN, MSHEARFAIL, MEMLFLAG, MEMLCHK;
   Tab1<int, MAXMEMB> CRACKFLAG;        // 1 once any layer of the member has cracked [A35.1]
   Tab1<int, MAXMEMB> TRANSRUPT;        // transverse steel of the member ruptured [A27.1]

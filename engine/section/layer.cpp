@@ -79,6 +79,9 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     barBroken = B.fracC != 0 || B.fracT != 0;
   }
   const bool shearFail = S.MSHEARFAIL(m) == 1;
+  // The rupture record describes this evaluation only (a trial value): a
+  // rupture met in an early iteration and gone at the last one is none.
+  L.transMark = 0;
 
   // Start values.
   double ex = floor9(C.ex);
@@ -417,7 +420,7 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     L.cracked = 1;
     S.CRACKFLAG(m) = 1;
   }
-  if (transBroken && cracked) S.TRANSRUPT(m) = 1;
+  // TRANSRUPT is raised by the end-of-stage report from the last evaluation.
   if (iter == 1) L.checkDone = 0;
   if (L.checkReq && cracked) L.checkDone = 1;
   S.MEMECMIN(m) = std::min(S.MEMECMIN(m), std::min(e2, 0.0));

@@ -8,6 +8,7 @@
 
 #include "input/state.h"
 #include "section/pending.h"
+#include "section/thermal.h"
 
 namespace kx {
 

@@ -8,6 +8,7 @@
 #include "section/layer.h"
 #include "section/pending.h"
 #include "section/rebar.h"
+#include "section/thermal.h"
 
 namespace kx {
 
@@ -111,7 +112,7 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
       BarState& B = BAR(m, k);
       HotFac H;
       if (tempSw == 1) {
-        HOTPROP(M.IAGGTYPE, B.temp, H);
+        HOTPROP(M.IAGGTYPE, B.temp, M.TREF, H);
         B.fyt = H.f[5];
       }
       double p = B.c.ep;
@@ -120,7 +121,7 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
         double rate = (e + p - B.prev) / dt;
         rate = (e + p) * rate < -1e-6 ? 0.0 : std::fabs(rate);
         RateFac R;
-        RATEDIF(M.MODELOPT(OPT_STRAIN_RATE), 0, 0, rate, 0, 0, 0, 0, rb.Fy, rb.Fu, 0, 0, R);
+        RATEDIF(M.MODELOPT(OPT_STRAIN_RATE), 0, 0, rate, 0, 0, 0, 0, rb.Fy, rb.Fu, 0, 0, 20.0, 20.0, R);
         B.rateFy = R.f[1];
         B.rateFu = R.f[2];
       }
@@ -192,7 +193,7 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
 
       HotFac H;
       if (tempSw == 1) {
-        HOTPROP(M.IAGGTYPE, L.temp, H);
+        HOTPROP(M.IAGGTYPE, L.temp, M.TREF, H);
         C.freeC = cp.Cc * H.f[4] * L.temp + 0.001 * prestrain;
         C.freeS = rf.Cs * H.f[8] * L.temp;
       } else {
@@ -216,7 +217,7 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
         };
         RATEDIF(M.MODELOPT(OPT_STRAIN_RATE), crate(L.e1, L.rateStrA), crate(L.e2, L.rateStrB),
                 srate(slNet + L.smlC.ep, L.smlPrev), srate(L.estT, L.stPrev), L.e1, L.e2, cp.fc, lt.Fy, lt.Fu,
-                rf.Fyt, rf.Fut, Rn);
+                rf.Fyt, rf.Fut, 20.0, 20.0, Rn);
         if (S.ITER == 1) {
           R.f[7] = L.rateFc[0]; R.f[8] = L.rateFc[1];
           R.f[9] = L.rateE0[0]; R.f[10] = L.rateE0[1];

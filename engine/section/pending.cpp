@@ -39,10 +39,4 @@ void LOCAL(int, int, double, double, double& vci, double& dcr, double& trans1, d
   trans2 = 1e30;
 }
 
-void HOTPROP(int, double, HotFac& H) { H = HotFac{}; }
-void RATEDIF(int, double, double, double, double, double, double, double, double, double, double, double,
-             RateFac& R) {
-  R = RateFac{};
-}
-
 }  // namespace kx
