@@ -573,13 +573,15 @@ class Coordinator {
   }
 
   // Mode 3: whether the stream goes on with a text line rather than a
-  // binary block. Text lines during the stages are message lines: a blank,
-  // then printable characters up to the line end; the run summary begins
+  // binary block. Text lines during the stages are message lines (a blank,
+  // then printable characters up to the line end) and report blocks (an
+  // empty line, then lines indented by two blanks); the run summary begins
   // with an empty line and "  CONV(1):", and everything after it is text.
   bool text_line() {
     if (summary_) return true;
-    if (!fill(2) || buf_.compare(0, 2, "##") == 0) return false;  // the marker after an empty block
+    if (!fill(3) || buf_.compare(0, 2, "##") == 0) return false;  // the marker after an empty block
     if (fill(11) && buf_.compare(0, 11, "\n  CONV(1):") == 0) return summary_ = true;
+    if (buf_.compare(0, 3, "\n  ") == 0) return true;
     if (buf_[0] != ' ') return false;
     for (size_t i = 1;; ++i) {
       if (i == buf_.size() && !fill(i + 1)) return false;
