@@ -2,6 +2,7 @@
 // stages.
 #include <string>
 
+#include "driver/coupling.h"
 #include "driver/geometry.h"
 #include "driver/runtime.h"
 #include "driver/solution.h"
@@ -57,6 +58,7 @@ void MAIN() {
   reset_loads();
   reset_stage_run();
   reset_solution();
+  reset_coupling();
   Model& M = MDL();
   RunControl rc;
   rc.clock0 = os::clock_count();
@@ -89,8 +91,12 @@ void MAIN() {
   // which may change RESTR; keep this call behind them.
   EQNUMBER();
 
-  // 14. Work arrays of the stand-alone solve.
-  if (M.MODELFMT == 1) ALLOCWORK();
+  // 14. Work arrays of the stand-alone solve; a coupled run sets up its link
+  // and the matrices of its scheme instead.
+  if (M.MODELFMT == 1)
+    ALLOCWORK();
+  else
+    COUPLESETUP();
 
   // 15. Stage stepping values.
   STAGESTEP(rc.restart);

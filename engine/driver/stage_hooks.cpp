@@ -19,7 +19,7 @@ double EIGEN_AFTER_FIRST_STAGE() { return std::numeric_limits<double>::infinity(
 // STAGE_FAILURE_REPORTS: engine/driver/failreport.cpp.
 // WRITE_ASCII_RESULTS: engine/output/writea5e.cpp.
 // WRITE_BINARY_RESULTS: engine/output/resultbin.cpp.
-void COUPLED_STAGE_END(int) {}
+// COUPLED_STAGE_END: engine/driver/coupled_stage.cpp.
 
 // RELEASE_WORK_ARRAYS: engine/driver/solution.cpp.
 
