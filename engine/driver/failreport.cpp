@@ -120,7 +120,8 @@ void STAGE_FAILURE_REPORTS(int) {
       } else if (c > 5 || S.MSHEARFAIL(m) == 1) {
         con_item("SHEAR FAILURE " + std::to_string(m));
         S.FAILIND(FAIL_SHEAR) = 1;
-        S.MEMFAIL(m) = 1;
+        // The failure code of the result files: 2 is a shear failure.
+        S.MEMFAIL(m) = MEMFAIL_SHEAR;
         M.MEMEC(m) = 0.01 * M.MTCONC(t).Ec;
         S.MEMCORN(m) = S.MEMCORM(m) = S.MEMCORV(m) = 0.0;
         line_shear(h.shear, m);

@@ -307,7 +307,7 @@ void ITERATE(int n) {
   const bool standalone = M.MODELFMT == 1;
   // The work arrays are allocated once at start-up; a stage loop driven
   // without that set-up gets them here.
-  if (W.TRIPR.empty()) ALLOCWORK();
+  if (standalone && W.TRIPR.empty()) ALLOCWORK();
   bool below_before = false;
   for (int iter = 1;; ++iter) {
     S.ITER = iter;

@@ -2,11 +2,13 @@
 // stages.
 #include <string>
 
+#include "driver/coupling.h"
 #include "driver/dynamic.h"
 #include "driver/geometry.h"
 #include "driver/runtime.h"
 #include "driver/solution.h"
 #include "driver/stages.h"
+#include "input/deepfile.h"
 #include "input/eqr.h"
 #include "input/jobfile.h"
 #include "input/loads.h"
@@ -16,6 +18,7 @@
 #include "output/resultbin.h"
 #include "output/writeexp.h"
 #include "os/console.h"
+#include "section/jointzone.h"
 
 namespace kx {
 
@@ -57,6 +60,7 @@ void MAIN() {
   reset_loads();
   reset_stage_run();
   reset_solution();
+  reset_coupling();
   reset_dynamic();
   eqr_reset();
   Model& M = MDL();
@@ -81,7 +85,9 @@ void MAIN() {
   rc.restart = READSEED(STG().TIME);
   // 9. Load files of the active load cases.
   READLOAD();
-  // 10.-11. JOINTZONE, READDPBM.
+  // 10. Joint zones; 11. the deep-member file.
+  if (M.IJOINT == 1) JOINTZONE(LDS().LCGRAV);
+  if (rc.deep == 1) READDPBM(M.ELTYPE);
   // 12. Expanded echoes of the structure and the load cases.
   WRITEEXP();
 
@@ -89,8 +95,12 @@ void MAIN() {
   // which may change RESTR; keep this call behind them.
   EQNUMBER();
 
-  // 14. Work arrays of the stand-alone solve.
-  if (M.MODELFMT == 1) ALLOCWORK();
+  // 14. Work arrays of the stand-alone solve; a coupled run sets up its link
+  // and the matrices of its scheme instead.
+  if (M.MODELFMT == 1)
+    ALLOCWORK();
+  else
+    COUPLESETUP();
 
   // 15. Stage stepping values.
   STAGESTEP(rc.restart);

@@ -11,13 +11,13 @@ namespace kx {
 // CLEAR_STAGE_SHEAR_TABLES: engine/driver/solution.cpp.
 // ITERATE_STAGE: engine/driver/iterate.cpp.
 
-void COMMIT_DEEP_MEMBERS(int) {}
+// COMMIT_DEEP_MEMBERS: engine/section/deepbeam.cpp.
 // EIGEN_AFTER_FIRST_STAGE: engine/driver/dynamic.cpp.
 // STAGE_ENVELOPES: engine/driver/envelopes.cpp.
 // STAGE_FAILURE_REPORTS: engine/driver/failreport.cpp.
 // WRITE_ASCII_RESULTS: engine/output/writea5e.cpp.
 // WRITE_BINARY_RESULTS: engine/output/resultbin.cpp.
-void COUPLED_STAGE_END(int) {}
+// COUPLED_STAGE_END: engine/driver/coupled_stage.cpp.
 
 // RELEASE_WORK_ARRAYS: engine/driver/solution.cpp.
 

@@ -47,7 +47,7 @@ void HOTPROP(int aggType, double rise, double tref, HotFac& H);
 // strains (only the signs are used: below 0 compression); the concrete part
 // runs when fc is not 0. rs1, rs2: steel rates of the two sets with their
 // yield and ultimate strengths (a set runs when its fy is not 0); ev1, ev2:
-// the strain values of the sets' strain factors. Parts that do not run leave
+// the strain values of the sets' strain factors. Factor sets that are not evaluated keep
 // their entries of R as they were.
 void RATEDIF(int opt, double rcA, double rcB, double rs1, double rs2, double ecA, double ecB, double fc,
              double fy1, double fu1, double fy2, double fu2, double ev1, double ev2, RateFac& R);

@@ -230,9 +230,9 @@ TEST(Thermal, RatedifSteelAtDefiningRates) {
   EXPECT_EQ(R.f[4], 1.0);  // set 2 without fy: untouched
 }
 
-// Parts that do not run leave their factors as they were: code 0 nothing,
+// Factor sets that are not evaluated keep their factors as they were: code 0 nothing,
 // fc 0 the concrete, fy 0 a steel set.
-TEST(Thermal, RatedifLeavesPartsThatDoNotRun) {
+TEST(Thermal, RatedifLeavesSetsThatDoNotRun) {
   RateFac R;
   for (int k = 1; k <= 12; ++k) R.f[k] = 7;
   RATEDIF(0, 100, 100, 100, 100, -1, -1, 30, 400, 600, 400, 600, 20, 20, R);
