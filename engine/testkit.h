@@ -50,6 +50,23 @@ class JobDir {
   std::string dir_;
 };
 
+// The engine's console captured for the lifetime of the object.
+struct Console {
+  std::ostringstream out;
+  std::istringstream in;
+  kx::EngineIO saved;
+  Console() : saved(kx::IO()) { kx::IO() = kx::EngineIO{&out, &in, "."}; }
+  ~Console() { kx::IO() = saved; }
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  // The text written since the last call.
+  std::string take() {
+    std::string s = out.str();
+    out.str("");
+    return s;
+  }
+};
+
 struct RunResult {
   int status;
   std::string out;

@@ -27,18 +27,7 @@ namespace {
 
 using kxtest::count;
 
-struct Console {
-  std::ostringstream out;
-  std::istringstream in;
-  EngineIO saved;
-  Console() : saved(IO()) { IO() = EngineIO{&out, &in, "."}; }
-  ~Console() { IO() = saved; }
-  std::string take() {
-    std::string s = out.str();
-    out.str("");
-    return s;
-  }
-};
+using kxtest::Console;
 
 // nm members of one type with 6 concrete layers and 2 bar layers.
 void make_members(int nm, int history = 1) {
