@@ -2,8 +2,12 @@
 #pragma once
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,6 +50,23 @@ class JobDir {
   std::string dir_;
 };
 
+// The engine's console captured for the lifetime of the object.
+struct Console {
+  std::ostringstream out;
+  std::istringstream in;
+  kx::EngineIO saved;
+  Console() : saved(kx::IO()) { kx::IO() = kx::EngineIO{&out, &in, "."}; }
+  ~Console() { kx::IO() = saved; }
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+  // The text written since the last call.
+  std::string take() {
+    std::string s = out.str();
+    out.str("");
+    return s;
+  }
+};
+
 struct RunResult {
   int status;
   std::string out;
@@ -57,6 +78,59 @@ inline RunResult run(const JobDir& d, const std::string& input = "") {
   std::ostringstream out;
   int st = kx::run_engine(d.path(), in, out);
   return {st, out.str()};
+}
+
+// Replaces the value after `label` in a fixed-layout file of the folder,
+// keeping the value's last column (the readers take fixed columns); a value
+// wider than the room it had is written after one blank.
+inline void set_value(const JobDir& d, const std::string& file, const std::string& label,
+                      const std::string& value) {
+  std::string s = d.read(file);
+  std::smatch mt;
+  if (!std::regex_search(s, mt, std::regex(label + "([ ]+)([^ \\n]+)"))) {
+    ADD_FAILURE() << "no " << label << " in " << file;
+    return;
+  }
+  const size_t room = static_cast<size_t>(mt.length(1) + mt.length(2));
+  const std::string field = value.size() < room ? std::string(room - value.size(), ' ') + value : " " + value;
+  s.replace(static_cast<size_t>(mt.position(1)), room, field);
+  d.write(file, s);
+}
+
+// Replaces the first occurrence of `from` in a file of the folder.
+inline void replace_text(const JobDir& d, const std::string& file, const std::string& from,
+                         const std::string& to) {
+  std::string s = d.read(file);
+  const size_t at = s.find(from);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no \"" << from << "\" in " << file;
+    return;
+  }
+  s.replace(at, from.size(), to);
+  d.write(file, s);
+}
+
+// How often `what` occurs in s.
+inline int count(const std::string& s, const std::string& what) {
+  int n = 0;
+  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
+  return n;
+}
+
+// The second number of the row whose first word is `key` in the table that
+// follows the line holding `title` (NaN when there is none).
+inline double table_value(const std::string& text, const std::string& title, const std::string& key) {
+  const size_t at = text.find(title);
+  if (at == std::string::npos) return std::nan("");
+  std::istringstream in(text.substr(at));
+  std::string l;
+  while (std::getline(in, l)) {
+    std::istringstream w(l);
+    std::string first;
+    double v;
+    if (w >> first && first == key && w >> v) return v;
+  }
+  return std::nan("");
 }
 
 // Builds a fixed-column file from (record, column, text) placements over n

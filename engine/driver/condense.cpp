@@ -41,12 +41,17 @@ void Condensed::setup(int ndof, int ndoft, const int* eqnum, const std::vector<i
   tii_.clear();
 }
 
-void Condensed::begin(double* FEXT) {
+void Condensed::clear() {
   tk_.clear();
   tii_.clear();
   std::fill(KIB.begin(), KIB.end(), 0.0);
   std::fill(KR.begin(), KR.end(), 0.0);
-  std::vector<double> copy(FEXT, FEXT + NDOFT + 1);
+}
+
+void Condensed::begin(double* FEXT) {
+  clear();
+  std::vector<double>& copy = wf_;
+  copy.assign(FEXT, FEXT + NDOFT + 1);
   for (int i = 1; i <= NDOFT; ++i) FEXT[IMAP[static_cast<size_t>(i)]] = copy[static_cast<size_t>(EQNUM[static_cast<size_t>(i)])];
 }
 
@@ -112,7 +117,8 @@ int Condensed::condense(const double* FEXT, double* FINT, const double* DISP) {
   for (int k = 1; k <= NIFACE; ++k) FB[static_cast<size_t>(k)] = FEXT[NINTER + k] - FINT[NINTER + k];
 
   release();
-  std::vector<double> Y(static_cast<size_t>(NINTER) * NIFACE, 0.0);
+  std::vector<double>& Y = Y_;
+  Y.assign(static_cast<size_t>(NINTER) * NIFACE, 0.0);
   std::fill(XI.begin(), XI.end(), 0.0);
   if (NINTER > 0) {
     MKL_INT maxfct = 1, mnum = 1, mtype = -2, phase = 13, n = NINTER, nrhs = 1, msglvl = 0, err = 0;
@@ -133,7 +139,8 @@ int Condensed::condense(const double* FEXT, double* FINT, const double* DISP) {
   for (int q = 1; q <= NIFACE; ++q)
     for (int p = 1; p <= NINTER; ++p) FB[static_cast<size_t>(q)] -= kib(p, q) * XI[static_cast<size_t>(p)];
   // S = K_BB - KIB^T K_II^-1 KIB, upper triangle row after row.
-  std::vector<double> bb(static_cast<size_t>(NIFACE) * NIFACE, 0.0);
+  std::vector<double>& bb = bb_;
+  bb.assign(static_cast<size_t>(NIFACE) * NIFACE, 0.0);
   for (int r = NINTER + 1; r <= NDOF; ++r)
     for (int e = kia_[static_cast<size_t>(r)]; e < kia_[static_cast<size_t>(r) + 1]; ++e) {
       int c = kja_[static_cast<size_t>(e)];
@@ -170,7 +177,10 @@ int Condensed::recover(const std::vector<double>& XB, double* FEXT, double* DISP
     SUPREAC[NDOF + s] = f - FEXT[NDOF + s];
   }
   // Back to the standard numbering.
-  std::vector<double> fc(FEXT, FEXT + NDOFT + 1), dc(DISP, DISP + NDOFT + 1);
+  std::vector<double>& fc = wf_;
+  std::vector<double>& dc = wd_;
+  fc.assign(FEXT, FEXT + NDOFT + 1);
+  dc.assign(DISP, DISP + NDOFT + 1);
   for (int i = 1; i <= NDOFT; ++i) {
     const size_t e = static_cast<size_t>(EQNUM[static_cast<size_t>(i)]);
     const size_t m = static_cast<size_t>(IMAP[static_cast<size_t>(i)]);

@@ -23,6 +23,8 @@ class Condensed {
   std::vector<int> IMAP;   // coupled equation number of each DOF
   std::vector<int> EQNUM;  // standard equation number of each DOF (copy)
 
+  // Clears both matrices, KIB and KR.
+  void clear();
   // Before the member assembly: clears both matrices, KIB and KR and
   // renumbers FEXT into the coupled numbering.
   void begin(double* FEXT);
@@ -75,6 +77,7 @@ class Condensed {
 
   Trip tk_, tii_;
   std::vector<double> KIB, KR, FI, XI;  // KIB, KR by columns, zero-based storage
+  std::vector<double> Y_, bb_, wf_, wd_;  // work arrays kept from one iteration to the next
   std::vector<double> ka_, iia_;
   std::vector<int> kja_, kia_, iija_, iiia_;
   void* pt_[64] = {};

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -226,12 +227,9 @@ void check_finite(const std::vector<double>& v, const std::string& what) {
 
 // ---------------------------------------------------------------- messages
 
-// F(i) = FEXT(i) - FINT(i), i = 1..NDOF.
-Bytes force_block(const CoupledArrays& a) {
-  Bytes b;
-  b.reserve(8 * static_cast<size_t>(C().NDOF));
+// F(i) = FEXT(i) - FINT(i), i = 1..NDOF, after what b holds.
+void force_block(const CoupledArrays& a, Bytes& b) {
   for (int i = 1; i <= C().NDOF; ++i) net::put_f64(b, a.FEXT[i] - a.FINT[i]);
-  return b;
 }
 
 // Scheme 1: the free-free block of SKDENSE, lower triangle with the
@@ -265,18 +263,24 @@ void stiffness_list_rows(Bytes& b) {
       }
 }
 
-Bytes condensed_block() {
+// The condensed force block and the interface stiffness, in the send
+// buffer of the link (kept from one exchange to the next).
+const Bytes& condensed_block() {
   const Condensed& k = C().cond;
-  Bytes b;
+  Bytes& b = C().sendbuf;
+  b.clear();
   for (int i = 1; i <= k.NIFACE; ++i) net::put_f64(b, k.FB[static_cast<size_t>(i)]);
   for (int i = 1; i <= k.NSCHUR; ++i) net::put_f64(b, k.S[static_cast<size_t>(i)]);
   return b;
 }
 
-// The data of one iteration exchange of the current scheme.
-Bytes iteration_data(const CoupledArrays& a) {
+// The data of one iteration exchange of the current scheme, in the send
+// buffer.
+const Bytes& iteration_data(const CoupledArrays& a) {
   if (C().ISCHEME == 2) return condensed_block();
-  Bytes b = force_block(a);
+  Bytes& b = C().sendbuf;
+  b.clear();
+  force_block(a, b);
   stiffness_list_dense(b);
   return b;
 }
@@ -453,6 +457,14 @@ void COUPLEBEGIN(double* FEXT) {
     std::fill(c.SKDENSE.begin(), c.SKDENSE.end(), 0.0);
 }
 
+void COUPLECLEAR() {
+  Coupling& c = CPL();
+  if (c.ISCHEME == 2)
+    c.cond.clear();
+  else
+    std::fill(c.SKDENSE.begin(), c.SKDENSE.end(), 0.0);
+}
+
 void COUPLEADD(const int dofs[6], const double k[6][6]) {
   Coupling& c = CPL();
   int r[6];
@@ -478,7 +490,7 @@ void COUPLEXCH(const CoupledArrays& a) {
       for (int j = NDOF + 1; j <= NDOFT; ++j) s += c.SK(i, j) * a.DISP[j];
       a.FINT[i] += s;
     }
-    Bytes data = iteration_data(a);
+    const Bytes& data = iteration_data(a);
     std::vector<double> d;
     if (c.ICOMM == 1) {
       tcp_send(data, "THE FORCES AND STIFFNESS");
@@ -507,7 +519,7 @@ void COUPLEXCH(const CoupledArrays& a) {
   // Scheme 2: condense, exchange the interface, recover the interior.
   int err = c.cond.condense(a.FEXT, a.FINT, a.DISP);
   if (err != 0) solver_failed(err);
-  Bytes data = condensed_block();
+  const Bytes& data = condensed_block();
   const size_t n = static_cast<size_t>(c.NIFACE);
   std::vector<double> xb;
   if (c.ICOMM == 1) {
@@ -534,7 +546,7 @@ void COUPLEXCH(const CoupledArrays& a) {
 void COUPLESTAGE(const CoupledArrays& a) {
   Coupling& c = CPL();
   if (c.ICOMM == 1) {
-    Bytes data = iteration_data(a);
+    const Bytes& data = iteration_data(a);
     char reply[2] = {' ', ' '};
     while (!(reply[0] == '$' && reply[1] == '$')) {
       tcp_send(data, "THE STAGE-END DATA");

@@ -51,6 +51,7 @@ struct Coupling {
   std::vector<int> IFACE;  // one-based, the coordinator's order
   int NEIG = 0;
   std::vector<double> EIGVAL;  // one-based
+  double RAYA0 = 0, RAYA1 = 0;  // Rayleigh coefficients from the dynamic exchange
 
   int NDOF = 0, NDOFT = 0;
   std::vector<int> EQNUM;  // copy of the equation numbers, one-based
@@ -64,6 +65,7 @@ struct Coupling {
   CouplingSettings settings;
   int sock = -1;                         // mode 1
   std::unique_ptr<net::ByteSink> bin;    // mode 3
+  std::vector<unsigned char> sendbuf;    // the data of the last exchange
   bool log_started = false;              // fort.333 written to in this run
   bool active = false;                   // set-up done
 };
@@ -82,6 +84,9 @@ void COUPLESETUP();
 // Start of the stiffness assembly of an iteration: clears SKDENSE (scheme 1)
 // or the arrays of the condensed scheme and renumbers FEXT (scheme 2).
 void COUPLEBEGIN(double* FEXT);
+// Clears the coupled stiffness (SKDENSE, or the matrices of the condensed
+// scheme) without touching FEXT: the stiffness passes of the restart set-up.
+void COUPLECLEAR();
 // Adds one member matrix k (global axes, k[i][j]) on the nodal degrees of
 // freedom dofs[0..5] (X1, Y1, R1, X2, Y2, R2 as 3 (node - 1) + d).
 void COUPLEADD(const int dofs[6], const double k[6][6]);

@@ -3,10 +3,23 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <memory>
 #include <string>
 
+#include "driver/csr.h"
 #include "driver/eigsym.h"
+#include "driver/geometry.h"
 #include "driver/runtime.h"
+#include "driver/solution.h"
+#include "driver/solve.h"
+#include "driver/stage_hooks.h"
+#include "driver/stages.h"
+#include "driver/stiffness.h"
+#include "input/eqr.h"
+#include "input/loads.h"
+#include "input/state.h"
+#include "mkl/mkl.h"
+#include "output/writee5e.h"
 
 namespace kx {
 
@@ -40,7 +53,6 @@ void DYNSETUP(const DynSetupIn& in, double& XI1, double& XI2, Dyn& D, DynStateTa
   D.NDOFT = N;
   D.PI = 3.141592653589793;
   D.DAMPOPT = in.DAMPOPT;
-  D.RAYA0 = D.RAYA1 = 0.0;
   D.DAMPFLAG = false;
 
   // Work arrays, cleared.
@@ -49,9 +61,7 @@ void DYNSETUP(const DynSetupIn& in, double& XI1, double& XI2, Dyn& D, DynStateTa
   D.DOFMASS = vec(N);
   D.MASSORD.assign(static_cast<size_t>(N) + 1, 0);
   D.MASSDIR.assign(static_cast<size_t>(N) + 1, 0);
-  D.KDYN = DMat(nf);
-  D.KSTIF = DMat(nf);
-  D.CRAYL = DMat(nf);
+  D.KDDIAG = vec(N);
   D.FDYN = vec(N);
   D.FDAMP = vec(N);
   D.ACCEQ = vec(N);
@@ -59,6 +69,8 @@ void DYNSETUP(const DynSetupIn& in, double& XI1, double& XI2, Dyn& D, DynStateTa
   D.DSPEQ = vec(N);
   D.FGPREV = vec(N);
   D.FIPREV = vec(in.NNODE);
+  D.RWORK = vec(N);
+  D.SWORK = vec(N);
 
   integration_constants(in.TIMEINT, D.BETA, D.GAMMA, D.THETA);
   D.THETADT = D.THETA * in.DTIME;
@@ -114,19 +126,27 @@ void DYNSETUP(const DynSetupIn& in, double& XI1, double& XI2, Dyn& D, DynStateTa
 
   D.DAMPFLAG = XI1 != 0.0 || XI2 != 0.0;
 
-  // Compressed-row work arrays of the effective stiffness (one-based).
+  // Compressed-row work arrays of the effective stiffness (one-based). The
+  // stiffness copies hold what the main program's arrays can hold.
   D.NZDYN = in.TRIPCAP;
   if (D.DAMPOPT == 2) D.NZDYN += D.NMASS * (D.NMASS + 1) / 2;
   const size_t nz = static_cast<size_t>(D.NZDYN) + 1;
+  const size_t rows = static_cast<size_t>(nf) + 2;
   D.TRIVAL.assign(nz, 0.0);
-  D.CSRVAL.assign(nz, 0.0);
   D.TRICOL.assign(nz, 0);
-  D.CSRCOL.assign(nz, 0);
   // The row array of the triplets becomes the row pointers in place.
-  D.TRIROW.assign(std::max(nz, static_cast<size_t>(nf) + 2), 0);
-  D.CSRROW.assign(static_cast<size_t>(nf) + 2, 0);
-  D.IWORK1.assign(static_cast<size_t>(nf) + 2, 0);
-  D.IWORK2.assign(static_cast<size_t>(nf) + 1, 0);
+  D.TRIROW.assign(std::max(nz, rows), 0);
+  D.IWORK1.assign(rows, 0);
+  D.IWORK2.assign(rows, 0);
+  const size_t kz = static_cast<size_t>(in.TRIPCAP) + 1;
+  D.KSVAL.assign(kz, 0.0);
+  D.KSCOL.assign(kz, 0);
+  D.KSROW.assign(rows, 0);
+  D.KDVAL.assign(kz, 0.0);
+  D.KDCOL.assign(kz, 0);
+  D.KDROW.assign(rows, 0);
+  D.KSNNZ = D.KDNNZ = 0;
+  D.CMODAL = DMat();
 }
 
 void rayleigh(double w1, double w2, double xi1, double xi2, double& a0, double& a1) {
@@ -134,12 +154,26 @@ void rayleigh(double w1, double w2, double xi1, double xi2, double& a0, double& 
   a0 = 2.0 * w1 * xi1 - w1 * w1 * a1;
 }
 
-void DYNEIGEN(Dyn& D, int& MODE1, int& MODE2, double XI1, double& XI2, EigenOut& out) {
+DMat dense_stiffness(const Dyn& D) {
+  DMat K(D.NDOF);
+  if (D.KSNNZ == 0) return K;
+  for (int i = 1; i <= D.NDOF; ++i)
+    for (int p = D.KSROW[static_cast<size_t>(i)]; p < D.KSROW[static_cast<size_t>(i) + 1]; ++p) {
+      const int j = D.KSCOL[static_cast<size_t>(p)];
+      const double v = D.KSVAL[static_cast<size_t>(p)];
+      K(i, j) = v;
+      if (j != i) K(j, i) = v;
+    }
+  return K;
+}
+
+void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, double& RAYA0,
+              double& RAYA1, double& DTCRIT, EigenOut& out) {
   const int nf = D.NDOF;
   const int n = D.NMASS;
   auto ord = [&](int j) { return D.MASSORD[static_cast<size_t>(j)]; };
 
-  D.CMODAL = DMat(nf);
+  D.CMODAL = DMat(std::max(n, 0));
   D.DAMPFLAG = false;
 
   if (n < MODE2)
@@ -149,8 +183,7 @@ void DYNEIGEN(Dyn& D, int& MODE1, int& MODE2, double XI1, double& XI2, EigenOut&
   if (n < 1)
     dyn_error("ERROR: NO MASS ON A FREE DEGREE OF FREEDOM:", "        NO MODES FOR THE EIGEN ANALYSIS!");
 
-  // Stiffness and the inverse square roots of the masses.
-  DMat K = D.KSTIF;
+  // The inverse square roots of the masses.
   std::vector<double> MINV(static_cast<size_t>(nf) + 1, 0.0);
   for (int i = 1; i <= nf; ++i) {
     const double m = D.EQMASS[static_cast<size_t>(i)];
@@ -205,7 +238,7 @@ void DYNEIGEN(Dyn& D, int& MODE1, int& MODE2, double XI1, double& XI2, EigenOut&
     if (ev > 0.0) omega[static_cast<size_t>(r)] = std::sqrt(ev);
     if (omega[static_cast<size_t>(r)] > 0.0) T[static_cast<size_t>(r)] = 2.0 * D.PI / omega[static_cast<size_t>(r)];
   }
-  D.DTCRIT = T[static_cast<size_t>(n)] * 0.5555555555555556;
+  DTCRIT = T[static_cast<size_t>(n)] * 0.5555555555555556;
 
   out.shapes = DMat(n);
   for (int j = 1; j <= n; ++j)
@@ -231,7 +264,7 @@ void DYNEIGEN(Dyn& D, int& MODE1, int& MODE2, double XI1, double& XI2, EigenOut&
         dyn_error("ERROR: SELECTED DAMPING MODES HAVE EQUAL FREQUENCIES!",
                   "        ERROR IN DAMPING CALCULATION!");
       if (w2 == 0.0) zero_freq();
-      rayleigh(w1, w2, XI1, XI2, D.RAYA0, D.RAYA1);
+      rayleigh(w1, w2, XI1, XI2, RAYA0, RAYA1);
     } else {
       // One mode: damping proportional to the stiffness only.
       XI2 = 0.0;
@@ -239,12 +272,12 @@ void DYNEIGEN(Dyn& D, int& MODE1, int& MODE2, double XI1, double& XI2, EigenOut&
       mode_range(MODE1);
       const double w1 = w(MODE1);
       if (w1 == 0.0) zero_freq();
-      D.RAYA1 = 2.0 * XI1 / w1;
-      D.RAYA0 = 0.0;
+      RAYA1 = 2.0 * XI1 / w1;
+      RAYA0 = 0.0;
     }
     for (int r = 1; r <= n; ++r) {
       const double wr = omega[static_cast<size_t>(r)];
-      if (wr > 0.0) out.dampratio[static_cast<size_t>(r)] = (wr * D.RAYA1 * 0.5 + D.RAYA0 / (2.0 * wr)) * 100.0;
+      if (wr > 0.0) out.dampratio[static_cast<size_t>(r)] = (wr * RAYA1 * 0.5 + RAYA0 / (2.0 * wr)) * 100.0;
     }
     D.DAMPFLAG = true;
   } else if (D.DAMPOPT == 2 && damped) {
@@ -274,12 +307,441 @@ void DYNEIGEN(Dyn& D, int& MODE1, int& MODE2, double XI1, double& XI2, EigenOut&
         double v = 0.0;
         if (use2) v += c2 * mi * out.shapes(i, MODE2) * mj * out.shapes(j, MODE2);
         if (use1) v += c1 * mi * out.shapes(i, MODE1) * mj * out.shapes(j, MODE1);
-        D.CMODAL(ord(i), ord(j)) = v;
+        D.CMODAL(i, j) = v;
       }
     if (use1) out.dampratio[static_cast<size_t>(MODE1)] = XI1 * 100.0;
     if (use2) out.dampratio[static_cast<size_t>(MODE2)] = XI2 * 100.0;
     D.DAMPFLAG = true;
   }
+}
+
+namespace {
+
+inline size_t z(int i) { return static_cast<size_t>(i); }
+
+// y(1..n) += c x K x(1..n) for a symmetric matrix given by the compressed
+// rows of its upper triangle.
+void symv_add(int n, const std::vector<double>& val, const std::vector<int>& col,
+              const std::vector<int>& row, double c, const std::vector<double>& x,
+              std::vector<double>& y) {
+  for (int i = 1; i <= n; ++i) {
+    double yi = 0.0;
+    const double xi = x[z(i)];
+    for (int p = row[z(i)]; p < row[z(i) + 1]; ++p) {
+      const int j = col[z(p)];
+      const double v = val[z(p)];
+      yi += v * x[z(j)];
+      if (j != i) y[z(j)] += c * v * xi;
+    }
+    y[z(i)] += c * yi;
+  }
+}
+
+// y += c x CMODAL x over the mass equations.
+void modal_add(const Dyn& D, double c, const std::vector<double>& x, std::vector<double>& y) {
+  const int n = D.NMASS;
+  for (int i = 1; i <= n; ++i) {
+    double yi = 0.0;
+    for (int j = 1; j <= n; ++j) yi += D.CMODAL(i, j) * x[z(D.MASSORD[z(j)])];
+    y[z(D.MASSORD[z(i)])] += c * yi;
+  }
+}
+
+}  // namespace
+
+void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNODE, bool dynstage,
+                double RAYA0, double RAYA1) {
+  const int nf = D.NDOF;
+  // 1. State shift.
+  for (int n = 1; n <= NNODE; ++n)
+    for (int d = 1; d <= 3; ++d) {
+      const int e = EQNUM(3 * (n - 1) + d);
+      const double a = DS(dsrow(DQ_ACC, d, true), n);
+      const double v = DS(dsrow(DQ_VEL, d, true), n);
+      const double u = DS(dsrow(DQ_DSP, d, true), n);
+      DS(dsrow(DQ_ACC, d, false), n) = a;
+      DS(dsrow(DQ_VEL, d, false), n) = v;
+      DS(dsrow(DQ_DSP, d, false), n) = u;
+      D.ACCEQ[z(e)] = a;
+      D.VELEQ[z(e)] = v;
+      D.DSPEQ[z(e)] = u;
+    }
+  // 2. Clear the matrix and loads of the step.
+  std::fill(D.KDDIAG.begin(), D.KDDIAG.end(), 0.0);
+  std::fill(D.FDYN.begin(), D.FDYN.end(), 0.0);
+  std::fill(D.FDAMP.begin(), D.FDAMP.end(), 0.0);
+  D.KDSTIF = D.KDMODAL = 0.0;
+  D.KDNNZ = 0;
+  if (!dynstage) return;
+
+  const double gh = D.GAMMA * D.THETADT;
+  const bool rayleigh = D.DAMPFLAG && D.DAMPOPT == 1;
+  const bool modal = D.DAMPFLAG && D.DAMPOPT == 2;
+  // 3.1 Mass-and-damping matrix.
+  for (int j = 1; j <= D.NMASS; ++j) {
+    const int e = D.MASSORD[z(j)];
+    const double m = D.EQMASS[z(e)];
+    D.KDDIAG[z(e)] = rayleigh ? m * (gh * RAYA0 + 1.0) * 1e-6 : m * 1e-6;
+  }
+  if (rayleigh) {
+    D.KDSTIF = gh * RAYA1;
+    // KD: the stiffness of the last iteration of the previous step.
+    D.KDNNZ = D.KSNNZ;
+    if (D.KDVAL.size() < D.KSVAL.size()) {
+      D.KDVAL.resize(D.KSVAL.size());
+      D.KDCOL.resize(D.KSCOL.size());
+    }
+    if (D.KSNNZ > 0) {
+      std::copy(D.KSROW.begin(), D.KSROW.begin() + nf + 2, D.KDROW.begin());
+      std::copy(D.KSCOL.begin(), D.KSCOL.begin() + D.KSNNZ + 1, D.KDCOL.begin());
+      std::copy(D.KSVAL.begin(), D.KSVAL.begin() + D.KSNNZ + 1, D.KDVAL.begin());
+    }
+  } else if (modal) {
+    D.KDMODAL = gh;
+  }
+
+  // 3.2 History load: FDYN = KDYN r / BETA.
+  std::vector<double>& r = D.RWORK;
+  for (int i = 1; i <= nf; ++i)
+    r[z(i)] = 0.5 * D.ACCEQ[z(i)] + D.VELEQ[z(i)] / D.THETADT + D.DSPEQ[z(i)] / (D.THETADT * D.THETADT);
+  for (int i = 1; i <= nf; ++i) D.FDYN[z(i)] = D.KDDIAG[z(i)] * r[z(i)];
+  if (D.KDNNZ > 0 && D.KDSTIF != 0.0) symv_add(nf, D.KDVAL, D.KDCOL, D.KDROW, D.KDSTIF, r, D.FDYN);
+  if (D.KDMODAL != 0.0) modal_add(D, D.KDMODAL, r, D.FDYN);
+  for (int i = 1; i <= nf; ++i) D.FDYN[z(i)] *= 1.0 / D.BETA;
+
+  // 3.3 Damping load: FDAMP = C (a h + v).
+  if (D.DAMPFLAG) {
+    std::vector<double>& sv = D.SWORK;
+    for (int i = 1; i <= nf; ++i) sv[z(i)] = D.ACCEQ[z(i)] * D.THETADT + D.VELEQ[z(i)];
+    if (rayleigh) {
+      for (int i = 1; i <= nf; ++i) D.FDAMP[z(i)] = D.EQMASS[z(i)] * RAYA0 * 1e-6 * sv[z(i)];
+      if (D.KDNNZ > 0) symv_add(nf, D.KDVAL, D.KDCOL, D.KDROW, RAYA1, sv, D.FDAMP);
+    } else if (modal) {
+      modal_add(D, 1.0, sv, D.FDAMP);
+    }
+  }
+  // 3.4 Inertia of the previous acceleration and the damping load.
+  for (int j = 1; j <= nf; ++j)
+    D.FDYN[z(j)] = D.FDYN[z(j)] - D.FDAMP[z(j)] - 1e-6 * D.EQMASS[z(j)] * D.ACCEQ[z(j)];
+}
+
+void DYNGROUND(Dyn& D, const Tab1<double, 2>& GACC) {
+  for (int j = 1; j <= D.NMASS; ++j) {
+    const int e = D.MASSORD[z(j)];
+    const int d = D.MASSDIR[z(j)];
+    const double g = GACC(d) * D.EQMASS[z(e)] * (-1e-6);
+    const double w = (1.0 - D.THETA) * D.FGPREV[z(e)] + D.THETA * g;
+    D.FDYN[z(e)] -= w;
+    D.FGPREV[z(e)] = g;
+  }
+}
+
+double IMPVALUE(double t, const double* T, const double* F) {
+  if (t >= T[3]) return 0.0;
+  auto seg = [&](int a) {
+    const double span = T[a + 1] - T[a];
+    if (span < 1e-9) return F[a];
+    return F[a] + (F[a + 1] - F[a]) * (t - T[a]) / span;
+  };
+  if (t >= T[2]) return seg(2);
+  if (t >= T[1]) return seg(1);
+  if (t >= T[0]) return seg(0);
+  return 0.0;
+}
+
+void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, int* rowptr, int cap) {
+  const int nf = D.NDOF;
+  // 1. Copy of the stiffness.
+  const int nnz = nf > 0 ? rowptr[nf + 1] - 1 : 0;
+  if (static_cast<size_t>(nnz) + 1 > D.KSVAL.size()) {
+    D.KSVAL.resize(static_cast<size_t>(nnz) + 1);
+    D.KSCOL.resize(static_cast<size_t>(nnz) + 1);
+  }
+  std::copy(rowptr, rowptr + nf + 2, D.KSROW.begin());
+  std::copy(col, col + nnz + 1, D.KSCOL.begin());
+  std::copy(val, val + nnz + 1, D.KSVAL.begin());
+  D.KSNNZ = nnz;
+  if (!dynstage || nf < 1) return;
+
+  // 2.1 History load.
+  for (int i = 1; i <= nf; ++i) FEXT[i] += D.FDYN[z(i)];
+
+  // 2.2 Triplets of s x KDYN (upper triangle).
+  const double s = 1.0 / (D.THETADT * D.THETADT * D.BETA);
+  int need = D.NMASS;
+  if (D.KDSTIF != 0.0) need += D.KDNNZ;
+  if (D.KDMODAL != 0.0) need += D.NMASS * (D.NMASS + 1) / 2;
+  need = std::max(need, nf + 1);
+  if (static_cast<size_t>(need) + 1 > D.TRIVAL.size()) {
+    D.TRIVAL.resize(static_cast<size_t>(need) + 1);
+    D.TRICOL.resize(static_cast<size_t>(need) + 1);
+    D.TRIROW.resize(std::max(D.TRIROW.size(), static_cast<size_t>(need) + 1));
+  }
+  int nt = 0;
+  auto add = [&](int i, int j, double v) {
+    if (v == 0.0) return;
+    ++nt;
+    D.TRIVAL[z(nt)] = v;
+    D.TRIROW[z(nt)] = i;
+    D.TRICOL[z(nt)] = j;
+  };
+  for (int j = 1; j <= D.NMASS; ++j) {
+    const int e = D.MASSORD[z(j)];
+    add(e, e, D.KDDIAG[z(e)] * s);
+  }
+  if (D.KDSTIF != 0.0)
+    for (int i = 1; i <= nf; ++i)
+      for (int p = D.KDROW[z(i)]; p < D.KDROW[z(i) + 1]; ++p)
+        add(i, D.KDCOL[z(p)], D.KDSTIF * D.KDVAL[z(p)] * s);
+  if (D.KDMODAL != 0.0)
+    for (int i = 1; i <= D.NMASS; ++i)
+      for (int j = 1; j <= D.NMASS; ++j) {
+        const int ei = D.MASSORD[z(i)], ej = D.MASSORD[z(j)];
+        if (ei <= ej) add(ei, ej, D.KDMODAL * D.CMODAL(i, j) * s);
+      }
+
+  // 2.3 Matrix A in compressed rows.
+  const int job1 = 1, job3 = 3, withv = 1;
+  TRIP2CSR(nf, nt, job1, D.TRIVAL.data(), D.TRICOL.data(), D.TRIROW.data(), D.IWORK1.data());
+  CSRCLEAN(job3, withv, nf, D.TRIVAL.data(), D.TRICOL.data(), D.TRIROW.data(), D.IWORK1.data(),
+           D.IWORK2.data());
+
+  // 2.4, 2.5 B is the copy KSTIF; C = A + B into the main program's arrays.
+  MKL_INT request = 0, sort = 3, m = nf, info = 0, nzmax = cap;
+  const double one = 1.0;
+  mkl_dcsradd("N", &request, &sort, &m, &m, D.TRIVAL.data() + 1, D.TRICOL.data() + 1,
+              D.TRIROW.data() + 1, &one, D.KSVAL.data() + 1, D.KSCOL.data() + 1, D.KSROW.data() + 1,
+              val + 1, col + 1, rowptr + 1, &nzmax, &info);
+  if (info != 0) {
+    con_item("*ERROR* MKL_DCSRADD FAILED, ERROR4 = " + std::to_string(info));
+    STOP(1);
+  }
+}
+
+void DYNKINEMATIC(Dyn& D, DynStateTab& DS, int TIMEINT, double DTIME, bool dynstage, int NNODE,
+                  const Tab1<int, MAXEQ>& EQNUM, double* DISP) {
+  const double dt = DTIME, h = D.THETADT, b = D.BETA, g = D.GAMMA, th = D.THETA;
+  const int last = TIMEINT == 2 ? 2 : 3;  // linear acceleration leaves the rotations alone
+  // With the linear-acceleration constants and theta 1 (every code but 1 and
+  // 3) the update of a free direction without mass amplifies its
+  // acceleration by -2 per step: nothing holds it, since no inertia acts
+  // there, and through the stiffness-proportional damping load it would
+  // drive the solution away. Such a direction keeps its acceleration and
+  // velocity, as the rotations do with code 2.
+  const bool hold_massless = TIMEINT != 1 && TIMEINT != 3;
+  for (int n = 1; n <= NNODE; ++n) {
+    int e[4];
+    for (int d = 1; d <= 3; ++d) {
+      e[d] = EQNUM(3 * (n - 1) + d);
+      DS(dsrow(DQ_DSP, d, true), n) = DISP[e[d]];
+    }
+    if (!dynstage) continue;
+    for (int d = 1; d <= last; ++d) {
+      if (hold_massless && e[d] <= D.NDOF && D.EQMASS[z(e[d])] == 0.0) continue;
+      const double a0 = DS(dsrow(DQ_ACC, d, false), n);
+      const double v0 = DS(dsrow(DQ_VEL, d, false), n);
+      const double u0 = DS(dsrow(DQ_DSP, d, false), n);
+      const double u1 = DS(dsrow(DQ_DSP, d, true), n);
+      const double a1 =
+          ((u1 - u0) * (1.0 / (b * h * h)) - v0 * (1.0 / (b * h)) - a0 * 0.5 * (1.0 / b)) * (1.0 / th) + a0;
+      DS(dsrow(DQ_ACC, d, true), n) = a1;
+      DS(dsrow(DQ_VEL, d, true), n) = (a1 - a0) * (g * dt) + (dt * a0 + v0);
+      if (TIMEINT == 3) {
+        const double u = (a1 - a0) * dt * dt * b + (a0 * dt * dt * 0.5 + (v0 * dt + u0));
+        DS(dsrow(DQ_DSP, d, true), n) = u;
+        DISP[e[d]] = u;
+      }
+    }
+  }
+}
+
+// --------------------------------------------------- the run's dynamics ---
+
+namespace {
+std::unique_ptr<Dyn>& dyn_holder() {
+  static std::unique_ptr<Dyn> d = std::make_unique<Dyn>();
+  return d;
+}
+
+bool dynamic_stage(int n) { return n != 1 || STG().eigen_done == 1; }
+
+// Phase 5 on the stiffness of the latest phase 3, with the eigen results
+// file.
+void eigen_analysis() {
+  Model& M = MDL();
+  State& S = STATE();
+  Dyn& D = DYN();
+  EigenOut out;
+  DYNEIGEN(D, dense_stiffness(D), M.MODE1, M.MODE2, M.XI1, M.XI2, S.RAYA0, S.RAYA1, S.DTCRIT, out);
+  E5EInput e;
+  std::vector<double> shapes(out.shapes.data(), out.shapes.data() + static_cast<size_t>(out.n) * out.n);
+  e.shapes = &shapes;
+  e.n = out.n;
+  e.mass_coef = S.RAYA0;
+  e.stiff_coef = S.RAYA1;
+  e.mode1 = M.MODE1;
+  e.mode2 = M.MODE2;
+  e.xi1 = M.XI1;
+  e.xi2 = M.XI2;
+  e.massfac = M.MASSFAC;
+  e.nnode = M.NNODE;
+  e.dampopt = D.DAMPOPT;
+  e.period.assign(out.period.begin() + 1, out.period.end());
+  e.ratio.assign(out.dampratio.begin() + 1, out.dampratio.end());
+  e.dofmass.assign(D.DOFMASS.begin() + 1, D.DOFMASS.end());
+  e.strname = M.STRNAME;
+  e.lcname1 = M.LCNAME(1);
+  e.modelfmt = M.MODELFMT;
+  WRITEE5E(e);
+}
+
+// Phase 3 on the run's work arrays.
+void effective(bool dynstage) {
+  Solution& W = SOL();
+  DYNEFFECTIVE(DYN(), dynstage, W.FEXT.data(), W.TRIPV.data(), W.TRIPC.data(), W.TRIPR.data(),
+               W.NTRIPCAP);
+}
+
+}  // namespace
+
+Dyn& DYN() { return *dyn_holder(); }
+void reset_dynamic() { dyn_holder() = std::make_unique<Dyn>(); }
+
+int DYNAMIC_SETUP(int restart) {
+  Model& M = MDL();
+  const Geometry& G = GEO();
+  const Loads& L = LDS();
+  State& S = STATE();
+  Solution& W = SOL();
+  Dyn& D = DYN();
+
+  // Phase 1.
+  DynSetupIn in;
+  in.TIMEINT = M.TIMEINT;
+  in.DTIME = STG().DTIME;
+  in.DAMPOPT = M.MODELOPT(OPT_DAMPING);
+  in.MASSFAC = M.MASSFAC;
+  in.NNODE = M.NNODE;
+  in.NDOF = G.NDOF;
+  in.NDOFT = G.NDOFT;
+  in.TRIPCAP = W.NTRIPCAP;
+  in.RESTR = &M.RESTR;
+  in.EQNUM = &G.EQNUM;
+  in.NODEMASS = &G.NODEMASS;
+  in.LMASS = &L.LMASS;
+  in.MFLAGX = &L.MFLAGX;
+  in.MFLAGY = &L.MFLAGY;
+  in.VINIFLAG = L.VINIFLAG;
+  in.VINIX = &L.VINIX;
+  in.VINIY = &L.VINIY;
+  S.RAYA0 = S.RAYA1 = 0.0;
+  DYNSETUP(in, M.XI1, M.XI2, D, S.DYNSTATE);
+  // The effective stiffness of modal damping adds a dense block over the
+  // mass equations: the main program's arrays receive the sum.
+  if (M.MODELFMT == 1 && D.NZDYN > W.NTRIPCAP) {
+    const size_t nz = static_cast<size_t>(D.NZDYN) + 1;
+    W.TRIPV.resize(nz, 0.0);
+    W.TRIPC.resize(nz, 0);
+    W.TRIPR.resize(std::max(nz, W.TRIPR.size()), 0);
+    W.NTRIPCAP = D.NZDYN;
+  }
+  if (restart != 1 || M.MODELFMT != 1) return 0;
+
+  // Restart: eigen analysis on the stiffness of the seed state (gross
+  // areas), then the stiffness of the seed state itself for the first stage.
+  W.DYNRESTART = 1;
+  ASSEMBLE(1);
+  TOCSR();
+  effective(false);
+  eigen_analysis();
+  ASSEMBLE(0);
+  TOCSR();
+  effective(false);
+  return 1;
+}
+
+void DYNAMIC_STAGE_START(int n) {
+  const Model& M = MDL();
+  const Geometry& G = GEO();
+  const Loads& L = LDS();
+  State& S = STATE();
+  Dyn& D = DYN();
+  const StageRun& R = STG();
+  const bool dyn = dynamic_stage(n);
+
+  // Steps 1 to 3.
+  DYNHISTORY(D, S.DYNSTATE, G.EQNUM, M.NNODE, dyn, S.RAYA0, S.RAYA1);
+
+  // 4. Ground motion.
+  if (!(M.IANMODE == 3 && L.GACCFLAG == 0)) {
+    std::vector<GaccCase> cases;
+    if (M.IANMODE == 3)
+      for (int k = 1; k <= M.NLCASE; ++k) {
+        GaccCase c;
+        c.p = L.LOADCNT(CNT_GACC, k);
+        c.T = &L.GACCT(0, k);
+        c.ax = &L.GACCX(0, k);
+        c.ay = &L.GACCY(0, k);
+        c.f = L.LFFLAG(k) == 1 ? M.LCTAB(k).LFCUR : 1.0;
+        cases.push_back(c);
+      }
+    GACCSTEP(M.IANMODE, R.TIME, n, M.GACCFAC, cases, S.GACC);
+    DYNGROUND(D, S.GACC);
+  }
+
+  // 5. Constant nodal accelerations (m/s2 x 1000 x 1e-6 kg: kN).
+  if (L.ACONFLAG == 1)
+    for (int nd = 1; nd <= M.NNODE; ++nd) {
+      const double a[3] = {0.0, L.ACONX(nd), L.ACONY(nd)};
+      for (int d = 1; d <= 2; ++d) {
+        if (a[d] == 0.0) continue;
+        const int e = G.EQNUM(dof(nd, d));
+        const double c = a[d] * D.EQMASS[static_cast<size_t>(e)] * (-0.001);
+        D.FDYN[static_cast<size_t>(e)] -= c;
+      }
+    }
+
+  // 6. Impulse forces: the direction of the last case that loads the node.
+  if (L.IMPFLAG == 1)
+    for (int nd = 1; nd <= M.NNODE; ++nd) {
+      double Sxy[3] = {0.0, 0.0, 0.0};
+      int dir = 0;
+      for (int k = 1; k <= M.NLCASE; ++k) {
+        if (L.LOADCNT(CNT_IMPULSE, k) == 0) continue;
+        const double f = L.LFFLAG(k) == 1 ? M.LCTAB(k).LFCUR : 1.0;
+        const int c = L.IMPDOF(nd, k);
+        if (c != 1 && c != 2) continue;
+        dir = c;
+        const double T[4] = {L.IMPTIME(k)(1, nd), L.IMPTIME(k)(2, nd), L.IMPTIME(k)(3, nd),
+                             L.IMPTIME(k)(4, nd)};
+        const double F[4] = {L.IMPFORCE(k)(1, nd), L.IMPFORCE(k)(2, nd), L.IMPFORCE(k)(3, nd),
+                             L.IMPFORCE(k)(4, nd)};
+        Sxy[c] -= f * IMPVALUE(R.TIME, T, F);
+      }
+      if (dir == 0) continue;
+      const int e = G.EQNUM(dof(nd, dir));
+      double P = Sxy[dir];
+      if (D.EQMASS[static_cast<size_t>(e)] == 0.0) P = 0.0;
+      const double w = (1.0 - D.THETA) * D.FIPREV[static_cast<size_t>(nd)] + D.THETA * P;
+      D.FDYN[static_cast<size_t>(e)] -= w;
+      D.FIPREV[static_cast<size_t>(nd)] = P;
+    }
+}
+
+void DYNAMIC_EFFECTIVE() {
+  const StageRun& R = STG();
+  effective(R.NSTG > 1 || R.eigen_done == 1);
+}
+
+void DYNAMIC_KINEMATIC() {
+  const Model& M = MDL();
+  DYNKINEMATIC(DYN(), STATE().DYNSTATE, M.TIMEINT, STG().DTIME, dynamic_stage(STG().NSTG), M.NNODE,
+               GEO().EQNUM, STATE().DISP.data());
+}
+
+double EIGEN_AFTER_FIRST_STAGE() {
+  eigen_analysis();
+  return STATE().DTCRIT;
 }
 
 }  // namespace kx

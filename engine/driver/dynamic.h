@@ -1,6 +1,15 @@
 // Time-history analysis: the set-up of the dynamic data (masses, their
-// ordering, the integration constants) and the eigen analysis with the
-// structural damping, as functions over explicit inputs.
+// ordering, the integration constants), the time step (history load of the
+// Newmark / Wilson theta schemes in the total-displacement form, ground
+// motion, constant accelerations, impulses), the effective stiffness, the
+// kinematic update and the eigen analysis with the structural damping, as
+// functions over explicit inputs; then the same work over the run's tables
+// at its places in the start-up, the stage head, the iterations and the end
+// of stage 1.
+//
+// The first stage is static; the dynamic terms act from stage 2 on, after
+// the eigen analysis on the stiffness of stage 1 (or from stage 1 of a run
+// restarted from a seed, whose set-up runs the eigen analysis).
 //
 // Masses are held in kg and enter the equations times 1e-6 (kg x mm/s2 x
 // 1e-6 = kN); accelerations mm/s2, velocities mm/s, time s.
@@ -39,35 +48,55 @@ inline int dsrow(DynQty q, int d, bool current) { return 6 * q + 2 * (d - 1) + (
 using DynStateTab = Tab2<double, 18, MAXNODE>;
 
 // The scalars and work arrays of the dynamic analysis, kept for the run.
-// Per-equation vectors are one-based (entry 0 unused). The dense matrices
-// cover the free equations 1..NDOF, which hold every mass (a restrained
-// direction carries none).
+// Per-equation vectors are one-based (entry 0 unused). The matrices cover
+// the free equations 1..NDOF, which hold every mass (a restrained direction
+// carries none).
+//
+// Storage. The stiffness KSTIF is kept as the compressed rows it arrives in
+// (upper triangle), not densely: the products of the time step need only
+// its entries. The mass-and-damping matrix of the step is held in parts,
+//   KDYN = diag(KDDIAG) + KDSTIF x KD + KDMODAL x CMODAL,
+// where KD is the stiffness as it stood at the head of the step (Rayleigh
+// damping follows the secant stiffness of the previous step) and CMODAL
+// the modal damping matrix over the mass equations. The Rayleigh damping
+// matrix is RAYA1 x KD + RAYA0 x 1e-6 M, formed in the products.
 struct Dyn {
   double THETA = 0, GAMMA = 0, BETA = 0, THETADT = 0;
   double PI = 3.141592653589793;
   int DAMPOPT = 0;
   bool DAMPFLAG = false;
   int NMASS = 0;
-  double RAYA0 = 0, RAYA1 = 0, DTCRIT = 0;
   int NDOF = 0, NDOFT = 0;
 
   std::vector<double> EQMASS;   // per equation, kg
   std::vector<double> DOFMASS;  // per nodal degree of freedom, kg (rotations 0)
   std::vector<int> MASSORD;     // mass equations ascending, then the massless ones
   std::vector<int> MASSDIR;     // per MASSORD entry 1..NMASS: 1 X, 2 Y
-  DMat KDYN, KSTIF, CRAYL, CMODAL;
+
+  // KSTIF: stiffness of the latest iteration, one-based compressed rows of
+  // the upper triangle (KSNNZ entries; 0 before the first copy).
+  std::vector<double> KSVAL;
+  std::vector<int> KSCOL, KSROW;
+  int KSNNZ = 0;
+  // KDYN of the current step (see above); KD in compressed rows.
+  std::vector<double> KDDIAG;
+  double KDSTIF = 0, KDMODAL = 0;
+  std::vector<double> KDVAL;
+  std::vector<int> KDCOL, KDROW;
+  int KDNNZ = 0;
+  DMat CMODAL;                    // (i, j): mass equations MASSORD(i), MASSORD(j)
+
   std::vector<double> FDYN, FDAMP, ACCEQ, VELEQ, DSPEQ, FGPREV;
   std::vector<double> FIPREV;  // per node
+  std::vector<double> RWORK, SWORK;  // per equation, products of the step
 
   // Compressed-row work arrays of the effective stiffness: the triplets of
-  // the mass-and-damping matrix and a copy of the stiffness, with NZDYN
-  // entries each, and two integer work arrays of NDOF + 1 and NDOF entries.
-  // NZDYN is the main program's triplet capacity, raised in the modal
-  // damping case by the dense block of the mass equations, so that neither
-  // the triplets nor their sum with the stiffness can overflow it.
+  // the mass-and-damping matrix (NZDYN entries) and two integer work arrays
+  // of NDOF + 1 entries. NZDYN is the main program's triplet capacity, raised
+  // in the modal damping case by the dense block of the mass equations.
   int NZDYN = 0;
-  std::vector<double> TRIVAL, CSRVAL;
-  std::vector<int> TRICOL, TRIROW, CSRCOL, CSRROW, IWORK1, IWORK2;
+  std::vector<double> TRIVAL;
+  std::vector<int> TRICOL, TRIROW, IWORK1, IWORK2;
 };
 
 // What the set-up reads. The tables are those of the model, the geometry and
@@ -119,15 +148,67 @@ struct EigenOut {
 // at w1 and xi2 at w2 (w1 != w2).
 void rayleigh(double w1, double w2, double xi1, double xi2, double& a0, double& a1);
 
+// Dense copy of the stiffness KSTIF over the free equations.
+DMat dense_stiffness(const Dyn& D);
+
 // Phase 5 of DYNAMIC, up to the eigen results: condenses the massless
-// equations out of KSTIF, solves the mass-normalised eigen problem with
-// EIGSYM, and sets DTCRIT, the damping (RAYA0 and RAYA1, or CMODAL) and
-// DAMPFLAG in D. With one mass equation MODE2 and XI2 become 0. Stops the
-// run with the damping-mode error (MODE2 above NMASS) and the
-// generalised-mass error, and, where the formulas could not be evaluated,
-// on no mass equation, a damping mode outside 1..NMASS, two damping modes
-// of equal frequency, a single damping mode of zero frequency, and a zero
-// pivot in the condensation.
-void DYNEIGEN(Dyn& D, int& MODE1, int& MODE2, double XI1, double& XI2, EigenOut& out);
+// equations out of the stiffness K (dense, free equations), solves the
+// mass-normalised eigen problem with EIGSYM, and sets DTCRIT, the damping
+// (RAYA0 and RAYA1, or CMODAL) and DAMPFLAG. With one mass equation MODE2
+// and XI2 become 0. Stops the run with the damping-mode error (MODE2 above
+// NMASS) and the generalised-mass error, and, where the formulas could not
+// be evaluated, on no mass equation, a damping mode outside 1..NMASS, two
+// damping modes of equal frequency, a single damping mode of zero
+// frequency, and a zero pivot in the condensation.
+void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, double& RAYA0,
+              double& RAYA1, double& DTCRIT, EigenOut& out);
+
+// Phase 2 of DYNAMIC, steps 1 to 3: moves the current kinematic state of
+// every node to the previous one (and to ACCEQ, VELEQ, DSPEQ in equation
+// order), clears FDYN and FDAMP and, in a dynamic stage, forms the
+// mass-and-damping matrix KDYN of the step and the history load FDYN.
+void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNODE, bool dynstage,
+                double RAYA0, double RAYA1);
+
+// Phase 2, step 4.5: the inertia force of the ground acceleration GACC
+// (mm/s2, X and Y) on every mass equation, weighted with THETA against that
+// of the previous step.
+void DYNGROUND(Dyn& D, const Tab1<double, 2>& GACC);
+
+// Impulse force at time t from four points (T[0..3], F[0..3]): 0 before
+// the first and from the last point on, linear between; a segment shorter
+// than 1e-9 s gives its left value.
+double IMPVALUE(double t, const double* T, const double* F);
+
+// Phase 3 of DYNAMIC on the main program's compressed rows (one-based
+// values, columns and NDOF + 1 row pointers, capacity cap): copies the
+// stiffness into KSTIF and, in a dynamic stage, adds FDYN to FEXT (one-based,
+// equation order) and 1 / (BETA THETADT^2) x KDYN to the stiffness. A failed
+// matrix sum stops the run at once.
+void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, int* rowptr, int cap);
+
+// Phase 4 of DYNAMIC: the displacements DISP (one-based, equation order)
+// become the current ones of every node; in a dynamic stage the
+// accelerations and velocities follow by the rules of TIMEINT, and with
+// Wilson's theta (3) the displacement at t + dt replaces the solved one in
+// DISP. With the linear-acceleration constants and theta 1 (every code but 1
+// and 3) a free direction without mass keeps its acceleration and velocity.
+void DYNKINEMATIC(Dyn& D, DynStateTab& DS, int TIMEINT, double DTIME, bool dynstage, int NNODE,
+                  const Tab1<int, MAXEQ>& EQNUM, double* DISP);
+
+// --- the dynamic analysis of the run, over the engine's tables ---
+
+// The dynamic data of the run; reset_dynamic() frees it (start of a run).
+Dyn& DYN();
+void reset_dynamic();
+
+// Start-up of a dynamic run (analysis modes 3 and 4), after the work arrays
+// and the stage stepping: phase 1 and, on a restart, the eigen analysis on
+// the stiffness of the seed state. Returns the eigen-done flag.
+int DYNAMIC_SETUP(int restart);
+// Phase 3 inside an iteration, after the stiffness is in compressed rows.
+void DYNAMIC_EFFECTIVE();
+// Phase 4 right after the solve, DISP still in equation order.
+void DYNAMIC_KINEMATIC();
 
 }  // namespace kx

@@ -53,7 +53,10 @@ Dense with_spectrum(const std::vector<double>& values, unsigned seed) {
   for (int h = 0; h < 3; ++h) {
     std::vector<double> u(static_cast<size_t>(n));
     double s = 0;
-    for (double& x : u) s += (x = g(gen)) * x;
+    for (double& x : u) {
+      x = g(gen);
+      s += x * x;
+    }
     for (double& x : u) x /= std::sqrt(s);
     for (int j = 1; j <= n; ++j) {
       double d = 0;
@@ -222,7 +225,7 @@ TEST(Eigsym, SizeBeyondLeadingDimension) {
   EXPECT_EQ(ierr, 20);
 }
 
-// dsyev of the system's LAPACK, loaded at run time.
+// dsyev of the system's LAPACK (Debian's liblapack3), loaded at run time.
 using dsyev_t = void (*)(const char*, const char*, const int*, double*, const int*, double*, double*,
                          const int*, int*, size_t, size_t);
 
@@ -234,7 +237,7 @@ TEST(Eigsym, RandomOrderSixtyAgainstLapack) {
   check_pairs(a, e, 1e-10);
 
   void* lib = dlopen("liblapack.so.3", RTLD_NOW | RTLD_LOCAL);
-  if (!lib) GTEST_SKIP() << "liblapack.so.3 not found";
+  ASSERT_NE(lib, nullptr) << "liblapack.so.3 not found (scripts/deps.sh installs liblapack-dev)";
   auto dsyev = reinterpret_cast<dsyev_t>(dlsym(lib, "dsyev_"));
   ASSERT_NE(dsyev, nullptr);
   Dense b = a;

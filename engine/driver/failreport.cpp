@@ -27,21 +27,12 @@ struct Headings {
   bool barT = false, barC = false, shear = false;  // per stage
 };
 
-void line_trans(bool& head, int m, int k) {
-  const char* text = "TRANS REINF FRACTURE:";
+// A fracture line of member m: its layer or bar layer k ("Layer:" or
+// "Rebar:").
+void line_item(bool& head, const char* text, int m, const char* what, int k) {
   if (!head) {
     con_line("");
-    con_line(FLine().X(2).A(text).X(3).A("Member:").X(1).I(4, m).A(", Layer:").X(1).I(3, k).str());
-    head = true;
-  } else {
-    con_line(FLine().X(2).A(text).X(11).I(4, m).X(9).I(3, k).str());
-  }
-}
-
-void line_smeared(bool& head, const char* text, int m, int k) {
-  if (!head) {
-    con_line("");
-    con_line(FLine().X(2).A(text).X(3).A("Member:").X(1).I(4, m).A(", Layer:").X(1).I(3, k).str());
+    con_line(FLine().X(2).A(text).X(3).A("Member:").X(1).I(4, m).A(", ").A(what).X(1).I(3, k).str());
     head = true;
   } else {
     con_line(FLine().X(2).A(text).X(11).I(4, m).X(9).I(3, k).str());
@@ -56,16 +47,6 @@ void line_shear(bool& head, int m) {
     head = true;
   } else {
     con_line(FLine().X(2).A(text).X(10).I(4, m).str());
-  }
-}
-
-void line_bar(bool& head, const char* text, int m, int k) {
-  if (!head) {
-    con_line("");
-    con_line(FLine().X(2).A(text).X(3).A("Member:").X(1).I(4, m).A(", Rebar:").X(1).I(3, k).str());
-    head = true;
-  } else {
-    con_line(FLine().X(2).A(text).X(11).I(4, m).X(9).I(3, k).str());
   }
 }
 
@@ -96,7 +77,7 @@ void STAGE_FAILURE_REPORTS(int) {
         S.MSHEARFAIL(m) = 1;
         S.TRANSRUPT(m) = 1;
         S.FAILIND(FAIL_TRANSRUPT) = 1;
-        line_trans(h.trans, m, L);
+        line_item(h.trans, "TRANS REINF FRACTURE:", m, "Layer:", L);
       }
       if (Ls.smlStrain == 100.0 || Ls.smlStrain == -100.0) {
         // The committed flag holds the sign of the reported fracture, which
@@ -105,9 +86,9 @@ void STAGE_FAILURE_REPORTS(int) {
         Ls.smlFracC = sg;
         S.FAILIND(FAIL_LONGFRAC) = sg;
         if (sg < 0)
-          line_smeared(h.smlC, "SMR LONG REINF FRACTURE-Comp:", m, L);
+          line_item(h.smlC, "SMR LONG REINF FRACTURE-Comp:", m, "Layer:", L);
         else
-          line_smeared(h.smlT, "SMR LONG REINF FRACTURE-Tens:", m, L);
+          line_item(h.smlT, "SMR LONG REINF FRACTURE-Tens:", m, "Layer:", L);
       }
     }
 
@@ -135,9 +116,9 @@ void STAGE_FAILURE_REPORTS(int) {
       if (f != 0) {
         S.FAILIND(FAIL_BARFRAC) = f;
         if (f < 1)
-          line_bar(h.barC, "BAR FRACTURE-Comp:", m, B);
+          line_item(h.barC, "BAR FRACTURE-Comp:", m, "Rebar:", B);
         else
-          line_bar(h.barT, "BAR FRACTURE-Tens:", m, B);
+          line_item(h.barT, "BAR FRACTURE-Tens:", m, "Rebar:", B);
       }
       if (history)
         commit_bar(Bs);

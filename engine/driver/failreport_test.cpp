@@ -25,18 +25,9 @@ using kxtest::JobDir;
 
 namespace {
 
-struct Console {
-  std::ostringstream out;
-  std::istringstream in;
-  EngineIO saved;
-  Console() : saved(IO()) { IO() = EngineIO{&out, &in, "."}; }
-  ~Console() { IO() = saved; }
-  std::string take() {
-    std::string s = out.str();
-    out.str("");
-    return s;
-  }
-};
+using kxtest::count;
+
+using kxtest::Console;
 
 // nm members of one type with 6 concrete layers and 2 bar layers.
 void make_members(int nm, int history = 1) {
@@ -251,26 +242,7 @@ TEST(Envelopes, DynamicRunKeepsExtremesOverAReversal) {
 
 namespace {
 
-// Replaces the value token after a label, keeping its last column (the
-// fixed-column fields are right-aligned in the example files).
-void set_value(const JobDir& d, const std::string& file, const std::string& label, const std::string& value) {
-  std::string s = d.read(file);
-  std::smatch mt;
-  std::regex re(label + "([ ]+)([^ \\n]+)");
-  ASSERT_TRUE(std::regex_search(s, mt, re)) << label;
-  const size_t room = mt.length(1) + mt.length(2);
-  std::string field = value.size() < room ? std::string(room - value.size(), ' ') + value : " " + value;
-  s.replace(static_cast<size_t>(mt.position(0)) + label.size(), room, field);
-  d.write(file, s);
-}
 
-void replace(const JobDir& d, const std::string& file, const std::string& from, const std::string& to) {
-  std::string s = d.read(file);
-  const size_t p = s.find(from);
-  ASSERT_NE(p, std::string::npos) << from;
-  s.replace(p, from.size(), to);
-  d.write(file, s);
-}
 
 // Load case 1 of the job: factors and increment.
 void set_case(const JobDir& d, double init, double fin, double inc, int type = 1) {
@@ -287,19 +259,14 @@ void one_member(const JobDir& d, int len) {
   d.copy_example("cantilever");
   set_value(d, "CANT.S5R", "No. of Members", "1");
   set_value(d, "CANT.S5R", "No. of Nodes", "2");
-  replace(d, "CANT.S5R", "    1      0      0     4   1      0   1000 /",
+  replace_text(d, "CANT.S5R", "    1      0      0     4   1      0   1000 /",
           "    1      0      0     2   1      0   " + std::to_string(len) + " /");
-  replace(d, "CANT.S5R", "    1    1    2     1    3    1    1 /", "    1    1    2     1    1    1    1 /");
+  replace_text(d, "CANT.S5R", "    1    1    2     1    3    1    1 /", "    1    1    2     1    1    1    1 /");
   // Poisson ratio practically 0: the layer's shear modulus is Ec / 2.
-  replace(d, "CANT.S5R", "    1  35.0  0.0   0.0  0.0   0.0", "    1  35.0  0.0   0.0  0.0   0.000001");
-  replace(d, "CANTL.L5R", "    4    5.0", "    2    1.0");
+  replace_text(d, "CANT.S5R", "    1  35.0  0.0   0.0  0.0   0.0", "    1  35.0  0.0   0.0  0.0   0.000001");
+  replace_text(d, "CANTL.L5R", "    4    5.0", "    2    1.0");
 }
 
-int count(const std::string& s, const std::string& what) {
-  int n = 0;
-  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
-  return n;
-}
 
 }  // namespace
 
@@ -311,11 +278,11 @@ TEST(FailureJob, BarFractureUnderGrowingTopDisplacement) {
   JobDir d;
   one_member(d, 1000);
   for (const char* lay : {"    1    1   50.0", "    1    2  450.0"})
-    replace(d, "CANT.S5R", std::string(lay) + "  942.5  20.0  440.0  600.0 200000.0 10.0 100.0",
+    replace_text(d, "CANT.S5R", std::string(lay) + "  942.5  20.0  440.0  600.0 200000.0 10.0 100.0",
             std::string(lay) + "  942.5  20.0  440.0  460.0 200000.0  2.5   5.0");
-  replace(d, "CANTL.L5R", "    2    1.0", "    2    0.0");
+  replace_text(d, "CANTL.L5R", "    2    1.0", "    2    0.0");
   set_value(d, "CANTL.L5R", "No. of Support Displacements", "1");
-  replace(d, "CANTL.L5R", "  (#)  (#)   (mm)  (#)  (#)\n\n0 /", "  (#)  (#)   (mm)  (#)  (#)\n\n    2    1    1.0    1    1 /\n0 /");
+  replace_text(d, "CANTL.L5R", "  (#)  (#)   (mm)  (#)  (#)\n\n0 /", "  (#)  (#)   (mm)  (#)  (#)\n\n    2    1    1.0    1    1 /\n0 /");
   set_value(d, "KX5.AUX", "Shear Analysis Mode", "0");
   set_value(d, "KOLVEX.JOB", "No. of Load Stages", "6");
   set_value(d, "KOLVEX.JOB", "Maximum No. of Iterations", "30");
@@ -350,7 +317,7 @@ TEST(FailureJob, BarFractureUnderGrowingTopDisplacement) {
 TEST(FailureJob, ShearCounterTripsAndMemberLosesStiffness) {
   JobDir d;
   one_member(d, 600);
-  replace(d, "CANT.S5R",
+  replace_text(d, "CANT.S5R",
           "    1  25.0  300.0  0.0   0.0   2\n    1  25.0  300.0  0.35  0.0  16\n    1  25.0  300.0  0.0   0.0   2",
           "    1  25.0  300.0  0.0   0.0   7\n    1  25.0  300.0  0.35  0.0   6\n    1  25.0  300.0  0.0   0.0   7");
   set_value(d, "KOLVEX.JOB", "No. of Load Stages", "3");

@@ -15,21 +15,9 @@ using namespace kx;
 
 namespace {
 
-// Rewrites the value of a labelled line of a job folder's file.
-void set_value(const JobDir& d, const std::string& file, const std::string& label,
-               const std::string& value) {
-  std::string s = d.read(file);
-  std::regex re("(" + label + "[ ]+)[^ \\n]+");
-  std::string r = std::regex_replace(s, re, "$01" + value, std::regex_constants::format_first_only);
-  ASSERT_NE(r, s) << label;
-  d.write(file, r);
-}
+using kxtest::count;
 
-int count(const std::string& s, const std::string& what) {
-  int n = 0;
-  for (size_t p = s.find(what); p != std::string::npos; p = s.find(what, p + 1)) ++n;
-  return n;
-}
+
 
 }  // namespace
 

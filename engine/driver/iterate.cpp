@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/fortfmt.h"
+#include "driver/dynamic.h"
 #include "driver/geometry.h"
 #include "driver/memupdate.h"
 #include "driver/runtime.h"
@@ -306,7 +307,7 @@ void ITERATE(int n) {
   const bool standalone = M.MODELFMT == 1;
   // The work arrays are allocated once at start-up; a stage loop driven
   // without that set-up gets them here.
-  if (W.TRIPR.empty()) ALLOCWORK();
+  if (standalone && W.TRIPR.empty()) ALLOCWORK();
   bool below_before = false;
   for (int iter = 1;; ++iter) {
     S.ITER = iter;
@@ -320,7 +321,8 @@ void ITERATE(int n) {
     // the triplets here, and COUPLEXCH that of the sparse solve in step 9.
     ASSEMBLE(0);
     TOCSR();
-    // Dynamic analyses: the matrix combination (phase 3) goes here.
+    // Dynamic analyses: the effective stiffness and load of the time step.
+    if (standalone && (M.IANMODE == 3 || M.IANMODE == 4)) DYNAMIC_EFFECTIVE();
     const long long t2 = os::clock_count();
     R.TSTIFF += t2 - t1;
 

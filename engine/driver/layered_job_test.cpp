@@ -18,29 +18,12 @@
 
 namespace {
 
+using kxtest::table_value;
+
 using kxtest::JobDir;
 using namespace kx;
 
-// Replaces the value after `label` in a fixed-layout file, keeping the
-// value's last column (the readers take fixed columns).
-void set_value(const JobDir& d, const std::string& file, const std::string& label, const std::string& value) {
-  std::string s = d.read(file);
-  std::smatch m;
-  ASSERT_TRUE(std::regex_search(s, m, std::regex(label + "( +)([^ \\n]+)"))) << label;
-  const size_t width = m.length(1) + m.length(2);
-  ASSERT_LT(value.size(), width) << label;
-  const size_t at = static_cast<size_t>(m.position(1));
-  s.replace(at, width, std::string(width - value.size(), ' ') + value);
-  d.write(file, s);
-}
 
-void replace_text(const JobDir& d, const std::string& file, const std::string& from, const std::string& to) {
-  std::string s = d.read(file);
-  const size_t at = s.find(from);
-  ASSERT_NE(at, std::string::npos) << from;
-  s.replace(at, from.size(), to);
-  d.write(file, s);
-}
 
 // The first load case line of the job file: initial, final and increment.
 void set_case(const JobDir& d, const std::string& name, double fin, double inc) {
@@ -53,21 +36,6 @@ void set_case(const JobDir& d, const std::string& name, double fin, double inc) 
   d.write("KOLVEX.JOB", s);
 }
 
-// Second number of the row whose first word is `key` in the table that
-// follows `title`.
-double table_value(const std::string& text, const std::string& title, const std::string& key) {
-  const size_t at = text.find(title);
-  if (at == std::string::npos) return NAN;
-  std::istringstream in(text.substr(at));
-  std::string l;
-  while (std::getline(in, l)) {
-    std::istringstream w(l);
-    std::string first;
-    double v;
-    if (w >> first && first == key && w >> v) return v;
-  }
-  return NAN;
-}
 
 std::string stage_file(const std::string& lsid, int s) {
   char b[32];

@@ -2,10 +2,14 @@
 // stages.
 #include <string>
 
+#include "driver/coupling.h"
+#include "driver/dynamic.h"
 #include "driver/geometry.h"
 #include "driver/runtime.h"
 #include "driver/solution.h"
 #include "driver/stages.h"
+#include "input/deepfile.h"
+#include "input/eqr.h"
 #include "input/jobfile.h"
 #include "input/loads.h"
 #include "input/model.h"
@@ -14,6 +18,7 @@
 #include "output/resultbin.h"
 #include "output/writeexp.h"
 #include "os/console.h"
+#include "section/jointzone.h"
 
 namespace kx {
 
@@ -55,6 +60,9 @@ void MAIN() {
   reset_loads();
   reset_stage_run();
   reset_solution();
+  reset_coupling();
+  reset_dynamic();
+  eqr_reset();
   Model& M = MDL();
   RunControl rc;
   rc.clock0 = os::clock_count();
@@ -77,7 +85,9 @@ void MAIN() {
   rc.restart = READSEED(STG().TIME);
   // 9. Load files of the active load cases.
   READLOAD();
-  // 10.-11. JOINTZONE, READDPBM.
+  // 10. Joint zones; 11. the deep-member file.
+  if (M.IJOINT == 1) JOINTZONE(LDS().LCGRAV);
+  if (rc.deep == 1) READDPBM(M.ELTYPE);
   // 12. Expanded echoes of the structure and the load cases.
   WRITEEXP();
 
@@ -85,11 +95,18 @@ void MAIN() {
   // which may change RESTR; keep this call behind them.
   EQNUMBER();
 
-  // 14. Work arrays of the stand-alone solve.
-  if (M.MODELFMT == 1) ALLOCWORK();
+  // 14. Work arrays of the stand-alone solve; a coupled run sets up its link
+  // and the matrices of its scheme instead.
+  if (M.MODELFMT == 1)
+    ALLOCWORK();
+  else
+    COUPLESETUP();
 
   // 15. Stage stepping values.
   STAGESTEP(rc.restart);
+
+  // 16. Dynamic set-up (and, on a restart, the eigen analysis).
+  if (M.IANMODE == 3 || M.IANMODE == 4) rc.eigen_done = DYNAMIC_SETUP(rc.restart);
 
   // 17.-18. End of the set-up (the input time is taken at the start of the
   // stage loop), the load stages and the run summary.

@@ -11,6 +11,7 @@
 #include "input/model.h"
 #include "input/state.h"
 #include "os/console.h"
+#include "section/deepbeam.h"
 #include "section/moca.h"
 #include "section/sectprop.h"
 
@@ -42,8 +43,10 @@ SectionForces section_mode1(int m, double top, double bot, double gam, double V)
   return f;
 }
 
+}  // namespace
+
 // Dowel end moment of member m (Rebar Dowel Action option >= 1).
-double dowel_moment(int m, double L, double r1, double r2) {
+double DOWELMOMENT(int m, double L, double r1, double r2) {
   const Model& M = MDL();
   const int t = M.MEMTYPE(m);
   double T = 0.0;
@@ -59,9 +62,10 @@ double dowel_moment(int m, double L, double r1, double r2) {
     const double a = cnt > 0 ? sum / cnt : 0.0;
     const BarState& B = BAR(m, b);
     // Capacity term: the yield strength with the bar's temperature and
-    // strain-rate factors, less the bar's tensile stress; none once fractured.
+    // strain-rate factors, less the bar's tensile stress; none once fractured
+    // (before this stage or in the evaluation just made).
     double q = R.Fy * B.fyt * B.rateFy - (B.stress > 0.0 ? B.stress : 0.0);
-    if (B.fracC != 0) q = 0.0;
+    if (B.fracC != 0 || B.fracT != 0) q = 0.0;
     const double F = std::fmin(R.dowelF * std::sqrt(std::fmax(0.0, q)), a * R.dowelK);
     T += F * L;
   }
@@ -76,6 +80,8 @@ double dowel_moment(int m, double L, double r1, double r2) {
     z = (r1 > 0 && r2 > 0) ? -1.0 : 1.0;
   return -T * z / 6000.0;
 }
+
+namespace {
 
 void update_full_section() {
   const Model& M = MDL();
@@ -127,7 +133,11 @@ void update_full_section() {
       const long long c0 = os::clock_count();
       sf = section_mode1(m, top, bot, gamIn, Vm);
       STG().TMOCA += os::clock_count() - c0;
-      // Element type 8: the deep-member shear model runs here.
+      // Element type 8: the deep-member shear model.
+      if (et == 8) {
+        DEEPMEMBER(m, STG().NSTG, sf.N, sf.V, sf.M);
+        STG().TDPBM += os::clock_count() - c0;
+      }
       if ((et == 6 || et == 7) && !allActive &&
           ((et == 6 && sf.N > 0) || (et == 7 && sf.N < 0))) {
         W.MEMINACT(m) = 1;
@@ -141,7 +151,7 @@ void update_full_section() {
       }
     }
 
-    W.MEMDOWEL(m) = (M.MODELOPT(OPT_DOWEL) >= 1 && S.MEMFAIL(m) == 0) ? dowel_moment(m, L, r1, r2)
+    W.MEMDOWEL(m) = (M.MODELOPT(OPT_DOWEL) >= 1 && S.MEMFAIL(m) == 0) ? DOWELMOMENT(m, L, r1, r2)
                                                                        : 0.0;
 
     S.MEMFPAIR(1, m) = sf.N;

@@ -17,6 +17,11 @@ struct SectionForces {
 // type 1, the effective-stiffness rules with the other types).
 void MEMUPDATE();
 
+// Dowel end moment of member m (kN-mm) from the dowel forces of its bar
+// layers over the member length L (mm) and the sign of the end rotations
+// r1, r2: -T z / 6000 with T the sum of the dowel forces times L.
+double DOWELMOMENT(int m, double L, double r1, double r2);
+
 // Effective second moment of member m under the rule of analysis type
 // iantype for its end moments M1, M2 (kN-mm), limited to MEMINER0.
 double EFFINERTIA(int m, int iantype, double M1, double M2);

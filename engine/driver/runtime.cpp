@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "driver/coupling.h"
 #include "os/console.h"
 #include "os/files.h"
 
@@ -65,6 +66,9 @@ int run_engine(const std::string& dir, std::istream& in, std::ostream& out) {
   } catch (const EngineStop& s) {
     status = s.status;
   }
+  // The coupling link lives as long as the run: closed here, as at the end
+  // of the process.
+  reset_coupling();
   out.flush();
   IO() = saved;
   return status;

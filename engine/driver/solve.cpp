@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "driver/coupling.h"
 #include "driver/csr.h"
+#include "driver/dynamic.h"
 #include "driver/geometry.h"
 #include "driver/runtime.h"
 #include "driver/solution.h"
@@ -17,9 +19,38 @@ namespace {
 
 int restr(int k) { return MDL().RESTR((k - 1) % 3 + 1, (k - 1) / 3 + 1); }
 
+// Steps 7 and 8: DISP and SUPREAC from equation to nodal order.
+void to_nodal_order() {
+  const Geometry& G = GEO();
+  State& S = STATE();
+  const int ndof = G.NDOF, ndoft = G.NDOFT;
+  double* disp = S.DISP.data();
+  // 7. DISP to nodal order, from the last degree of freedom down.
+  int e = ndof + 1;
+  for (int k = ndoft; k >= 1; --k) {
+    if (restr(k) == 1) {
+      disp[k] = STG().PRESDISP(k);
+    } else {
+      --e;
+      disp[k] = disp[e];
+    }
+  }
+  // 8. SUPREAC to nodal order, upwards.
+  e = ndof;
+  for (int k = 1; k <= ndoft; ++k) {
+    if (restr(k) == 0) {
+      S.SUPREAC(k) = 0.0;
+    } else {
+      ++e;
+      S.SUPREAC(k) = S.SUPREAC(e);
+    }
+  }
+}
+
 }  // namespace
 
 void TOCSR() {
+  if (CPL().active) return;  // the coupling keeps its own matrices
   Solution& W = SOL();
   const int n = GEO().NDOF;
   // A zero diagonal triplet per free equation keeps every diagonal in the
@@ -62,7 +93,10 @@ int SPSOLVE(double* rhs, double* x) {
   return error;
 }
 
-void SOLVE() {
+namespace {
+
+// Steps 1 to 5: the stand-alone solve and the reactions in equation order.
+void solve_free() {
   Solution& W = SOL();
   const Geometry& G = GEO();
   State& S = STATE();
@@ -97,29 +131,24 @@ void SOLVE() {
     for (int s = 1; s <= nsupr; ++s)
       S.SUPREAC(ndof + s) = W.REACW[static_cast<size_t>(s - 1)] - W.FEXT(ndof + s);
   }
+}
 
-  // 6. Dynamic phase 4 belongs here (analysis modes 3 and 4).
+}  // namespace
 
-  // 7. DISP to nodal order, from the last degree of freedom down.
-  int e = ndof + 1;
-  for (int k = ndoft; k >= 1; --k) {
-    if (restr(k) == 1) {
-      disp[k] = STG().PRESDISP(k);
-    } else {
-      --e;
-      disp[k] = disp[e];
-    }
+void SOLVE() {
+  if (CPL().active) {
+    // The coordinator's displacements take the place of steps 1 to 5.
+    State& S = STATE();
+    Solution& W = SOL();
+    COUPLEXCH({W.FEXT.data(), W.FINT.data(), S.DISP.data(), S.SUPREAC.data()});
+  } else {
+    solve_free();
   }
-  // 8. SUPREAC to nodal order, upwards.
-  e = ndof;
-  for (int k = 1; k <= ndoft; ++k) {
-    if (restr(k) == 0) {
-      S.SUPREAC(k) = 0.0;
-    } else {
-      ++e;
-      S.SUPREAC(k) = S.SUPREAC(e);
-    }
-  }
+
+  // 6. Accelerations and velocities of the time step (analysis modes 3 and 4).
+  if (MDL().IANMODE == 3 || MDL().IANMODE == 4) DYNAMIC_KINEMATIC();
+
+  to_nodal_order();
 }
 
 }  // namespace kx

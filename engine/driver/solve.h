@@ -6,13 +6,14 @@
 namespace kx {
 
 // Converts the triplets of the work arrays to cleaned compressed rows (every
-// free equation keeps its diagonal entry).
+// free equation keeps its diagonal entry). Nothing in a coupled run.
 void TOCSR();
 
 // Solves K u = FEXT - KR u_p. On entry DISP(NDOF+1..NDOFT) holds the
 // prescribed displacements in equation order and FEXT the loads in equation
 // order; on exit DISP and SUPREAC are in nodal order. A solver failure prints
-// the solver's error lines and stops the run.
+// the solver's error lines and stops the run. In a coupled run the exchange
+// with the coordinator (COUPLEXCH) takes the place of the sparse solve.
 void SOLVE();
 
 // The sparse solve alone on the compressed rows of the work arrays: returns

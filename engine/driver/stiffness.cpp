@@ -1,5 +1,6 @@
 #include "driver/stiffness.h"
 
+#include "driver/coupling.h"
 #include "driver/geometry.h"
 #include "driver/solution.h"
 #include "input/model.h"
@@ -27,26 +28,33 @@ void ELEMK(double a, double EI, double L, double c, double s, double k[6][6]) {
     for (int j = i; j < 6; ++j) k[i][j] = k[j][i] = u[i][j];
 }
 
-void STIFFTRIP(const int& restart, double* tv, int* tr, int* tc, int& count, double* kr, int ldkr) {
+void MEMBERK(int m, int restart, double k[6][6], int dofs[6]) {
   const Model& M = MDL();
   const Geometry& G = GEO();
   const State& S = STATE();
-  const int ndof = G.NDOF;
   const bool chord = M.MODELOPT(OPT_GEOM_NONLIN) == 1 && restart == 0;
+  const double L = chord ? S.MEMLEN0(m) : G.MEMLEN(m);
+  const double Ec = M.MEMEC(m);
+  const double A = restart == 1 ? M.MEMAREA0(m) : M.MEMAEFF(m);
+  const double a = M.ELTYPE(M.MEMTYPE(m)) == 9 ? 0.0 : Ec * A * 0.001 / L;
+  ELEMK(a, Ec * M.MEMIEFF(m) * 0.001, L, G.MEMCOS(m), G.MEMSIN(m), k);
+  const int n1 = M.INC1(m), n2 = M.INC2(m);
+  for (int d = 1; d <= 3; ++d) {
+    dofs[d - 1] = dof(n1, d);
+    dofs[d + 2] = dof(n2, d);
+  }
+}
+
+void STIFFTRIP(const int& restart, double* tv, int* tr, int* tc, int& count, double* kr, int ldkr) {
+  const Model& M = MDL();
+  const Geometry& G = GEO();
+  const int ndof = G.NDOF;
   auto KR = [&](int i, int s) -> double& { return kr[static_cast<size_t>(s - 1) * ldkr + (i - 1)]; };
   double k[6][6];
   int r[6];
   for (int m = 1; m <= M.NMEMB; ++m) {
-    const double L = chord ? S.MEMLEN0(m) : G.MEMLEN(m);
-    const double Ec = M.MEMEC(m);
-    const double A = restart == 1 ? M.MEMAREA0(m) : M.MEMAEFF(m);
-    const double a = M.ELTYPE(M.MEMTYPE(m)) == 9 ? 0.0 : Ec * A * 0.001 / L;
-    ELEMK(a, Ec * M.MEMIEFF(m) * 0.001, L, G.MEMCOS(m), G.MEMSIN(m), k);
-    const int n1 = M.INC1(m), n2 = M.INC2(m);
-    for (int d = 1; d <= 3; ++d) {
-      r[d - 1] = G.EQNUM(dof(n1, d));
-      r[d + 2] = G.EQNUM(dof(n2, d));
-    }
+    MEMBERK(m, restart, k, r);
+    for (int i = 0; i < 6; ++i) r[i] = G.EQNUM(r[i]);
     for (int i = 0; i < 6; ++i) {
       for (int j = i; j < 6; ++j) {
         const double v = k[i][j];
@@ -70,6 +78,20 @@ void STIFFTRIP(const int& restart, double* tv, int* tr, int* tc, int& count, dou
 
 void ASSEMBLE(int restart) {
   Solution& W = SOL();
+  if (CPL().active) {
+    // A coupled run assembles into the coupling's own matrices.
+    if (restart == 1)
+      COUPLECLEAR();
+    else
+      COUPLEBEGIN(W.FEXT.data());
+    double k[6][6];
+    int dofs[6];
+    for (int m = 1; m <= MDL().NMEMB; ++m) {
+      MEMBERK(m, restart, k, dofs);
+      COUPLEADD(dofs, k);
+    }
+    return;
+  }
   clear_stiffness();
   STIFFTRIP(restart, W.TRIPV.data(), W.TRIPR.data(), W.TRIPC.data(), W.NTRIP, W.KR.data(), W.LDKR);
 }

@@ -10,6 +10,11 @@ namespace kx {
 // and direction c, s.
 void ELEMK(double a, double EI, double L, double c, double s, double k[6][6]);
 
+// The global stiffness k of member m from its current section properties
+// (as STIFFTRIP takes them) and its nodal degrees of freedom dofs (X1 Y1 R1
+// X2 Y2 R2, each 3 (node - 1) + d).
+void MEMBERK(int m, int restart, double k[6][6], int dofs[6]);
+
 // Builds the global stiffness of every member from its current section
 // properties: MEMAEFF (MEMAREA0 when restart is 1), MEMIEFF, MEMEC; length
 // MEMLEN0 with the Geometric Nonlinearity option 1 (restart 0), else MEMLEN.
@@ -20,7 +25,10 @@ void ELEMK(double a, double EI, double L, double c, double s, double k[6][6]);
 // the count and KR beforehand.
 void STIFFTRIP(const int& restart, double* tv, int* tr, int* tc, int& count, double* kr, int ldkr);
 
-// STIFFTRIP into the run's work arrays (SOL()), after clearing them.
+// STIFFTRIP into the run's work arrays (SOL()), after clearing them. A
+// coupled run assembles the member matrices into the coupling instead
+// (COUPLEBEGIN and COUPLEADD; restart 1 only clears its matrices first and
+// leaves FEXT alone).
 void ASSEMBLE(int restart);
 
 }  // namespace kx

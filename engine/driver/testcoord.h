@@ -9,6 +9,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/types.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -240,9 +241,37 @@ class Coordinator {
   }
   ~Coordinator() { join(); }
 
+  // Starts the program exe in folder dir with its standard input and output
+  // on the coordinator's pipes (modes 2 and 3); the test's own ends of those
+  // pipes are closed, so the coordinator sees the program's end. Returns the
+  // process id (-1 on failure).
+  pid_t spawn(const std::string& dir, const std::string& exe) {
+    if (cfg.mode == 1 || !engine_out) return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(to_engine_[0], STDIN_FILENO);
+      ::dup2(from_engine_[1], STDOUT_FILENO);
+      for (int fd : {to_engine_[0], to_engine_[1], from_engine_[0], from_engine_[1]}) ::close(fd);
+      if (::chdir(dir.c_str()) == 0) ::execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    engine_in.reset();
+    engine_out.reset();
+    in_buf_.reset();
+    out_buf_.reset();
+    ::close(to_engine_[0]);
+    ::close(from_engine_[1]);
+    spawned_ = true;
+    return pid;
+  }
+
   // The engine side is done: close its console end, wait for the coordinator.
   void join() {
     if (!th_.joinable()) return;
+    if (spawned_) {
+      th_.join();
+      return;
+    }
     if (engine_out) {
       engine_out->flush();
       out_buf_.reset();
@@ -468,6 +497,10 @@ class Coordinator {
           send(a);
           continue;
         }
+        if (t == "PressEntertocontinue.") {  // the engine's wait at its end
+          send("\n");
+          continue;
+        }
         if (t != "##") continue;
         e.marker = t;
         std::string s = slurp(e.dynamic ? "DTovan_In.bin" : "Tovan_In.bin");
@@ -492,10 +525,6 @@ class Coordinator {
       // mode 3: binary blocks and text lines on one stream
       std::string h;
       if (!fill(2)) return;
-      if (buf_.compare(0, 2, " *") == 0 || buf_.compare(0, 2, "  ") == 0) {  // a message line
-        if (!line(l)) return;
-        continue;
-      }
       if (buf_.compare(0, 2, "$$") == 0) {
         take(2, h);
         ++stage_ends;
@@ -504,6 +533,11 @@ class Coordinator {
         if (!line(l)) return;  // the pause
         send("\n");
         dyn_next = cfg.dynamic && stage_ends == 1;
+        continue;
+      }
+      if (text_line()) {  // a message line, the summary, the wait at the end
+        if (!line(l)) return;
+        if (squeeze(l) == "PressEntertocontinue.") send("\n");
         continue;
       }
       std::string s;
@@ -538,6 +572,25 @@ class Coordinator {
     }
   }
 
+  // Mode 3: whether the stream goes on with a text line rather than a
+  // binary block. Text lines during the stages are message lines (a blank,
+  // then printable characters up to the line end) and report blocks (an
+  // empty line, then lines indented by two blanks); the run summary begins
+  // with an empty line and "  CONV(1):", and everything after it is text.
+  bool text_line() {
+    if (summary_) return true;
+    if (!fill(3) || buf_.compare(0, 2, "##") == 0) return false;  // the marker after an empty block
+    if (fill(11) && buf_.compare(0, 11, "\n  CONV(1):") == 0) return summary_ = true;
+    if (buf_.compare(0, 3, "\n  ") == 0) return true;
+    if (buf_[0] != ' ') return false;
+    for (size_t i = 1;; ++i) {
+      if (i == buf_.size() && !fill(i + 1)) return false;
+      unsigned char c = static_cast<unsigned char>(buf_[i]);
+      if (c == '\n') return i > 1;
+      if (c < 0x20 || c > 0x7E) return false;
+    }
+  }
+
   std::string slurp(const std::string& name) const {
     std::ifstream f(cfg.dir + "/" + name, std::ios::binary);
     std::stringstream ss;
@@ -555,6 +608,8 @@ class Coordinator {
   std::unique_ptr<kx::net::FdStreamBuf> in_buf_, out_buf_;
   std::string buf_;
   std::thread th_;
+  bool spawned_ = false;
+  bool summary_ = false;  // mode 3: the run summary has begun
 };
 
 }  // namespace kxtest

@@ -25,13 +25,6 @@ void replace(std::string& s, const std::string& from, const std::string& to) {
   s.replace(p, from.size(), to);
 }
 
-void set_value(const JobDir& d, const std::string& file, const std::string& label, const std::string& value) {
-  std::string s = d.read(file);
-  std::string r = std::regex_replace(s, std::regex("(" + label + "[ ]+)[^ \\n]+"), "$01" + value,
-                                     std::regex_constants::format_first_only);
-  ASSERT_NE(r, s) << label;
-  d.write(file, r);
-}
 
 // The Y displacement of node n in the JOINT DISPLACEMENTS table of a text
 // results file.

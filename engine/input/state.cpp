@@ -34,6 +34,7 @@ void INITSTATE() {
   for (int k = 1; k <= 3 * M.NNODE; ++k) S.DISP(k) = 0;
   for (int n = 1; n <= M.NNODE; ++n)
     for (int k = 1; k <= 18; ++k) S.DYNSTATE(k, n) = 0;
+  S.RAYA0 = S.RAYA1 = S.DTCRIT = 0;
 
   // Per member.
   Model& Mw = MDL();

@@ -173,6 +173,26 @@ struct DeepRes {
   double P1 = 0, P2 = 0, Q = 0;              // crack-width terms
 };
 
+// What the deep-member shear model of one deep member carries from one load
+// stage to the next: the secant stiffnesses of the two end moments (KM1, KM2,
+// N-mm/rad) and of the crack shear (KV, N/mm), the unloading stiffnesses of
+// the end moments (k1, k2), the plastic end rotations and the plastic crack
+// shear displacement (mm).
+struct DeepCarry {
+  double KM1 = 0, KM2 = 0, KV = 0, k1 = 0, k2 = 0, thp1 = 0, thp2 = 0, dp = 0;
+};
+
+// The deep-member history of one member: committed at the end of every load
+// stage from the values of its last evaluation, with the reference pairs
+// (crack shear displacement D, mm; total shear VCLZ + VCI + VS + VD, N) of
+// stages 1 and 2 that give the shear spring's secant from stage 3 on.
+struct DeepHist {
+  DeepCarry c, t;             // committed, and of the last evaluation
+  double Dt = 0, Vt = 0;      // D and total shear of the last evaluation
+  double Dref[2] = {0, 0}, Vref[2] = {0, 0};
+  int evaluated = 0;          // evaluated since the last commit
+};
+
 // Envelopes of the run (running largest and smallest values), kept by the
 // end of stage and printed in the peak tables of the text results.
 struct PeakVal {
@@ -203,6 +223,10 @@ struct State {
   // previous and current, in X, Y and rotation (roles set by the dynamic
   // analysis set-up).
   Tab2<double, 18, MAXNODE> DYNSTATE;
+  // Head of the dynamic block: the Rayleigh coefficients of the mass (1/s)
+  // and stiffness (s) terms and the stability limit of the time step of the
+  // linear-acceleration method (s), set by the eigen analysis.
+  double RAYA0 = 0, RAYA1 = 0, DTCRIT = 0;
 
   // --- per member ---
   Tab1<double, MAXMEMB> MEMLEN, MEMLEN0;      // current member length, its copy at start
@@ -232,6 +256,7 @@ struct State {
   Tab2<double, 2, MAXMEMB> FACESTRAIN; // strain at the first and at the second face of the section
   Tab2<double, 8, MAXMEMB> CONVFAC;    // convergence factors of CONVRATIO (PU, SU, MU, AX, IZ ratios; N, V, M equilibrium)
   Tab1<DeepRes, MAXMEMB> DEEPRES;      // deep-member results
+  Tab1<DeepHist, MAXMEMB> DEEPHIST;    // deep-member history (not saved)
   Tab1<double, 2> GACC;                // input ground accelerations X, Y of the current step (mm/s2)
   PeakVal PEAKVAL;
   int ITER = 0;                        // current iteration number (after a stage, its last one)

@@ -18,13 +18,6 @@ namespace {
 using kxtest::JobDir;
 using namespace kx;
 
-void set_value(const JobDir& d, const std::string& file, const std::string& label, const std::string& value) {
-  std::string s = d.read(file);
-  std::string r = std::regex_replace(s, std::regex("(" + label + "[ ]+)[^ \\n]+"), "$01" + value,
-                                     std::regex_constants::format_first_only);
-  ASSERT_NE(r, s) << label;
-  d.write(file, r);
-}
 
 std::string stage_file(int s) {
   char b[32];

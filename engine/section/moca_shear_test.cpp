@@ -5,6 +5,8 @@
 // of mode 3. The normal forces do not feel the shear strain.
 #include <gtest/gtest.h>
 
+#include "testkit.h"
+
 #include <sstream>
 
 #include "driver/runtime.h"
@@ -15,13 +17,7 @@
 
 namespace {
 
-struct Console {
-  std::ostringstream out;
-  std::istringstream in;
-  kx::EngineIO saved;
-  Console() : saved(kx::IO()) { kx::IO() = kx::EngineIO{&out, &in, "."}; }
-  ~Console() { kx::IO() = saved; }
-};
+using kxtest::Console;
 
 struct Res {
   double N, V, M, gam;

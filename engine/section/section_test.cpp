@@ -3,6 +3,8 @@
 // singly reinforced beam, and the break points of the concrete and bar laws.
 #include <gtest/gtest.h>
 
+#include "testkit.h"
+
 #include <cmath>
 #include <sstream>
 
@@ -32,14 +34,7 @@ Eval moca(int mode, double top, double bot, double N = 0, double M = 0) {
   return r;
 }
 
-// Console of the engine captured for the test's duration.
-struct Console {
-  std::ostringstream out;
-  std::istringstream in;
-  kx::EngineIO saved;
-  Console() : saved(kx::IO()) { kx::IO() = kx::EngineIO{&out, &in, "."}; }
-  ~Console() { kx::IO() = saved; }
-};
+using kxtest::Console;
 
 SectionSpec doubly() {
   SectionSpec s;

@@ -1,0 +1,378 @@
+// Whole time-history jobs: the example cantilever (three elastic members,
+// 3 m) with one lumped mass at its tip acting in X, so that the condensed
+// system is a single oscillator of stiffness k = 3EI/L^3.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "driver/dynamic.h"
+#include "driver/geometry.h"
+#include "driver/stages.h"
+#include "input/model.h"
+#include "input/state.h"
+#include "testkit.h"
+
+using kxtest::JobDir;
+using namespace kx;
+
+namespace {
+
+const double PI = 3.141592653589793;
+const double TIPMASS = 5000.0;  // kg
+
+// Replaces columns c1..c2 of the first line that starts with label by text,
+// right-aligned.
+void set_field(const JobDir& d, const std::string& file, const std::string& label, int c1, int c2,
+               const std::string& text) {
+  std::istringstream in(d.read(file));
+  std::string out, line;
+  bool done = false;
+  while (std::getline(in, line)) {
+    if (!done && line.compare(0, label.size(), label) == 0) {
+      line.resize(std::max(line.size(), static_cast<size_t>(c2)), ' ');
+      std::string f = text;
+      f.insert(0, static_cast<size_t>(c2 - c1 + 1) - f.size(), ' ');
+      line.replace(static_cast<size_t>(c1 - 1), f.size(), f);
+      done = true;
+    }
+    out += line + "\n";
+  }
+  ASSERT_TRUE(done) << label;
+  d.write(file, out);
+}
+
+void replace(const JobDir& d, const std::string& file, const std::string& from, const std::string& to) {
+  std::string s = d.read(file);
+  const size_t p = s.find(from);
+  ASSERT_NE(p, std::string::npos) << from;
+  d.write(file, s.replace(p, from.size(), to));
+}
+
+struct DynJob {
+  int mode = 3;          // analysis mode
+  int timeint = 1;       // time integration method
+  int damping = 0;       // Structural Damping option
+  double xi = 0.0;       // damping ratio of mode 1 (%)
+  double v0 = 0.1;       // initial velocity of the tip in X (m/s)
+  int nstage = 401;
+  int nsub = 25;         // time steps per output stage
+  double dt = 0.004;     // time step (s)
+  double gfac = 0.0;     // ground-acceleration factor in X
+  std::string seed = "NULL";
+};
+
+// Writes the job into d: the example's files, made dynamic.
+void write_job(const JobDir& d, const DynJob& j) {
+  d.copy_example("cantilever");
+  set_field(d, "KOLVEX.JOB", "No. of Load Stages", 42, 48, std::to_string(j.nstage));
+  std::ostringstream inc;
+  inc.precision(10);
+  inc << j.dt * j.nsub;
+  // Case 1 holds the load factor 1 of a dynamic run below its final value,
+  // so the stage count ends the run.
+  set_field(d, "KOLVEX.JOB", "    1CANTL", 26, 35, "1.0");
+  set_field(d, "KOLVEX.JOB", "    1CANTL", 46, 55, inc.str());
+  set_field(d, "KOLVEX.JOB", "    1CANTL", 62, 67, std::to_string(j.nsub));
+  set_field(d, "KOLVEX.JOB", "Analysis Mode", 46, 52, std::to_string(j.mode));
+  set_field(d, "KOLVEX.JOB", "Seed File Name", 46, 65, j.seed + std::string(20 - j.seed.size(), ' '));
+  set_field(d, "KOLVEX.JOB", "Results Files", 46, 52, "2");
+  // Section-property criterion: the elastic stiffness has settled when the
+  // eigen analysis takes it after stage 1.
+  set_field(d, "KOLVEX.JOB", "Convergence Limit", 46, 65, "1.00001");
+  set_field(d, "KOLVEX.JOB", "Maximum No. of Iterations", 46, 52, "30");
+  set_field(d, "KOLVEX.JOB", "Convergence Criteria", 46, 52, "1");
+  set_field(d, "KOLVEX.JOB", "Structural Damping", 46, 50, std::to_string(j.damping));
+  set_field(d, "KX5.AUX", "Analysis Type", 36, 40, "4");
+  set_field(d, "KX5.AUX", "Time Integration Method", 36, 40, std::to_string(j.timeint));
+  set_field(d, "KX5.AUX", "Second Mode", 36, 40, "0");
+  set_field(d, "KX5.AUX", "Damping Ratio of First Mode", 36, 45, std::to_string(j.xi));
+  set_field(d, "KX5.AUX", "Damping Ratio of Second Mode", 36, 45, "0.0");
+  set_field(d, "KX5.AUX", "Factor in X", 36, 45, std::to_string(j.gfac));
+  // No lateral load; the tip mass with its initial velocity.
+  replace(d, "CANTL.L5R", "    4    5.0    0.0    0.0 /", "    4    0.0    0.0    0.0 /");
+  set_field(d, "CANTL.L5R", "No. of Nodes with Lumped Masses", 49, 53, "1");
+  replace(d, "CANTL.L5R", "(m/s2) (m/s2)  (#)  (#)\n\n0 /",
+          "(m/s2) (m/s2)  (#)  (#)\n\n    4    1    0   " + std::to_string(TIPMASS) + "  " +
+              std::to_string(j.v0) + "  0.0  0.0  0.0  1  1 /\n0 /");
+}
+
+// Lateral stiffness of the cantilever (kN/mm) from the run's member tables.
+double tip_stiffness() {
+  const double EI = MDL().MEMEC(1) * MDL().MEMIEFF(1) * 1e-3;
+  const double L = 3000.0;
+  return 3.0 * EI / (L * L * L);
+}
+
+double omega() { return std::sqrt(tip_stiffness() / (TIPMASS * 1e-6)); }
+
+double tip(DynQty q) { return STATE().DYNSTATE(dsrow(q, 1, true), 4); }
+
+}  // namespace
+
+TEST(DynamicJob, TipMassPeriodAndEigenResults) {
+  JobDir d;
+  DynJob j;
+  j.nstage = 2;
+  write_job(d, j);
+  auto r = kxtest::run(d);
+  ASSERT_EQ(r.status, 0) << r.out;
+  // One mode: the stability limit is 5/9 of its period.
+  const double T = STATE().DTCRIT * 9.0 / 5.0;
+  const double Texact = 2 * PI * std::sqrt(TIPMASS * 1e-6 / tip_stiffness());
+  EXPECT_NEAR(T, Texact, 1e-3 * Texact);
+  EXPECT_NE(r.out.find("\n  STORING EIGEN RESULTS IN ASCII FILE  : CANTL.E5E"), std::string::npos);
+  const std::string e5e = d.read("CANTL.E5E");
+  EXPECT_NE(e5e.find("Number of Modes Considered            :    1"), std::string::npos) << e5e;
+  // The eigen results follow the iterations of stage 1, before its results.
+  EXPECT_LT(r.out.find("STORING EIGEN"), r.out.find("STORING RESULTS IN ASCII FILE"));
+  EXPECT_EQ(r.out.find("LOAD STAGE NO.:     2"), r.out.rfind("LOAD STAGE NO.:"));
+}
+
+TEST(DynamicJob, AverageAccelerationKeepsTheAmplitudeOverTenCycles) {
+  JobDir d;
+  DynJob j;
+  write_job(d, j);
+  auto r = kxtest::run(d);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const double w = omega();
+  const double t = STG().TIME;
+  ASSERT_GT(t * w / (2 * PI), 10.0);  // ten cycles and more
+  const double u = tip(DQ_DSP), v = tip(DQ_VEL);
+  const double A = std::sqrt(u * u + (v / w) * (v / w));
+  const double A0 = 1000.0 * j.v0 / w;  // mm
+  EXPECT_NEAR(A, A0, 0.01 * A0);
+  EXPECT_GT(std::fabs(u), 0.05 * A0);  // still moving
+  // The massless rotation keeps up with the tip: a0 is not 0 there.
+  EXPECT_NE(STATE().DYNSTATE(dsrow(DQ_ACC, 3, true), 4), 0.0);
+}
+
+TEST(DynamicJob, StructuralDampingDecaysAtItsRatio) {
+  // One mode with 5 % damping: Rayleigh damping becomes proportional to the
+  // stiffness alone, modal damping acts on the mass equation. The envelope
+  // of a damped oscillator, u^2 + ((v + xi w u) / wd)^2, decays as
+  // exp(-2 xi w t). Linear acceleration (2) and a blank method code (0)
+  // hold the massless directions, whose update would otherwise grow by -2
+  // per step and, through the damping, drive the solution away.
+  struct Case {
+    int option, timeint;
+  } cases[] = {{1, 1}, {2, 1}, {1, 2}, {1, 0}};
+  for (const Case& c : cases) {
+    const int option = c.option;
+    SCOPED_TRACE(option * 10 + c.timeint);
+    JobDir d;
+    DynJob j;
+    j.timeint = c.timeint;
+    j.damping = option;
+    j.xi = 5.0;
+    j.nstage = 601;
+    j.dt = 0.002;
+    write_job(d, j);
+    auto r = kxtest::run(d);
+    ASSERT_EQ(r.status, 0) << r.out;
+    if (option == 1) {
+      EXPECT_NEAR(STATE().RAYA1, 0.1 / omega(), 1e-6 / omega());
+      EXPECT_EQ(STATE().RAYA0, 0.0);
+    }
+    const double w = omega(), xi = 0.05, wd = w * std::sqrt(1 - xi * xi);
+    const double t = STG().TIME;
+    const double u = tip(DQ_DSP), v = tip(DQ_VEL);
+    const double A = std::sqrt(u * u + std::pow((v + xi * w * u) / wd, 2));
+    const double A0 = 1000.0 * j.v0 / wd;
+    const double want = A0 * std::exp(-xi * w * t);
+    ASSERT_LT(want, 0.3 * A0);
+    EXPECT_NEAR(A, want, 0.01 * want);
+  }
+}
+
+TEST(DynamicJob, TimeStepAboveTheStabilityLimit) {
+  // The period is about 0.147 s: a step of 0.09 s lies above 5/9 of it.
+  struct Case {
+    int timeint;
+    bool stops;
+  } cases[] = {{2, true}, {0, true}, {1, false}, {3, false}};
+  for (const Case& c : cases) {
+    JobDir d;
+    DynJob j;
+    j.timeint = c.timeint;
+    j.dt = 0.09;
+    j.nsub = 1;
+    j.nstage = 3;
+    write_job(d, j);
+    auto r = kxtest::run(d);
+    SCOPED_TRACE(c.timeint);
+    if (!c.stops) {
+      EXPECT_EQ(r.status, 0) << r.out;
+      continue;
+    }
+    EXPECT_EQ(r.status, 1);
+    const std::string line = "\n *ERROR* TIME STEP SHOULD BE LESS THAN ";
+    const size_t p = r.out.find(line);
+    ASSERT_NE(p, std::string::npos) << r.out;
+    const size_t q = r.out.find(" sec FOR STABLE SOLUTION.*\n", p);
+    ASSERT_NE(q, std::string::npos) << r.out;
+    const double limit = std::stod(r.out.substr(p + line.size(), q - p - line.size()));
+    EXPECT_NEAR(limit, STATE().DTCRIT, 1e-5);
+    EXPECT_FALSE(d.exists("CANT_01.A5E"));  // stage 1 not yet written
+  }
+}
+
+TEST(DynamicJob, GroundAccelerationRecordDrivesTheMass) {
+  // A constant ground acceleration of 0.1 g after one step of ramp: the tip
+  // swings about the static offset m a_g / k with the amplitude m a_g / k,
+  // (u - p/k)^2 + (v/w)^2 = (p/k)^2, in the direction of the acceleration.
+  // The record comes from KOLVEX.EQR (mode 4) or from the load file (mode 3).
+  for (int mode : {4, 3}) {
+    SCOPED_TRACE(mode);
+    JobDir d;
+    DynJob j;
+    j.mode = mode;
+    j.v0 = 0.0;
+    j.gfac = 1.0;
+    j.nstage = 201;
+    j.dt = 0.003;
+    write_job(d, j);
+    if (mode == 4) {
+      std::string rec = "1\nCONSTANT 0.1 G\n300 0.003 10 G\nTIME\nACC\n---\n";
+      for (int i = 0; i < 30; ++i) rec += "0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1 0.1\n";
+      d.write("KOLVEX.EQR", rec);
+    } else {
+      set_field(d, "CANTL.L5R", "No. of Ground Acceleration Data Points", 49, 53, "2");
+      replace(d, "CANTL.L5R", "(g)    (g)\n\n0.0  999.0 /", "(g)    (g)\n\n0.003  0.1  0.0\n10.0  0.1  0.0\n0.0  999.0 /");
+    }
+    auto r = kxtest::run(d);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NEAR(STATE().GACC(1), 981.0, 1e-9);
+    EXPECT_EQ(STATE().GACC(2), 0.0);
+    const double w = omega();
+    const double us = TIPMASS * 1e-6 * 981.0 / tip_stiffness();  // mm
+    const double u = tip(DQ_DSP), v = tip(DQ_VEL);
+    EXPECT_NEAR(std::sqrt(std::pow(u - us, 2) + std::pow(v / w, 2)), us, 0.01 * us);
+  }
+}
+
+TEST(DynamicJob, ImpulseLoadSetsTheTipSwinging) {
+  // 10 kN in X from 0.1 s to 0.2 s, falling to 0 at 0.3 s. Once the force
+  // is gone the tip swings with the amplitude |int p(t) exp(i w t) dt| / (m w).
+  JobDir d;
+  DynJob j;
+  j.v0 = 0.0;
+  j.nstage = 151;
+  write_job(d, j);
+  set_field(d, "CANTL.L5R", "No. of Nodes with Impulse Loads", 49, 53, "1");
+  replace(d, "CANTL.L5R", "(kN)  (#)  (#)\n\n0 /",
+          "(kN)  (#)  (#)\n\n    4    1   0.1   10.0   0.2   10.0   0.3    0.0   0.3    0.0  1  1 /\n0 /");
+  auto r = kxtest::run(d);
+  ASSERT_EQ(r.status, 0) << r.out;
+  const double w = omega(), m = TIPMASS * 1e-6;
+  double re = 0, im = 0;
+  const int steps = 30000;
+  for (int i = 0; i < steps; ++i) {
+    const double t = 0.1 + (i + 0.5) * 0.2 / steps;
+    const double p = t < 0.2 ? 10.0 : 10.0 * (0.3 - t) / 0.1;
+    re += p * std::cos(w * t) * 0.2 / steps;
+    im += p * std::sin(w * t) * 0.2 / steps;
+  }
+  const double want = std::sqrt(re * re + im * im) / (m * w);
+  const double u = tip(DQ_DSP), v = tip(DQ_VEL);
+  ASSERT_GT(STG().TIME, 0.5);
+  ASSERT_GT(want, 0.1);
+  EXPECT_NEAR(std::sqrt(u * u + (v / w) * (v / w)), want, 0.01 * want);
+}
+
+TEST(DynamicJob, ModalDampingOverEveryNodeOfAFineCantilever) {
+  // Forty members with self-weight mass at every node: 80 mass equations,
+  // whose dense damping block (3240 entries) is larger than the triplet
+  // arrays of the stiffness alone. The effective stiffness must hold it.
+  JobDir d;
+  DynJob j;
+  j.damping = 2;
+  j.xi = 5.0;
+  j.nstage = 4;
+  write_job(d, j);
+  set_field(d, "KX5.AUX", "Second Mode", 36, 40, "2");
+  set_field(d, "KX5.AUX", "Damping Ratio of Second Mode", 36, 45, "5.0");
+  set_field(d, "KX5.AUX", "Self-Weight Mass Factor", 36, 45, "1.0");
+  set_field(d, "CANT.S5R", "No. of Members", 51, 55, "40");
+  set_field(d, "CANT.S5R", "No. of Nodes", 51, 55, "41");
+  replace(d, "CANT.S5R", "    1      0      0     4   1      0   1000 /", "    1      0      0    41   1      0     75 /");
+  replace(d, "CANT.S5R", "    1    1    2     1    3    1    1 /", "    1    1    2     1   40    1    1 /");
+  auto r = kxtest::run(d);
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+  const std::string e5e = d.read("CANTL.E5E");
+  EXPECT_NE(e5e.find("Number of Modes Considered            :   80"), std::string::npos);
+  // The damping acts in modes 1 and 2 only.
+  EXPECT_NE(e5e.find("\n                    1       5.00         41       0.00\n"
+                     "                    2       5.00         42       0.00\n"
+                     "                    3       0.00 "),
+            std::string::npos)
+      << e5e;
+  EXPECT_NE(tip(DQ_DSP), 0.0);
+}
+
+TEST(DynamicJob, RestartFromASeedRunsTheEigenAnalysisFirst) {
+  // The first run ends on an output stage and leaves its state in the seed;
+  // the restart (without initial velocities) continues the free vibration.
+  JobDir d;
+  DynJob j;
+  j.nstage = 51;
+  write_job(d, j);
+  set_field(d, "KOLVEX.JOB", "Results Files", 46, 52, "1");
+  auto r1 = kxtest::run(d);
+  ASSERT_EQ(r1.status, 0) << r1.out;
+  ASSERT_TRUE(d.exists("CANT_03.A5R"));
+  const double u1 = tip(DQ_DSP), v1 = tip(DQ_VEL);
+
+  JobDir e;
+  DynJob k = j;
+  k.seed = "CANT_03";
+  k.v0 = 0.0;
+  write_job(e, k);
+  e.write("CANT_03.A5R", d.read("CANT_03.A5R"));
+  auto r2 = kxtest::run(e);
+  ASSERT_EQ(r2.status, 0) << r2.out;
+  EXPECT_LT(r2.out.find("STORING EIGEN RESULTS"), r2.out.find("LOAD STAGE NO."));
+  EXPECT_EQ(r2.out.find("STORING EIGEN RESULTS"), r2.out.rfind("STORING EIGEN RESULTS"));
+  const double w = omega();
+  const double A1 = std::sqrt(u1 * u1 + (v1 / w) * (v1 / w));
+  const double u2 = tip(DQ_DSP), v2 = tip(DQ_VEL);
+  const double A2 = std::sqrt(u2 * u2 + (v2 / w) * (v2 / w));
+  EXPECT_GT(A1, 1.0);
+  EXPECT_NEAR(A2, A1, 0.01 * A1);
+  EXPECT_GT(std::fabs(u2 - u1), 0.1 * A1);  // it moved on from the seed state
+}
+
+TEST(DynamicJob, PortalExampleUnderItsGroundRecord) {
+  // The example of examples/portal-eqr: a layered reinforced-concrete portal
+  // under the ground-acceleration record shipped with it.
+  JobDir d;
+  d.copy_example("portal-eqr");
+  auto r = kxtest::run(d);
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+  EXPECT_NE(r.out.find("*PROGRAM EXECUTION IS COMPLETED*"), std::string::npos);
+  EXPECT_TRUE(d.exists("PGRAV.E5E"));
+  // Every tenth step is an output stage; results option 4 keeps the binary
+  // results of the last block only.
+  EXPECT_TRUE(d.exists("PORT_31.A5E"));
+  EXPECT_FALSE(d.exists("PORT_32.A5E"));
+  EXPECT_TRUE(d.exists("PORT_31.A5R"));
+  EXPECT_FALSE(d.exists("PORT_30.A5R"));
+  // Rayleigh damping of 5 % in the first two modes.
+  const std::string e5e = d.read("PGRAV.E5E");
+  EXPECT_NE(e5e.find("\n                    1       5.00 "), std::string::npos) << e5e;
+  EXPECT_NE(e5e.find("\n                    2       5.00 "), std::string::npos) << e5e;
+  // The floor sways under the record (about 2 mm at 0.2 s) and keeps its
+  // weight: the beam nodes hang below their level.
+  const std::string a5e = d.read("PORT_05.A5E");
+  const size_t t = a5e.find("JOINT DISPLACEMENTS");
+  ASSERT_NE(t, std::string::npos);
+  std::istringstream rows(a5e.substr(a5e.find("\n                    4 ", t)));
+  int node = 0;
+  double x = 0, y = 0;
+  rows >> node >> x >> y;
+  EXPECT_EQ(node, 4);
+  EXPECT_GT(std::fabs(x), 1.0);
+  EXPECT_LT(y, 0.0);
+  for (int n : {3, 4, 5}) EXPECT_LT(STATE().DISP(dof(n, 2)), 0.0) << n;
+}
