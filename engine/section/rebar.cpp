@@ -161,7 +161,9 @@ double REBAR(int h, int b, int /*kind*/, double e, double& ep, double fy, double
         double Et = std::min(0.75 * T / range, Y > B.ey ? std::max(0.0, (T - fy) / Y) : 0.0);
         double aa = std::max(a, 1e-9);
         double m = std::max(1.0, aa * (Et - Es) / (T - Es * aa));
-        double curve = Es * n + (Et - Es) * std::pow(n, m) / (m * std::pow(aa, m - 1));
+        // n^m / aa^(m-1) written as aa (n/aa)^m: with a steep exponent the
+        // two powers underflow to 0/0, their ratio does not.
+        double curve = Es * n + (Et - Es) * aa * std::pow(n / aa, m) / m;
         if (std::fabs(T - Es * aa) <= 0.5) curve = T;
         stress = std::min({curve, ase, T});
       }

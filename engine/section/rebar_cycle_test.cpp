@@ -1,0 +1,28 @@
+// Reinforcing bar under cycles: a reloading branch with a steep exponent.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "section/rebar.h"
+
+namespace {
+
+// Seckin reloading inside the visited range, from a state the cyclic
+// pushover reaches: the branch's exponent is about 246. The stress stays
+// finite and on the reloading side: positive, at most the elastic value
+// from the offset and at most the envelope.
+TEST(RebarCycle, SteepSeckinReloadingStaysFinite) {
+  const double fy = 440, Es = 200000, esh = 0.01;
+  double fu = 600, Esh = 1000 * (600 - 440) / (100 - 10.0);
+  double emax = 0.0333389, emin = -0.0021978, er = 0.0305797, sr = -1.82479;
+  double p = 0.0305686;
+  const double e = 0.000341025;
+  const double s = kx::REBAR(1, 0, 1, e, p, fy, fu, Es, Esh, esh, emax, emin, er, sr, 0.0);
+  ASSERT_TRUE(std::isfinite(s));
+  ASSERT_TRUE(std::isfinite(p));
+  EXPECT_GT(s, 0);
+  EXPECT_LE(s, Es * e + 1e-9);
+  EXPECT_LE(s, 600.0);
+}
+
+}  // namespace
