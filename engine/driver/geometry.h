@@ -33,8 +33,9 @@ inline int dof(int n, int d) { return 3 * (n - 1) + d; }
 // Start-up step 5 of MAIN: NDOFT, the rotation restraints of
 // pin-ended element types, MEMLEN, MEMCOS, MEMSIN, NODEMASS and the
 // direction codes LINKDIR of the members next to link chains. A member next
-// to a link chain must point in +X or +Y, tested with |c - 1| <= 1e-9 (review
-// notes, fault 20); otherwise the run stops with "*ERROR* LINK ELEMENT IS
+// to a link chain must point in +X or +Y, tested with |c - 1| <= 1e-9 (an
+// exact test of the cosine would refuse a member that points along an axis
+// up to round-off); otherwise the run stops with "*ERROR* LINK ELEMENT IS
 // NOT IN THE POSITIVE" / "        DIRECTION.*". A member whose end nodes
 // coincide stops the run with "*ERROR* MEMBER n HAS ZERO LENGTH.".
 void GEOMASS();
