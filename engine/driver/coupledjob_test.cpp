@@ -672,41 +672,47 @@ TEST(CoupledDynamicJob, TimeHistoryEqualsTheStandAloneRun) {
 TEST(CoupledDynamicJob, RestartFromASeedRunsItsOwnEigenAnalysis) {
   // A stand-alone run leaves its state after 51 steps in the seed; the
   // restart runs the eigen analysis on the seed's stiffness before its first
-  // stage, coupled as stand-alone, and has no dynamic exchange.
-  kxtest::DynJob j;
-  j.damping = 1;
-  j.timeint = 3;
-  j.massfac = 1.0;
-  j.xi = j.xi2 = 5.0;
-  j.mode2 = 2;
-  j.nstage = 51;
-  JobDir s;
-  kxtest::write_job(s, j);
-  kxtest::set_field(s, "KOLVEX.JOB", "Results Files", 46, 52, "1");
-  ASSERT_EQ(kxtest::run(s).status, 0);
-  ASSERT_TRUE(s.exists("CANT_03.A5R"));
+  // stage, coupled as stand-alone, and has no dynamic exchange. Its damping
+  // is then that of the job's option: Rayleigh (1) or modal (2), whose
+  // damping matrix fills the block of the mass equations.
+  for (int damping : {1, 2}) {
+    SCOPED_TRACE(damping);
+    kxtest::DynJob j;
+    j.damping = damping;
+    j.timeint = 3;
+    j.massfac = 1.0;
+    j.xi = j.xi2 = 5.0;
+    j.mode2 = 2;
+    j.nstage = 51;
+    JobDir s;
+    kxtest::write_job(s, j);
+    kxtest::set_field(s, "KOLVEX.JOB", "Results Files", 46, 52, "1");
+    ASSERT_EQ(kxtest::run(s).status, 0);
+    ASSERT_TRUE(s.exists("CANT_03.A5R"));
 
-  kxtest::DynJob k = j;
-  k.seed = "CANT_03";
-  k.v0 = 0.0;
-  k.nstage = 31;
-  JobDir d0;
-  d0.write("CANT_03.A5R", s.read("CANT_03.A5R"));
-  const Motion ref = standalone_motion(k, d0);
-  ASSERT_GT(ref.raya1, 0.0);
-  for (int scheme : {1, 2}) {
-    SCOPED_TRACE(scheme);
-    JobDir d;
-    d.write("CANT_03.A5R", s.read("CANT_03.A5R"));
-    std::vector<Exchange> ex;
-    const Motion m = coupled_motion(k, d, scheme, scheme == 2 ? std::vector<int>{8, 3, 7} : std::vector<int>{}, &ex);
-    expect_same_motion(m, ref);
-    EXPECT_TRUE(std::none_of(ex.begin(), ex.end(), [](const Exchange& e) { return e.dynamic; }));
-    // The eigen results of the set-up: the same periods and coefficients.
-    const std::string e5e = e5e_values(d.read("CANTL.E5E"));
-    EXPECT_NE(e5e.find("MODAL PERIODS"), std::string::npos);
-    EXPECT_EQ(e5e.substr(0, e5e.find_last_not_of("\n") + 1),
-              e5e_values(d0.read("CANTL.E5E")).substr(0, e5e.find_last_not_of("\n") + 1));
+    kxtest::DynJob k = j;
+    k.seed = "CANT_03";
+    k.v0 = 0.0;
+    k.nstage = 31;
+    JobDir d0;
+    d0.write("CANT_03.A5R", s.read("CANT_03.A5R"));
+    const Motion ref = standalone_motion(k, d0);
+    EXPECT_EQ(ref.raya1 > 0.0, damping == 1);
+    for (int scheme : {1, 2}) {
+      SCOPED_TRACE(scheme);
+      JobDir d;
+      d.write("CANT_03.A5R", s.read("CANT_03.A5R"));
+      std::vector<Exchange> ex;
+      const Motion m =
+          coupled_motion(k, d, scheme, scheme == 2 ? std::vector<int>{8, 3, 7} : std::vector<int>{}, &ex);
+      expect_same_motion(m, ref);
+      EXPECT_TRUE(std::none_of(ex.begin(), ex.end(), [](const Exchange& e) { return e.dynamic; }));
+      // The eigen results of the set-up: the same periods and ratios.
+      const std::string e5e = e5e_values(d.read("CANTL.E5E"));
+      EXPECT_NE(e5e.find("MODAL PERIODS"), std::string::npos);
+      const size_t end = e5e.find_last_not_of("\n") + 1;
+      EXPECT_EQ(e5e.substr(0, end), e5e_values(d0.read("CANTL.E5E")).substr(0, end));
+    }
   }
 }
 
