@@ -6,11 +6,9 @@
 
 #include "driver/coupling.h"
 #include "driver/dynamic.h"
-#include "driver/geometry.h"
 #include "driver/solution.h"
 #include "driver/stage_hooks.h"
 #include "driver/stages.h"
-#include "input/loads.h"
 #include "input/model.h"
 #include "input/state.h"
 #include "output/writee5e.h"
