@@ -92,6 +92,8 @@ void Condensed::to_csr(int n, Trip& t, bool diagonals, std::vector<double>& a, s
   CSRCLEAN(job, withvalues, n, a.data(), ja.data(), ia.data(), diag.data(), work.data());
 }
 
+void Condensed::rows() { to_csr(NDOF, tk_, false, ka_, kja_, kia_); }
+
 void Condensed::release() {
   if (factored_) {
     MKL_INT maxfct = 1, mnum = 1, mtype = -2, phase = -1, n = NINTER, nrhs = 1, msglvl = 0, err = 0;

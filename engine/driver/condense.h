@@ -33,6 +33,9 @@ class Condensed {
   // KIB and KR.
   void add_member(const int r[6], const double k[6][6]);
   void add_term(int ri, int rj, double kij);
+  // The triplets of K assembled so far in compressed rows (Kia, Kja, Ka),
+  // without condensing: the stiffness as the dynamic analysis keeps it.
+  void rows();
 
   // Before the exchange: loads of the prescribed displacements into FINT,
   // compressed rows, FI, FB, the interior factorisation, the condensed force

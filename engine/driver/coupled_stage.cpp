@@ -5,11 +5,10 @@
 #include <vector>
 
 #include "driver/coupling.h"
-#include "driver/geometry.h"
+#include "driver/dynamic.h"
 #include "driver/solution.h"
 #include "driver/stage_hooks.h"
 #include "driver/stages.h"
-#include "input/loads.h"
 #include "input/model.h"
 #include "input/state.h"
 #include "output/writee5e.h"
@@ -18,34 +17,13 @@ namespace kx {
 
 namespace {
 
-// The lumped masses of the free equations (kg), one-based in equation order
-// (the coupled numbering in the condensed scheme, like its stiffness list):
-// the self-weight mass times the mass factor plus the added mass of the
-// directions flagged for it, on the translations that are not restrained.
-// The same rule as the dynamic set-up (DYNSETUP) uses for EQMASS.
-std::vector<double> free_masses(std::vector<double>& dofmass) {
-  const Model& M = MDL();
-  const Geometry& G = GEO();
-  const Loads& L = LDS();
-  const Coupling& c = CPL();
-  auto eq = [&](int k) { return c.ISCHEME == 2 ? c.cond.IMAP[static_cast<size_t>(k)] : G.EQNUM(k); };
-  std::vector<double> eqmass(static_cast<size_t>(G.NDOFT) + 1, 0.0);
-  dofmass.assign(static_cast<size_t>(G.NDOFT), 0.0);
-  for (int n = 1; n <= M.NNODE; ++n)
-    for (int d = 1; d <= 2; ++d) {
-      if (M.RESTR(d, n) == 1) continue;
-      const int flag = d == 1 ? L.MFLAGX(n) : L.MFLAGY(n);
-      const double m = G.NODEMASS(n) * M.MASSFAC + flag * L.LMASS(n);
-      eqmass[static_cast<size_t>(eq(dof(n, d)))] = m;
-      dofmass[static_cast<size_t>(dof(n, d) - 1)] = m;
-    }
-  return eqmass;
-}
-
+// The masses of the dynamic set-up (EQMASS in the numbering of the
+// coupling's stiffness list) go out; the Rayleigh coefficients formed from
+// the coordinator's eigenvalues become those of the time steps.
 void dynamic_exchange() {
   Model& M = MDL();
-  std::vector<double> dofmass;
-  const std::vector<double> eqmass = free_masses(dofmass);
+  Dyn& D = DYN();
+  State& S = STATE();
   CoupledDynamics d;
   // Without structural damping the ratios are 0 (as the dynamic set-up
   // leaves them).
@@ -53,12 +31,16 @@ void dynamic_exchange() {
   d.XI2 = M.MODELOPT(OPT_DAMPING) == 0 ? 0.0 : M.XI2;
   d.MODE1 = M.MODE1;
   d.MODE2 = M.MODE2;
-  COUPLEDYN(eqmass.data(), d);
+  COUPLEDYN(D.EQMASS.data(), d);
   M.XI2 = d.XI2;
   M.MODE2 = d.MODE2;
   Coupling& c = CPL();
-  c.RAYA0 = d.RAYA0;
-  c.RAYA1 = d.RAYA1;
+  // The exchange gives Rayleigh damping whatever the damping option: the
+  // time steps use it whenever a ratio is not 0.
+  S.RAYA0 = d.RAYA0;
+  S.RAYA1 = d.RAYA1;
+  D.DAMPOPT = 1;
+  D.DAMPFLAG = d.XI1 != 0.0 || d.XI2 != 0.0;
 
   E5EInput e;
   e.n = c.NEIG;
@@ -73,7 +55,7 @@ void dynamic_exchange() {
   e.dampopt = 1;
   e.period.assign(d.PERIOD.begin() + 1, d.PERIOD.end());
   e.ratio.assign(d.DAMPING.begin() + 1, d.DAMPING.end());
-  e.dofmass = dofmass;
+  e.dofmass.assign(D.DOFMASS.begin() + 1, D.DOFMASS.end());
   e.strname = M.STRNAME;
   e.lcname1 = M.LCNAME(1);
   e.modelfmt = 2;

@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "driver/coupling.h"
+#include "driver/dynamic.h"
 #include "driver/geometry.h"
 #include "driver/runtime.h"
 #include "driver/solution.h"
 #include "driver/stiffness.h"
 #include "driver/testcoord.h"
+#include "driver/tipmass_job.h"
+#include "driver/stages.h"
 #include "input/model.h"
 #include "input/state.h"
 #include "testkit.h"
@@ -522,6 +525,195 @@ TEST(CoupledJob, RestartStiffnessPassStartsFromClearedMatrices) {
     }
   }
   reset_coupling();
+}
+
+
+// ----------------------------------------------------------------- time steps
+
+// What a time-history run leaves: the dynamic state of every node
+// (acceleration, velocity and displacement in X, Y and rotation, previous
+// and current), the displacements, the Rayleigh coefficients, the time.
+struct Motion {
+  int status = -1;
+  std::string out;
+  std::vector<double> state, disp;  // one-based
+  double raya0 = 0, raya1 = 0, time = 0;
+};
+
+Motion motion(int status, const std::string& out) {
+  Motion m;
+  m.status = status;
+  m.out = out;
+  m.state.push_back(0.0);
+  for (int n = 1; n <= MDL().NNODE; ++n)
+    for (int row = 1; row <= 18; ++row) m.state.push_back(STATE().DYNSTATE(row, n));
+  m.disp.push_back(0.0);
+  for (int k = 1; k <= GEO().NDOFT; ++k) m.disp.push_back(STATE().DISP(k));
+  m.raya0 = STATE().RAYA0;
+  m.raya1 = STATE().RAYA1;
+  m.time = STG().TIME;
+  return m;
+}
+
+Motion standalone_motion(const kxtest::DynJob& j, JobDir& d) {
+  kxtest::write_job(d, j);
+  auto r = kxtest::run(d);
+  return motion(r.status, r.out);
+}
+
+// The same job run as a substructure of the coordinator over TCP, which
+// solves the effective systems it receives and answers the dynamic exchange
+// with the eigenvalues of the masses and stiffness it received.
+Motion coupled_motion(const kxtest::DynJob& j, JobDir& d, int scheme, const std::vector<int>& iface,
+                      std::vector<Exchange>* seen = nullptr) {
+  kxtest::write_job(d, j);
+  set_value(d, "KOLVEX.JOB", "Modelling Format", "2");
+  d.write("COUPLING.INI", FAST_INI);
+  CoordConfig c = config(d, 1, scheme);
+  c.iface = iface;
+  c.dynamic = j.seed == "NULL";
+  c.eig_of_model = true;
+  Coordinator co(c);
+  JobRun r = run_coupled(d, co);
+  Motion m = motion(r.status, r.out + co.error);
+  if (seen) *seen = co.ex;
+  return m;
+}
+
+void expect_same_motion(const Motion& m, const Motion& ref) {
+  ASSERT_EQ(ref.status, 0) << ref.out;
+  ASSERT_EQ(m.status, 0) << m.out;
+  ASSERT_EQ(m.state.size(), ref.state.size());
+  EXPECT_LT(rel_diff(m.state, ref.state), 1e-9);
+  EXPECT_LT(rel_diff(m.disp, ref.disp), 1e-9);
+  EXPECT_NEAR(m.raya0, ref.raya0, 1e-12 * std::fabs(ref.raya0));
+  EXPECT_NEAR(m.raya1, ref.raya1, 1e-12 * std::fabs(ref.raya1));
+  EXPECT_EQ(m.time, ref.time);
+}
+
+// The last iteration exchange of a run.
+const Exchange& marked_last(const std::vector<Exchange>& ex) {
+  static const Exchange none;
+  for (auto e = ex.rbegin(); e != ex.rend(); ++e)
+    if (e->marker == "##" && !e->dynamic) return *e;
+  return none;
+}
+
+// The lines of an eigen results file from its damping data up to the mode
+// shapes (which a coupled run does not write).
+std::string e5e_values(const std::string& e5e) {
+  const size_t at = e5e.find("Rayleigh");
+  return at == std::string::npos ? std::string() : e5e.substr(at, e5e.find("MODE SHAPES") - at);
+}
+
+struct StepCase {
+  const char* name;
+  int scheme;
+  std::vector<int> iface;
+  int damping, timeint;
+  double massfac;
+};
+
+TEST(CoupledDynamicJob, TimeHistoryEqualsTheStandAloneRun) {
+  // Free vibration of the tip mass, sampled after 5, 30 and 75 steps of
+  // 0.004 s (two cycles of 0.15 s). The damped cases carry the self-weight
+  // masses too, with 5 % Rayleigh damping in modes 1 and 2 from the
+  // coordinator's eigenvalues. In the condensed scheme the tip's X equation
+  // (7) is an interface equation; with the interface 8 3 7 the masses of
+  // equations 1 2 4 5 are interior ones.
+  const StepCase cases[] = {
+      {"average acceleration", 1, {}, 0, 1, 0.0},
+      {"average acceleration, condensed", 2, {7, 2}, 0, 1, 0.0},
+      {"Wilson theta, Rayleigh damping", 1, {}, 1, 3, 1.0},
+      {"Wilson theta, Rayleigh damping, condensed", 2, {8, 3, 7}, 1, 3, 1.0},
+  };
+  for (const StepCase& sc : cases) {
+    SCOPED_TRACE(sc.name);
+    for (int nstage : {6, 31, 76}) {
+      SCOPED_TRACE(nstage);
+      kxtest::DynJob j;
+      j.nstage = nstage;
+      j.timeint = sc.timeint;
+      j.damping = sc.damping;
+      j.massfac = sc.massfac;
+      if (sc.damping) {
+        j.xi = j.xi2 = 5.0;
+        j.mode2 = 2;
+      }
+      JobDir d1, d2;
+      const Motion ref = standalone_motion(j, d1);
+      std::vector<Exchange> ex;
+      const Motion m = coupled_motion(j, d2, sc.scheme, sc.iface, &ex);
+      expect_same_motion(m, ref);
+      // The tip swings (its velocity is not the initial one any more), and
+      // the damped runs have their coefficients.
+      const double v = m.state[static_cast<size_t>(18 * 3 + kx::dsrow(kx::DQ_VEL, 1, true))];
+      if (nstage > 6) EXPECT_LT(std::fabs(v), 0.99 * 100.0);
+      EXPECT_EQ(sc.damping != 0, m.raya1 > 0.0);
+      // The time steps reach the coordinator as effective systems: in the
+      // full scheme the diagonal of the tip's X equation carries
+      // m / (beta h^2) = 1250 kN/mm over the stiffness of stage 1 (which
+      // the section updates still change in the sixth digit).
+      if (sc.scheme == 1 && sc.damping == 0 && nstage == 6) {
+        auto k77 = [](const Exchange& e) {
+          for (const kxtest::Rec& x : e.recs)
+            if (x.p == 7 && x.q == 7) return x.v;
+          return 0.0;
+        };
+        const auto stage1 = std::find_if(ex.begin(), ex.end(), [](const Exchange& e) { return e.marker == "$$"; });
+        ASSERT_NE(stage1, ex.begin());
+        ASSERT_EQ((stage1 - 1)->marker, "##");
+        EXPECT_NEAR(k77(marked_last(ex)) - k77(*(stage1 - 1)), kxtest::TIPMASS * 1e-6 / (0.25 * 0.004 * 0.004), 0.01);
+      }
+    }
+  }
+}
+
+TEST(CoupledDynamicJob, RestartFromASeedRunsItsOwnEigenAnalysis) {
+  // A stand-alone run leaves its state after 51 steps in the seed; the
+  // restart runs the eigen analysis on the seed's stiffness before its first
+  // stage, coupled as stand-alone, and has no dynamic exchange. Its damping
+  // is then that of the job's option: Rayleigh (1) or modal (2), whose
+  // damping matrix fills the block of the mass equations.
+  for (int damping : {1, 2}) {
+    SCOPED_TRACE(damping);
+    kxtest::DynJob j;
+    j.damping = damping;
+    j.timeint = 3;
+    j.massfac = 1.0;
+    j.xi = j.xi2 = 5.0;
+    j.mode2 = 2;
+    j.nstage = 51;
+    JobDir s;
+    kxtest::write_job(s, j);
+    kxtest::set_field(s, "KOLVEX.JOB", "Results Files", 46, 52, "1");
+    ASSERT_EQ(kxtest::run(s).status, 0);
+    ASSERT_TRUE(s.exists("CANT_03.A5R"));
+
+    kxtest::DynJob k = j;
+    k.seed = "CANT_03";
+    k.v0 = 0.0;
+    k.nstage = 31;
+    JobDir d0;
+    d0.write("CANT_03.A5R", s.read("CANT_03.A5R"));
+    const Motion ref = standalone_motion(k, d0);
+    EXPECT_EQ(ref.raya1 > 0.0, damping == 1);
+    for (int scheme : {1, 2}) {
+      SCOPED_TRACE(scheme);
+      JobDir d;
+      d.write("CANT_03.A5R", s.read("CANT_03.A5R"));
+      std::vector<Exchange> ex;
+      const Motion m =
+          coupled_motion(k, d, scheme, scheme == 2 ? std::vector<int>{8, 3, 7} : std::vector<int>{}, &ex);
+      expect_same_motion(m, ref);
+      EXPECT_TRUE(std::none_of(ex.begin(), ex.end(), [](const Exchange& e) { return e.dynamic; }));
+      // The eigen results of the set-up: the same periods and ratios.
+      const std::string e5e = e5e_values(d.read("CANTL.E5E"));
+      EXPECT_NE(e5e.find("MODAL PERIODS"), std::string::npos);
+      const size_t end = e5e.find_last_not_of("\n") + 1;
+      EXPECT_EQ(e5e.substr(0, end), e5e_values(d0.read("CANTL.E5E")).substr(0, end));
+    }
+  }
 }
 
 }  // namespace

@@ -51,7 +51,6 @@ struct Coupling {
   std::vector<int> IFACE;  // one-based, the coordinator's order
   int NEIG = 0;
   std::vector<double> EIGVAL;  // one-based
-  double RAYA0 = 0, RAYA1 = 0;  // Rayleigh coefficients from the dynamic exchange
 
   int NDOF = 0, NDOFT = 0;
   std::vector<int> EQNUM;  // copy of the equation numbers, one-based

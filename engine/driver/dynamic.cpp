@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "driver/coupling.h"
 #include "driver/csr.h"
 #include "driver/eigsym.h"
 #include "driver/geometry.h"
@@ -449,18 +450,55 @@ double IMPVALUE(double t, const double* T, const double* F) {
   return 0.0;
 }
 
-void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, int* rowptr, int cap) {
-  const int nf = D.NDOF;
-  // 1. Copy of the stiffness.
-  const int nnz = nf > 0 ? rowptr[nf + 1] - 1 : 0;
+namespace {
+
+// KSTIF room for nnz entries (the arrays only grow).
+void stiffness_room(Dyn& D, int nnz) {
   if (static_cast<size_t>(nnz) + 1 > D.KSVAL.size()) {
     D.KSVAL.resize(static_cast<size_t>(nnz) + 1);
     D.KSCOL.resize(static_cast<size_t>(nnz) + 1);
   }
+  if (D.KSROW.size() < static_cast<size_t>(D.NDOF) + 2) D.KSROW.resize(static_cast<size_t>(D.NDOF) + 2);
+}
+
+// Step 1 of phase 3: KSTIF = the compressed rows val, col, rowptr.
+void keep_stiffness(Dyn& D, const double* val, const int* col, const int* rowptr) {
+  const int nf = D.NDOF;
+  const int nnz = nf > 0 ? rowptr[nf + 1] - 1 : 0;
+  stiffness_room(D, nnz);
   std::copy(rowptr, rowptr + nf + 2, D.KSROW.begin());
   std::copy(col, col + nnz + 1, D.KSCOL.begin());
   std::copy(val, val + nnz + 1, D.KSVAL.begin());
   D.KSNNZ = nnz;
+}
+
+// Calls add(i, j, v) for every term v of s x KDYN with i <= j, in the
+// order the stand-alone triplets take: the diagonal of the mass equations,
+// the stiffness-proportional part over the rows of KD, the modal block.
+template <class Add>
+void scaled_kdyn(const Dyn& D, double s, Add add) {
+  for (int j = 1; j <= D.NMASS; ++j) {
+    const int e = D.MASSORD[z(j)];
+    add(e, e, D.KDDIAG[z(e)] * s);
+  }
+  if (D.KDSTIF != 0.0)
+    for (int i = 1; i <= D.NDOF; ++i)
+      for (int p = D.KDROW[z(i)]; p < D.KDROW[z(i) + 1]; ++p)
+        add(i, D.KDCOL[z(p)], D.KDSTIF * D.KDVAL[z(p)] * s);
+  if (D.KDMODAL != 0.0)
+    for (int i = 1; i <= D.NMASS; ++i)
+      for (int j = 1; j <= D.NMASS; ++j) {
+        const int ei = D.MASSORD[z(i)], ej = D.MASSORD[z(j)];
+        if (ei <= ej) add(ei, ej, D.KDMODAL * D.CMODAL(i, j) * s);
+      }
+}
+
+}  // namespace
+
+void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, int* rowptr, int cap) {
+  const int nf = D.NDOF;
+  // 1. Copy of the stiffness.
+  keep_stiffness(D, val, col, rowptr);
   if (!dynstage || nf < 1) return;
 
   // 2.1 History load.
@@ -485,20 +523,7 @@ void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, in
     D.TRIROW[z(nt)] = i;
     D.TRICOL[z(nt)] = j;
   };
-  for (int j = 1; j <= D.NMASS; ++j) {
-    const int e = D.MASSORD[z(j)];
-    add(e, e, D.KDDIAG[z(e)] * s);
-  }
-  if (D.KDSTIF != 0.0)
-    for (int i = 1; i <= nf; ++i)
-      for (int p = D.KDROW[z(i)]; p < D.KDROW[z(i) + 1]; ++p)
-        add(i, D.KDCOL[z(p)], D.KDSTIF * D.KDVAL[z(p)] * s);
-  if (D.KDMODAL != 0.0)
-    for (int i = 1; i <= D.NMASS; ++i)
-      for (int j = 1; j <= D.NMASS; ++j) {
-        const int ei = D.MASSORD[z(i)], ej = D.MASSORD[z(j)];
-        if (ei <= ej) add(ei, ej, D.KDMODAL * D.CMODAL(i, j) * s);
-      }
+  scaled_kdyn(D, s, add);
 
   // 2.3 Matrix A in compressed rows.
   const int job1 = 1, job3 = 3, withv = 1;
@@ -516,6 +541,56 @@ void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, in
     con_item("*ERROR* MKL_DCSRADD FAILED, ERROR4 = " + std::to_string(info));
     STOP(1);
   }
+}
+
+void DYNEFFDENSE(Dyn& D, bool dynstage, double* FEXT, double* SK) {
+  const int nf = D.NDOF;
+  const size_t ld = static_cast<size_t>(D.NDOFT);
+  auto sk = [&](int i, int j) -> double& { return SK[static_cast<size_t>(j - 1) * ld + static_cast<size_t>(i - 1)]; };
+  // 1. KSTIF: the upper triangle of the free-free block, row by row.
+  int nnz = 0;
+  for (int i = 1; i <= nf; ++i)
+    for (int j = i; j <= nf; ++j) nnz += sk(i, j) != 0.0 ? 1 : 0;
+  stiffness_room(D, nnz);
+  int p = 0;
+  D.KSROW[1] = 1;
+  for (int i = 1; i <= nf; ++i) {
+    for (int j = i; j <= nf; ++j) {
+      const double v = sk(i, j);
+      if (v == 0.0) continue;
+      ++p;
+      D.KSVAL[z(p)] = v;
+      D.KSCOL[z(p)] = j;
+    }
+    D.KSROW[z(i) + 1] = p + 1;
+  }
+  D.KSNNZ = nnz;
+  if (!dynstage || nf < 1) return;
+
+  // 2. The history load and s x KDYN on the free-free block (both triangles).
+  for (int i = 1; i <= nf; ++i) FEXT[i] += D.FDYN[z(i)];
+  const double s = 1.0 / (D.THETADT * D.THETADT * D.BETA);
+  scaled_kdyn(D, s, [&](int i, int j, double v) {
+    sk(i, j) += v;
+    if (j != i) sk(j, i) += v;
+  });
+}
+
+void DYNEFFCOND(Dyn& D, bool dynstage, double* FEXT, Condensed& C) {
+  const int nf = D.NDOF;
+  // 1. KSTIF: the compressed rows of the full free-free matrix.
+  C.rows();
+  if (nf > 0)
+    keep_stiffness(D, C.Ka().data(), C.Kja().data(), C.Kia().data());
+  else
+    D.KSNNZ = 0;
+  if (!dynstage || nf < 1) return;
+
+  // 2. The history load, and each term of s x KDYN where the assembly puts
+  // a member term of the same pair of equations.
+  for (int i = 1; i <= nf; ++i) FEXT[i] += D.FDYN[z(i)];
+  const double s = 1.0 / (D.THETADT * D.THETADT * D.BETA);
+  scaled_kdyn(D, s, [&](int i, int j, double v) { C.add_term(i, j, v); });
 }
 
 void DYNKINEMATIC(Dyn& D, DynStateTab& DS, int TIMEINT, double DTIME, bool dynstage, int NNODE,
@@ -537,7 +612,7 @@ void DYNKINEMATIC(Dyn& D, DynStateTab& DS, int TIMEINT, double DTIME, bool dynst
     }
     if (!dynstage) continue;
     for (int d = 1; d <= last; ++d) {
-      if (hold_massless && e[d] <= D.NDOF && D.EQMASS[z(e[d])] == 0.0) continue;
+      if (hold_massless && e[d] <= D.NDOF && D.DOFMASS[z(3 * (n - 1) + d)] == 0.0) continue;
       const double a0 = DS(dsrow(DQ_ACC, d, false), n);
       const double v0 = DS(dsrow(DQ_VEL, d, false), n);
       const double u0 = DS(dsrow(DQ_DSP, d, false), n);
@@ -595,9 +670,18 @@ void eigen_analysis() {
   WRITEE5E(e);
 }
 
-// Phase 3 on the run's work arrays.
+// Phase 3 on the run's work arrays, or on the coupling's matrices in a
+// coupled run.
 void effective(bool dynstage) {
   Solution& W = SOL();
+  Coupling& c = CPL();
+  if (c.active) {
+    if (c.ISCHEME == 2)
+      DYNEFFCOND(DYN(), dynstage, W.FEXT.data(), c.cond);
+    else
+      DYNEFFDENSE(DYN(), dynstage, W.FEXT.data(), c.SKDENSE.data());
+    return;
+  }
   DYNEFFECTIVE(DYN(), dynstage, W.FEXT.data(), W.TRIPV.data(), W.TRIPC.data(), W.TRIPR.data(),
                W.NTRIPCAP);
 }
@@ -615,6 +699,13 @@ int DYNAMIC_SETUP(int restart) {
   Solution& W = SOL();
   Dyn& D = DYN();
 
+  // The numbering of the per-equation arrays: that of the condensed
+  // coupling scheme when it assembles the stiffness, else EQNUM.
+  Tab1<int, MAXEQ> eqmap;
+  const Coupling& c = CPL();
+  const bool condensed = c.active && c.ISCHEME == 2;
+  for (int k = 1; k <= G.NDOFT; ++k) eqmap(k) = condensed ? c.cond.IMAP[static_cast<size_t>(k)] : G.EQNUM(k);
+
   // Phase 1.
   DynSetupIn in;
   in.TIMEINT = M.TIMEINT;
@@ -626,7 +717,7 @@ int DYNAMIC_SETUP(int restart) {
   in.NDOFT = G.NDOFT;
   in.TRIPCAP = W.NTRIPCAP;
   in.RESTR = &M.RESTR;
-  in.EQNUM = &G.EQNUM;
+  in.EQNUM = &eqmap;
   in.NODEMASS = &G.NODEMASS;
   in.LMASS = &L.LMASS;
   in.MFLAGX = &L.MFLAGX;
@@ -636,6 +727,7 @@ int DYNAMIC_SETUP(int restart) {
   in.VINIY = &L.VINIY;
   S.RAYA0 = S.RAYA1 = 0.0;
   DYNSETUP(in, M.XI1, M.XI2, D, S.DYNSTATE);
+  D.EQMAP = eqmap;
   // The effective stiffness of modal damping adds a dense block over the
   // mass equations: the main program's arrays receive the sum.
   if (M.MODELFMT == 1 && D.NZDYN > W.NTRIPCAP) {
@@ -645,16 +737,18 @@ int DYNAMIC_SETUP(int restart) {
     W.TRIPR.resize(std::max(nz, W.TRIPR.size()), 0);
     W.NTRIPCAP = D.NZDYN;
   }
-  if (restart != 1 || M.MODELFMT != 1) return 0;
+  if (restart != 1) return 0;
 
   // Restart: eigen analysis on the stiffness of the seed state (gross
   // areas), then the stiffness of the seed state itself for the first stage.
+  // A coupled run does the same on the coupling's matrices (it has no
+  // dynamic exchange with the coordinator then).
   W.DYNRESTART = 1;
-  ASSEMBLE(1);
+  ASSEMBLE_SETUP(1);
   TOCSR();
   effective(false);
   eigen_analysis();
-  ASSEMBLE(0);
+  ASSEMBLE_SETUP(0);
   TOCSR();
   effective(false);
   return 1;
@@ -662,7 +756,6 @@ int DYNAMIC_SETUP(int restart) {
 
 void DYNAMIC_STAGE_START(int n) {
   const Model& M = MDL();
-  const Geometry& G = GEO();
   const Loads& L = LDS();
   State& S = STATE();
   Dyn& D = DYN();
@@ -670,7 +763,7 @@ void DYNAMIC_STAGE_START(int n) {
   const bool dyn = dynamic_stage(n);
 
   // Steps 1 to 3.
-  DYNHISTORY(D, S.DYNSTATE, G.EQNUM, M.NNODE, dyn, S.RAYA0, S.RAYA1);
+  DYNHISTORY(D, S.DYNSTATE, D.EQMAP, M.NNODE, dyn, S.RAYA0, S.RAYA1);
 
   // 4. Ground motion.
   if (!(M.IANMODE == 3 && L.GACCFLAG == 0)) {
@@ -695,7 +788,7 @@ void DYNAMIC_STAGE_START(int n) {
       const double a[3] = {0.0, L.ACONX(nd), L.ACONY(nd)};
       for (int d = 1; d <= 2; ++d) {
         if (a[d] == 0.0) continue;
-        const int e = G.EQNUM(dof(nd, d));
+        const int e = D.EQMAP(dof(nd, d));
         const double c = a[d] * D.EQMASS[static_cast<size_t>(e)] * (-0.001);
         D.FDYN[static_cast<size_t>(e)] -= c;
       }
@@ -719,7 +812,7 @@ void DYNAMIC_STAGE_START(int n) {
         Sxy[c] -= f * IMPVALUE(R.TIME, T, F);
       }
       if (dir == 0) continue;
-      const int e = G.EQNUM(dof(nd, dir));
+      const int e = D.EQMAP(dof(nd, dir));
       double P = Sxy[dir];
       if (D.EQMASS[static_cast<size_t>(e)] == 0.0) P = 0.0;
       const double w = (1.0 - D.THETA) * D.FIPREV[static_cast<size_t>(nd)] + D.THETA * P;

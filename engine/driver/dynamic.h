@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "driver/condense.h"
 #include "input/model.h"
 #include "input/tables.h"
 
@@ -67,6 +68,10 @@ struct Dyn {
   bool DAMPFLAG = false;
   int NMASS = 0;
   int NDOF = 0, NDOFT = 0;
+  // Equation of each nodal degree of freedom in the numbering of the
+  // per-equation arrays: EQNUM, or the coupled numbering of the condensed
+  // coupling scheme, whose assembly and loads the time step joins.
+  Tab1<int, MAXEQ> EQMAP;
 
   std::vector<double> EQMASS;   // per equation, kg
   std::vector<double> DOFMASS;  // per nodal degree of freedom, kg (rotations 0)
@@ -187,6 +192,18 @@ double IMPVALUE(double t, const double* T, const double* F);
 // matrix sum stops the run at once.
 void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, int* rowptr, int cap);
 
+// Phase 3 of a coupled run in the full-stiffness scheme, on the dense
+// global stiffness SK (NDOFT x NDOFT by columns, equation order): copies its
+// free-free block into KSTIF and, in a dynamic stage, adds FDYN to FEXT and
+// 1 / (BETA THETADT^2) x KDYN to the free-free block.
+void DYNEFFDENSE(Dyn& D, bool dynstage, double* FEXT, double* SK);
+// Phase 3 of a coupled run in the condensed scheme, on its assembly in the
+// coupled numbering (FEXT renumbered too): KSTIF from the compressed rows of
+// the full free-free matrix, then, in a dynamic stage, FDYN into FEXT and
+// each term of 1 / (BETA THETADT^2) x KDYN into the coupled matrices (the
+// interior triplets, the coupling block or the interface block).
+void DYNEFFCOND(Dyn& D, bool dynstage, double* FEXT, Condensed& C);
+
 // Phase 4 of DYNAMIC: the displacements DISP (one-based, equation order)
 // become the current ones of every node; in a dynamic stage the
 // accelerations and velocities follow by the rules of TIMEINT, and with
@@ -206,9 +223,11 @@ void reset_dynamic();
 // and the stage stepping: phase 1 and, on a restart, the eigen analysis on
 // the stiffness of the seed state. Returns the eigen-done flag.
 int DYNAMIC_SETUP(int restart);
-// Phase 3 inside an iteration, after the stiffness is in compressed rows.
+// Phase 3 inside an iteration, after the stiffness is in compressed rows
+// (stand-alone) or assembled into the coupling's matrices (coupled run).
 void DYNAMIC_EFFECTIVE();
-// Phase 4 right after the solve, DISP still in equation order.
+// Phase 4 right after the solve, DISP still in equation order (in a coupled
+// run the exchange has returned it to the standard numbering).
 void DYNAMIC_KINEMATIC();
 
 }  // namespace kx

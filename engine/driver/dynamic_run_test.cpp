@@ -12,92 +12,19 @@
 #include "driver/stages.h"
 #include "input/model.h"
 #include "input/state.h"
+#include "driver/tipmass_job.h"
 #include "testkit.h"
 
+using kxtest::DynJob;
 using kxtest::JobDir;
+using kxtest::set_field;
+using kxtest::TIPMASS;
+using kxtest::write_job;
 using namespace kx;
 
 namespace {
 
 const double PI = 3.141592653589793;
-const double TIPMASS = 5000.0;  // kg
-
-// Replaces columns c1..c2 of the first line that starts with label by text,
-// right-aligned.
-void set_field(const JobDir& d, const std::string& file, const std::string& label, int c1, int c2,
-               const std::string& text) {
-  std::istringstream in(d.read(file));
-  std::string out, line;
-  bool done = false;
-  while (std::getline(in, line)) {
-    if (!done && line.compare(0, label.size(), label) == 0) {
-      line.resize(std::max(line.size(), static_cast<size_t>(c2)), ' ');
-      std::string f = text;
-      f.insert(0, static_cast<size_t>(c2 - c1 + 1) - f.size(), ' ');
-      line.replace(static_cast<size_t>(c1 - 1), f.size(), f);
-      done = true;
-    }
-    out += line + "\n";
-  }
-  ASSERT_TRUE(done) << label;
-  d.write(file, out);
-}
-
-void replace(const JobDir& d, const std::string& file, const std::string& from, const std::string& to) {
-  std::string s = d.read(file);
-  const size_t p = s.find(from);
-  ASSERT_NE(p, std::string::npos) << from;
-  d.write(file, s.replace(p, from.size(), to));
-}
-
-struct DynJob {
-  int mode = 3;          // analysis mode
-  int timeint = 1;       // time integration method
-  int damping = 0;       // Structural Damping option
-  double xi = 0.0;       // damping ratio of mode 1 (%)
-  double v0 = 0.1;       // initial velocity of the tip in X (m/s)
-  int nstage = 401;
-  int nsub = 25;         // time steps per output stage
-  double dt = 0.004;     // time step (s)
-  double gfac = 0.0;     // ground-acceleration factor in X
-  std::string seed = "NULL";
-};
-
-// Writes the job into d: the example's files, made dynamic.
-void write_job(const JobDir& d, const DynJob& j) {
-  d.copy_example("cantilever");
-  set_field(d, "KOLVEX.JOB", "No. of Load Stages", 42, 48, std::to_string(j.nstage));
-  std::ostringstream inc;
-  inc.precision(10);
-  inc << j.dt * j.nsub;
-  // Case 1 holds the load factor 1 of a dynamic run below its final value,
-  // so the stage count ends the run.
-  set_field(d, "KOLVEX.JOB", "    1CANTL", 26, 35, "1.0");
-  set_field(d, "KOLVEX.JOB", "    1CANTL", 46, 55, inc.str());
-  set_field(d, "KOLVEX.JOB", "    1CANTL", 62, 67, std::to_string(j.nsub));
-  set_field(d, "KOLVEX.JOB", "Analysis Mode", 46, 52, std::to_string(j.mode));
-  set_field(d, "KOLVEX.JOB", "Seed File Name", 46, 65, j.seed + std::string(20 - j.seed.size(), ' '));
-  set_field(d, "KOLVEX.JOB", "Results Files", 46, 52, "2");
-  // Section-property criterion: the elastic stiffness has settled when the
-  // eigen analysis takes it after stage 1.
-  set_field(d, "KOLVEX.JOB", "Convergence Limit", 46, 65, "1.00001");
-  set_field(d, "KOLVEX.JOB", "Maximum No. of Iterations", 46, 52, "30");
-  set_field(d, "KOLVEX.JOB", "Convergence Criteria", 46, 52, "1");
-  set_field(d, "KOLVEX.JOB", "Structural Damping", 46, 50, std::to_string(j.damping));
-  set_field(d, "KX5.AUX", "Analysis Type", 36, 40, "4");
-  set_field(d, "KX5.AUX", "Time Integration Method", 36, 40, std::to_string(j.timeint));
-  set_field(d, "KX5.AUX", "Second Mode", 36, 40, "0");
-  set_field(d, "KX5.AUX", "Damping Ratio of First Mode", 36, 45, std::to_string(j.xi));
-  set_field(d, "KX5.AUX", "Damping Ratio of Second Mode", 36, 45, "0.0");
-  set_field(d, "KX5.AUX", "Factor in X", 36, 45, std::to_string(j.gfac));
-  // No lateral load; the tip mass with its initial velocity.
-  replace(d, "CANTL.L5R", "    4    5.0    0.0    0.0 /", "    4    0.0    0.0    0.0 /");
-  set_field(d, "CANTL.L5R", "No. of Nodes with Lumped Masses", 49, 53, "1");
-  replace(d, "CANTL.L5R", "(m/s2) (m/s2)  (#)  (#)\n\n0 /",
-          "(m/s2) (m/s2)  (#)  (#)\n\n    4    1    0   " + std::to_string(TIPMASS) + "  " +
-              std::to_string(j.v0) + "  0.0  0.0  0.0  1  1 /\n0 /");
-}
-
 // Lateral stiffness of the cantilever (kN/mm) from the run's member tables.
 double tip_stiffness() {
   const double EI = MDL().MEMEC(1) * MDL().MEMIEFF(1) * 1e-3;
@@ -239,7 +166,7 @@ TEST(DynamicJob, GroundAccelerationRecordDrivesTheMass) {
       d.write("KOLVEX.EQR", rec);
     } else {
       set_field(d, "CANTL.L5R", "No. of Ground Acceleration Data Points", 49, 53, "2");
-      replace(d, "CANTL.L5R", "(g)    (g)\n\n0.0  999.0 /", "(g)    (g)\n\n0.003  0.1  0.0\n10.0  0.1  0.0\n0.0  999.0 /");
+      kxtest::replace_text(d, "CANTL.L5R", "(g)    (g)\n\n0.0  999.0 /", "(g)    (g)\n\n0.003  0.1  0.0\n10.0  0.1  0.0\n0.0  999.0 /");
     }
     auto r = kxtest::run(d);
     ASSERT_EQ(r.status, 0) << r.out;
@@ -261,7 +188,7 @@ TEST(DynamicJob, ImpulseLoadSetsTheTipSwinging) {
   j.nstage = 151;
   write_job(d, j);
   set_field(d, "CANTL.L5R", "No. of Nodes with Impulse Loads", 49, 53, "1");
-  replace(d, "CANTL.L5R", "(kN)  (#)  (#)\n\n0 /",
+  kxtest::replace_text(d, "CANTL.L5R", "(kN)  (#)  (#)\n\n0 /",
           "(kN)  (#)  (#)\n\n    4    1   0.1   10.0   0.2   10.0   0.3    0.0   0.3    0.0  1  1 /\n0 /");
   auto r = kxtest::run(d);
   ASSERT_EQ(r.status, 0) << r.out;
@@ -296,8 +223,8 @@ TEST(DynamicJob, ModalDampingOverEveryNodeOfAFineCantilever) {
   set_field(d, "KX5.AUX", "Self-Weight Mass Factor", 36, 45, "1.0");
   set_field(d, "CANT.S5R", "No. of Members", 51, 55, "40");
   set_field(d, "CANT.S5R", "No. of Nodes", 51, 55, "41");
-  replace(d, "CANT.S5R", "    1      0      0     4   1      0   1000 /", "    1      0      0    41   1      0     75 /");
-  replace(d, "CANT.S5R", "    1    1    2     1    3    1    1 /", "    1    1    2     1   40    1    1 /");
+  kxtest::replace_text(d, "CANT.S5R", "    1      0      0     4   1      0   1000 /", "    1      0      0    41   1      0     75 /");
+  kxtest::replace_text(d, "CANT.S5R", "    1    1    2     1    3    1    1 /", "    1    1    2     1   40    1    1 /");
   auto r = kxtest::run(d);
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
   const std::string e5e = d.read("CANTL.E5E");

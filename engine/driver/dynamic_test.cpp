@@ -392,6 +392,7 @@ struct StepModel {
     D.THETADT = D.THETA * dt;
     D.NMASS = 1;
     D.EQMASS = {0, mass, 0, 0};
+    D.DOFMASS = D.EQMASS;  // node 1: X, Y, rotation
     D.MASSORD = {0, 1, 2, 3};
     D.MASSDIR = {0, 1, 0, 0};
     D.KDDIAG = D.FDYN = D.FDAMP = D.ACCEQ = D.VELEQ = D.DSPEQ = D.FGPREV = D.RWORK = D.SWORK =

@@ -321,8 +321,9 @@ void ITERATE(int n) {
     // the triplets here, and COUPLEXCH that of the sparse solve in step 9.
     ASSEMBLE(0);
     TOCSR();
-    // Dynamic analyses: the effective stiffness and load of the time step.
-    if (standalone && (M.IANMODE == 3 || M.IANMODE == 4)) DYNAMIC_EFFECTIVE();
+    // Dynamic analyses: the effective stiffness and load of the time step
+    // (in a coupled run into what the exchange sends).
+    if (M.IANMODE == 3 || M.IANMODE == 4) DYNAMIC_EFFECTIVE();
     const long long t2 = os::clock_count();
     R.TSTIFF += t2 - t1;
 

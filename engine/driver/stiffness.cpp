@@ -76,20 +76,37 @@ void STIFFTRIP(const int& restart, double* tv, int* tr, int* tc, int& count, dou
   }
 }
 
+namespace {
+
+// The member matrices into the coupling's matrices, cleared before (and,
+// with begin, FEXT renumbered for the iteration).
+void assemble_coupled(int restart, bool begin) {
+  if (begin)
+    COUPLEBEGIN(SOL().FEXT.data());
+  else
+    COUPLECLEAR();
+  double k[6][6];
+  int dofs[6];
+  for (int m = 1; m <= MDL().NMEMB; ++m) {
+    MEMBERK(m, restart, k, dofs);
+    COUPLEADD(dofs, k);
+  }
+}
+
+}  // namespace
+
+void ASSEMBLE_SETUP(int restart) {
+  if (CPL().active)
+    assemble_coupled(restart, false);
+  else
+    ASSEMBLE(restart);
+}
+
 void ASSEMBLE(int restart) {
   Solution& W = SOL();
   if (CPL().active) {
     // A coupled run assembles into the coupling's own matrices.
-    if (restart == 1)
-      COUPLECLEAR();
-    else
-      COUPLEBEGIN(W.FEXT.data());
-    double k[6][6];
-    int dofs[6];
-    for (int m = 1; m <= MDL().NMEMB; ++m) {
-      MEMBERK(m, restart, k, dofs);
-      COUPLEADD(dofs, k);
-    }
+    assemble_coupled(restart, restart != 1);
     return;
   }
   clear_stiffness();

@@ -30,5 +30,9 @@ void STIFFTRIP(const int& restart, double* tv, int* tr, int* tc, int& count, dou
 // (COUPLEBEGIN and COUPLEADD; restart 1 only clears its matrices first and
 // leaves FEXT alone).
 void ASSEMBLE(int restart);
+// The stiffness passes of the start-up of a restart: like ASSEMBLE, but a
+// coupled run only clears its matrices before the members, whatever
+// restart is, and never touches FEXT.
+void ASSEMBLE_SETUP(int restart);
 
 }  // namespace kx

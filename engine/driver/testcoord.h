@@ -13,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -54,6 +55,62 @@ inline std::vector<double> gauss(std::vector<double> a, std::vector<double> b) {
     x[i] = s / a[i * n + i];
   }
   return x;
+}
+
+// Eigenvalues (rad2/s2, ascending) of the lumped-mass system with masses
+// m (kg, entering as 1e-6 m) and the symmetric stiffness a (row-major
+// n x n): the massless equations are condensed out, the rest is
+// mass-normalised and diagonalised by cyclic Jacobi rotations.
+inline std::vector<double> eigenvalues(const std::vector<double>& m, const std::vector<double>& a) {
+  const size_t n = m.size();
+  std::vector<size_t> ms, zs;
+  for (size_t i = 0; i < n; ++i) (m[i] != 0.0 ? ms : zs).push_back(i);
+  const size_t nm = ms.size(), nz = zs.size();
+  auto k = [&](size_t i, size_t j) { return a[i * n + j]; };
+  std::vector<double> kzz(nz * nz);
+  for (size_t p = 0; p < nz; ++p)
+    for (size_t q = 0; q < nz; ++q) kzz[p * nz + q] = k(zs[p], zs[q]);
+  std::vector<std::vector<double>> y;  // K_zz^-1 K_zm, column by column
+  for (size_t c = 0; c < nm; ++c) {
+    std::vector<double> col(nz);
+    for (size_t p = 0; p < nz; ++p) col[p] = k(zs[p], ms[c]);
+    y.push_back(nz ? gauss(kzz, col) : col);
+  }
+  std::vector<double> A(nm * nm);
+  for (size_t i = 0; i < nm; ++i)
+    for (size_t j = 0; j < nm; ++j) {
+      double v = k(ms[i], ms[j]);
+      for (size_t p = 0; p < nz; ++p) v -= k(ms[i], zs[p]) * y[j][p];
+      A[i * nm + j] = v / std::sqrt(m[ms[i]] * 1e-6 * m[ms[j]] * 1e-6);
+    }
+  for (int sweep = 0; sweep < 100; ++sweep) {
+    double off = 0, diag = 0;
+    for (size_t i = 0; i < nm; ++i)
+      for (size_t j = 0; j < nm; ++j) (i == j ? diag : off) += A[i * nm + j] * A[i * nm + j];
+    if (off <= 1e-30 * diag) break;
+    for (size_t p = 0; p < nm; ++p)
+      for (size_t q = p + 1; q < nm; ++q) {
+        const double apq = A[p * nm + q];
+        if (apq == 0.0) continue;
+        const double th = (A[q * nm + q] - A[p * nm + p]) / (2 * apq);
+        const double t = (th >= 0 ? 1.0 : -1.0) / (std::fabs(th) + std::sqrt(th * th + 1));
+        const double c = 1 / std::sqrt(t * t + 1), s = t * c;
+        for (size_t r = 0; r < nm; ++r) {  // columns p and q
+          const double arp = A[r * nm + p], arq = A[r * nm + q];
+          A[r * nm + p] = c * arp - s * arq;
+          A[r * nm + q] = s * arp + c * arq;
+        }
+        for (size_t r = 0; r < nm; ++r) {  // rows p and q
+          const double apr = A[p * nm + r], aqr = A[q * nm + r];
+          A[p * nm + r] = c * apr - s * aqr;
+          A[q * nm + r] = s * apr + c * aqr;
+        }
+      }
+  }
+  std::vector<double> w(nm);
+  for (size_t i = 0; i < nm; ++i) w[i] = A[i * nm + i];
+  std::sort(w.begin(), w.end());
+  return w;
 }
 
 // ---------------------------------------------------------------- frame
@@ -192,6 +249,7 @@ struct CoordConfig {
   int stage_retries = 0;  // replies other than "$$" before "$$" (mode 1)
   bool dynamic = false;
   std::vector<double> eig;  // eigenvalues returned in the dynamic exchange
+  bool eig_of_model = false;  // instead: those of the masses and stiffness received (modes 1 and 3)
   // Faults to play.
   long close_after = -1;   // mode 1: send this many bytes of the first answer, then close
   int mode_sent = 0;       // communication mode actually typed (0: the mode)
@@ -384,6 +442,18 @@ class Coordinator {
     return n ? gauss(a, e.F) : std::vector<double>();
   }
 
+  // The eigenvalues of the dynamic exchange e.
+  std::vector<double> eigen_answer(const Exchange& e) const {
+    if (!cfg.eig_of_model) return cfg.eig;
+    const size_t n = e.F.size();
+    std::vector<double> a(n * n, 0.0);
+    for (const Rec& r : e.recs) {
+      a[static_cast<size_t>(r.p - 1) * n + static_cast<size_t>(r.q - 1)] = r.v;
+      a[static_cast<size_t>(r.q - 1) * n + static_cast<size_t>(r.p - 1)] = r.v;
+    }
+    return eigenvalues(e.F, a);
+  }
+
   void run() {
     if (cfg.mode == 1) run_tcp();
     else run_console();
@@ -444,9 +514,10 @@ class Coordinator {
         continue;
       }
       if (e.dynamic) {
+        const std::vector<double> eig = eigen_answer(e);
         kx::net::Bytes nb;
-        kx::net::put_i32(nb, cfg.neig_sent >= 0 ? cfg.neig_sent : static_cast<int>(cfg.eig.size()));
-        send(std::string(nb.begin(), nb.end()) + bytes(cfg.eig));
+        kx::net::put_i32(nb, cfg.neig_sent >= 0 ? cfg.neig_sent : static_cast<int>(eig.size()));
+        send(std::string(nb.begin(), nb.end()) + bytes(eig));
         dyn_next = false;
       } else {
         e.answer = solve(e);
@@ -562,7 +633,8 @@ class Coordinator {
       e.marker = squeeze(l);
       if (!line(l)) return;  // the pause
       if (e.dynamic) {
-        send("\n" + std::to_string(cfg.eig.size()) + "\n" + text(cfg.eig));
+        const std::vector<double> eig = eigen_answer(e);
+        send("\n" + std::to_string(eig.size()) + "\n" + text(eig));
         dyn_next = false;
       } else {
         e.answer = solve(e);
