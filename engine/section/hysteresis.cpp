@@ -308,6 +308,19 @@ double comp_extreme(int opt, const HystDir& h, double ep0) {
 
 double tens_extreme(const HystDir& h) { return std::max(h.ex, 0.0); }
 
+// The strain e with stress f becomes the direction's last reversal point
+// (and, past the extreme, its new extreme point).
+static void move_reversal(HystDir& h, double e, double f, bool extreme) {
+  if (extreme) {
+    h.ex = e;
+    h.fx = f;
+  }
+  h.er = e;
+  h.sr = f;
+  h.e0r = e;
+  h.s0r = f;
+}
+
 double comp_step(int hist, int opt, double Ec, double e, double ep0, double fp, double env, double envX,
                  HystDir& h, int& code) {
   const double emK = comp_extreme(opt, h, ep0);
@@ -327,16 +340,7 @@ double comp_step(int hist, int opt, double Ec, double e, double ep0, double fp, 
   h.Er = in.Er;
   // The offset grows only where the strain passes the last reversal.
   if (e < h.er) h.ep = COFFSET(opt, Ec, f, e, ep0, h.ep, 0.0);
-  if (e < emK || e > h.er) {
-    if (e < emK) {
-      h.ex = e;
-      h.fx = f;
-    }
-    h.er = e;
-    h.sr = f;
-    h.e0r = e;
-    h.s0r = f;
-  }
+  if (e < emK || e > h.er) move_reversal(h, e, f, e < emK);
   return f;
 }
 
@@ -357,16 +361,7 @@ double tens_step(int hist, int opt, double Ec, double ecr, double fcr, double e,
   const bool elastic = !(etK > ecr);
   const double f = CONCHYST(elastic ? 0 : hist, opt, Ec, ecr, e, env, in, code);
   h.Er = in.Er;
-  if (e > etK || e < h.er) {
-    if (e > etK) {
-      h.ex = e;
-      h.fx = f;
-    }
-    h.er = e;
-    h.sr = f;
-    h.e0r = e;
-    h.s0r = f;
-  }
+  if (e > etK || e < h.er) move_reversal(h, e, f, e > etK);
   h.ep = TOFFSET(opt, Ec, f, e, h.ep);
   return f;
 }
