@@ -160,8 +160,14 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     const bool crk1 = e1 > ecr1 || et1 > ecr1, crk2 = e2 > ecr2 || et2 > ecr2;
     cracked = crk1 || crk2 || (oHist == 1 && L.cracked);
     const double sxs = lt.Smx > 0 ? lt.Smx : 1e30, sys = lt.Smy > 0 ? lt.Smy : 1e30;
-    sp1 = 1.0 / std::max(1e-30, std::fabs(c / sxs + s / sys));
-    sp2 = 1.0 / std::max(1e-30, std::fabs(-s / sxs + c / sys));
+    // Crack spacing along the crack normal: each reinforcement direction
+    // controls the crack by the magnitude of its direction cosine, so a crack
+    // mirrored about an axis (reversed shear) has the same spacing, and the
+    // spacing never exceeds s_x / |cos| or s_y / |sin|. Signed cosines would
+    // cancel for normals in the second and fourth quadrants and give
+    // spacings, and crack widths, without bound at modest strains.
+    sp1 = 1.0 / std::max(1e-30, std::fabs(c) / sxs + std::fabs(s) / sys);
+    sp2 = 1.0 / std::max(1e-30, std::fabs(s) / sxs + std::fabs(c) / sys);
     if (cracked) {
       double w = std::min(400.0, std::max(0.0, e1 * sp1));
       w1 = pass >= 30 ? 0.5 * (w + w1) : w;
@@ -397,12 +403,8 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     // 11. Stiffness in member axes and the solve.
     const double G = E1 * E2 / (E1 + E2);
     const double cc = c * c, ss = s * s, cs = c * s;
-    const double Dxx = E1 * cc * cc + E2 * ss * ss + 4 * G * cc * ss;
-    (void)Dxx;
     const double Dyy = E1 * ss * ss + E2 * cc * cc + 4 * G * cc * ss + kT;
     const double Dys = E1 * ss * cs - E2 * cc * cs + 2 * G * cs * (cc - ss);
-    const double Dss = (E1 + E2) * cc * ss + G * (cc - ss) * (cc - ss) - 2 * G * cc * ss +
-                       0.0 * Dxx;  // principal shear stiffness in member axes
     sigx = f1 * cc + f2 * ss + C.ksl * C.slNet;
     sigy = f1 * ss + f2 * cc + (hasT ? lt.RhoT * fst : 0.0);
     tauc = (f1 - f2) * cs;
@@ -411,8 +413,8 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     if (C.mode == 2) {
       eyS = ey - sigy / Dyy;
     } else {
+      // Shear term of the block: (E1 + E2) c^2 s^2 + G (c^2 - s^2)^2.
       const double Dss2 = E1 * cc * ss + E2 * cc * ss - 2 * G * cc * ss + G * (cc * cc + ss * ss);
-      (void)Dss;
       const double det = Dyy * Dss2 - Dys * Dys;
       if (std::fabs(det) > 1e-12) {
         const double ry = -sigy, rs = tau0 - tauc;
