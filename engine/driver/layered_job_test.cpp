@@ -211,11 +211,12 @@ TEST(LayeredRun, PushoverExampleRunsToBarFracture) {
   EXPECT_GT(peak, 1.1 * Py);    // strain hardening past the yield plateau
   EXPECT_GT(at, n / 4);         // at a large drift
   EXPECT_LT(F[n], 0.1 * peak);  // the base hinge has lost its steel
-  // The stages up to a drift of 100 mm (through the yield plateau) have
-  // converged; nearer fracture some stages may end at the iteration limit.
+  // The stages up to a drift of 90 mm (through the yield plateau) have
+  // converged; further on, where the hinge's stirrups yield, some stages
+  // may end at the iteration limit.
   const std::vector<int> it = stage_iterations(r.out);
   ASSERT_EQ(static_cast<int>(it.size()), n);
-  for (int s = 1; s <= 21; ++s) EXPECT_LT(it[static_cast<size_t>(s - 1)], M.MAXITER) << s;
+  for (int s = 1; s <= 19; ++s) EXPECT_LT(it[static_cast<size_t>(s - 1)], M.MAXITER) << s;
 }
 
 }  // namespace

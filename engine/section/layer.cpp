@@ -420,6 +420,18 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
         const double ry = -sigy, rs = tau0 - tauc;
         eyS = ey + (Dss2 * ry - Dys * rs) / det;
         gS = g + (Dyy * rs - Dys * ry) / det;
+        // A direction whose crack is closing can have a secant modulus near
+        // zero, and the shear term of the block with it: one pass would then
+        // throw the shear strain hundreds of times past the answer, the
+        // crack-width rules would strip the layer's compression and the
+        // strain would never come back. The step of a pass is therefore held
+        // to the size of the shear strain itself (at least the cracking
+        // strain); the converged state is the same.
+        const double dg = gS - g, lim = std::max(std::fabs(g), ecr1);
+        if (std::fabs(dg) > lim) {
+          const double f = lim / std::fabs(dg);
+          gS = g + f * dg;
+        }
       }
     }
     eyS = floor9(eyS);
