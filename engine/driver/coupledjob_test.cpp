@@ -225,32 +225,7 @@ std::vector<double> dense(const Exchange& e, int n) {
 // elimination; S packed as the upper triangle row after row.
 void schur(const std::vector<double>& K, const std::vector<double>& F, int n, const std::vector<int>& iface,
            std::vector<double>& S, std::vector<double>& FB) {
-  std::vector<int> inter;
-  for (int e = 1; e <= n; ++e)
-    if (std::find(iface.begin(), iface.end(), e) == iface.end()) inter.push_back(e);
-  auto k = [&](int a, int b) { return K[static_cast<size_t>(a - 1) * n + (b - 1)]; };
-  const size_t ni = inter.size(), nb = iface.size();
-  std::vector<double> kii(ni * ni);
-  for (size_t a = 0; a < ni; ++a)
-    for (size_t b = 0; b < ni; ++b) kii[a * ni + b] = k(inter[a], inter[b]);
-  std::vector<std::vector<double>> y;  // K_II^-1 K_IB column by column, then K_II^-1 F_I
-  for (size_t c = 0; c <= nb; ++c) {
-    std::vector<double> col(ni);
-    for (size_t a = 0; a < ni; ++a) col[a] = c < nb ? k(inter[a], iface[c]) : F[static_cast<size_t>(inter[a] - 1)];
-    y.push_back(kxtest::gauss(kii, col));
-  }
-  S.clear();
-  FB.clear();
-  for (size_t r = 0; r < nb; ++r) {
-    double fb = F[static_cast<size_t>(iface[r] - 1)];
-    for (size_t a = 0; a < ni; ++a) fb -= k(iface[r], inter[a]) * y[nb][a];
-    FB.push_back(fb);
-    for (size_t c = r; c < nb; ++c) {
-      double s = k(iface[r], iface[c]);
-      for (size_t a = 0; a < ni; ++a) s -= k(iface[r], inter[a]) * y[c][a];
-      S.push_back(s);
-    }
-  }
+  kxtest::schur(K, n, [&](int e) { return F[static_cast<size_t>(e - 1)]; }, n, iface, S, FB);
 }
 
 TEST(CoupledJob, TcpCondensedStiffnessIsTheSchurComplementAndResultsMatch) {

@@ -136,33 +136,7 @@ void schur(const TestFrame& fr, int it, double f, const std::vector<int>& iface,
     rhs[static_cast<size_t>(i)] = F[static_cast<size_t>(i)];
     for (int j = n + 1; j <= nt; ++j) rhs[static_cast<size_t>(i)] -= K[static_cast<size_t>((i - 1) * nt + j - 1)] * P[static_cast<size_t>(j)];
   }
-  std::vector<int> inter;
-  for (int e = 1; e <= n; ++e)
-    if (std::find(iface.begin(), iface.end(), e) == iface.end()) inter.push_back(e);
-  const size_t ni = inter.size(), nb = iface.size();
-  auto k = [&](int a, int b) { return K[static_cast<size_t>((a - 1) * nt + b - 1)]; };
-  std::vector<double> kii(ni * ni);
-  for (size_t a = 0; a < ni; ++a)
-    for (size_t b = 0; b < ni; ++b) kii[a * ni + b] = k(inter[a], inter[b]);
-  // Columns of K_II^-1 [K_IB F_I].
-  std::vector<std::vector<double>> y;
-  for (size_t c = 0; c <= nb; ++c) {
-    std::vector<double> col(ni);
-    for (size_t a = 0; a < ni; ++a) col[a] = c < nb ? k(inter[a], iface[c]) : rhs[static_cast<size_t>(inter[a])];
-    y.push_back(ni ? kxtest::gauss(kii, col) : col);
-  }
-  S.clear();
-  FB.clear();
-  for (size_t r = 0; r < nb; ++r) {
-    double fb = rhs[static_cast<size_t>(iface[r])];
-    for (size_t a = 0; a < ni; ++a) fb -= k(iface[r], inter[a]) * y[nb][a];
-    FB.push_back(fb);
-    for (size_t c = r; c < nb; ++c) {
-      double s = k(iface[r], iface[c]);
-      for (size_t a = 0; a < ni; ++a) s -= k(iface[r], inter[a]) * y[c][a];
-      S.push_back(s);
-    }
-  }
+  kxtest::schur(K, nt, [&](int e) { return rhs[static_cast<size_t>(e)]; }, n, iface, S, FB);
 }
 
 void write_ini(const kxtest::JobDir& d) { d.write("COUPLING.INI", FAST_INI); }

@@ -684,4 +684,39 @@ class Coordinator {
   bool summary_ = false;  // mode 3: the run summary has begun
 };
 
+// Static condensation of the first n equations of a dense matrix K (row
+// length ld) onto the interface equations iface (one-based): S = K_BB -
+// K_BI K_II^-1 K_IB, packed as the upper triangle row after row, and FB =
+// F_B - K_BI K_II^-1 F_I, with F(e) the load of equation e.
+template <class Load>
+void schur(const std::vector<double>& K, int ld, Load F, int n, const std::vector<int>& iface,
+           std::vector<double>& S, std::vector<double>& FB) {
+  std::vector<int> inter;
+  for (int e = 1; e <= n; ++e)
+    if (std::find(iface.begin(), iface.end(), e) == iface.end()) inter.push_back(e);
+  auto k = [&](int a, int b) { return K[static_cast<size_t>(a - 1) * static_cast<size_t>(ld) + (b - 1)]; };
+  const size_t ni = inter.size(), nb = iface.size();
+  std::vector<double> kii(ni * ni);
+  for (size_t a = 0; a < ni; ++a)
+    for (size_t b = 0; b < ni; ++b) kii[a * ni + b] = k(inter[a], inter[b]);
+  std::vector<std::vector<double>> y;  // K_II^-1 K_IB column by column, then K_II^-1 F_I
+  for (size_t c = 0; c <= nb; ++c) {
+    std::vector<double> col(ni);
+    for (size_t a = 0; a < ni; ++a) col[a] = c < nb ? k(inter[a], iface[c]) : F(inter[a]);
+    y.push_back(ni ? gauss(kii, col) : col);
+  }
+  S.clear();
+  FB.clear();
+  for (size_t r = 0; r < nb; ++r) {
+    double fb = F(iface[r]);
+    for (size_t a = 0; a < ni; ++a) fb -= k(iface[r], inter[a]) * y[nb][a];
+    FB.push_back(fb);
+    for (size_t c = r; c < nb; ++c) {
+      double s = k(iface[r], iface[c]);
+      for (size_t a = 0; a < ni; ++a) s -= k(iface[r], inter[a]) * y[c][a];
+      S.push_back(s);
+    }
+  }
+}
+
 }  // namespace kxtest
