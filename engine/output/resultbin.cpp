@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/textfile.h"
 #include "driver/runtime.h"
 #include "driver/solution.h"
 #include "driver/stage_hooks.h"
@@ -24,11 +25,6 @@ namespace {
 
 const char* const TERM8 = "        EXECUTION IS TERMINATED.*";
 
-std::string pad(const std::string& s, size_t n) {
-  std::string r = s.substr(0, std::min(s.size(), n));
-  r.resize(n, ' ');
-  return r;
-}
 
 // ------------------------------------------------------------ writing ---
 

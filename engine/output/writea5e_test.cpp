@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/textfile.h"
 #include "driver/runtime.h"
 #include "input/model.h"
 #include "input/state.h"
@@ -41,11 +42,6 @@ std::string testdata(const std::string& name) {
 
 std::string B(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
-std::string pad(const std::string& s, size_t w) {
-  std::string r = s;
-  r.resize(w, ' ');
-  return r;
-}
 
 // Three nodes, two members of one type (3 concrete layers, 2 bar layers),
 // member 2 a deep member; both members in the detailed-output list. Node 1

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/fortfmt.h"
+#include "common/textfile.h"
 #include "driver/runtime.h"
 #include "input/jobfile.h"
 #include "output/textrec.h"
@@ -11,11 +12,6 @@ namespace kx {
 
 namespace {
 
-std::string pad(const std::string& s, size_t n) {
-  std::string r = s.substr(0, std::min(s.size(), n));
-  r.resize(n, ' ');
-  return r;
-}
 
 std::string rep(const std::string& s, int k) {
   std::string r;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/fortfmt.h"
+#include "common/textfile.h"
 #include "driver/geometry.h"
 #include "driver/runtime.h"
 #include "input/jobfile.h"
@@ -14,11 +15,6 @@ namespace kx {
 
 namespace {
 
-std::string pad(const std::string& s, size_t n) {
-  std::string r = s.substr(0, std::min(s.size(), n));
-  r.resize(n, ' ');
-  return r;
-}
 
 std::string stars(int n) { return std::string(static_cast<size_t>(n), '*'); }
 std::string dashes(int n) { return std::string(static_cast<size_t>(n), '-'); }
