@@ -107,28 +107,35 @@ void INITSTATE() {
   for (int k = 1; k <= 3; ++k) S.CONVCNT(k) = 0;
 }
 
+namespace {
+
+// A steel history that has not fractured keeps the extremes of the strain
+// it ended the stage at (a fracture strain is stored as +-100) and its
+// last stress.
+void commit_extremes(BarHist& h, int frac, double strain, double stress) {
+  if (frac == 0 && std::abs(strain) < 99.0) {
+    h.emax = std::max(h.emax, strain);
+    h.emin = std::min(h.emin, strain);
+    h.sr = stress;
+  }
+}
+
+}  // namespace
+
 void commit_layer(LayerState& L) {
   L.c = L.t;
   if (L.smlFracC == 0) L.smlFracC = L.smlFracT;
   L.smlC = L.smlT;
   L.smlPrev = L.smlStrain;
   L.stPrev = L.estT;
-  if (L.smlFracC == 0 && std::abs(L.smlStrain) < 99.0) {
-    L.smlC.emax = std::max(L.smlC.emax, L.smlStrain);
-    L.smlC.emin = std::min(L.smlC.emin, L.smlStrain);
-    L.smlC.sr = L.smlStress;
-  }
+  commit_extremes(L.smlC, L.smlFracC, L.smlStrain, L.smlStress);
 }
 
 void commit_bar(BarState& B) {
   if (B.fracC == 0) B.fracC = B.fracT;
   B.c = B.t;
   B.prev = B.strain;
-  if (B.fracC == 0 && std::abs(B.strain) < 99.0) {
-    B.c.emax = std::max(B.c.emax, B.strain);
-    B.c.emin = std::min(B.c.emin, B.strain);
-    B.c.sr = B.stress;
-  }
+  commit_extremes(B.c, B.fracC, B.strain, B.stress);
 }
 
 }  // namespace kx
