@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/textfile.h"
@@ -50,12 +51,13 @@ class JobDir {
   std::string dir_;
 };
 
-// The engine's console captured for the lifetime of the object.
+// The engine's console captured, and its job folder set to dir, for the
+// lifetime of the object.
 struct Console {
   std::ostringstream out;
   std::istringstream in;
   kx::EngineIO saved;
-  Console() : saved(kx::IO()) { kx::IO() = kx::EngineIO{&out, &in, "."}; }
+  explicit Console(const std::string& dir = ".") : saved(kx::IO()) { kx::IO() = kx::EngineIO{&out, &in, dir}; }
   ~Console() { kx::IO() = saved; }
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
@@ -66,6 +68,38 @@ struct Console {
     return s;
   }
 };
+
+// A fresh job folder that is the engine's job folder, with its console
+// captured in con.
+struct InDir {
+  JobDir dir;
+  Console cap{dir.path()};
+  std::ostringstream& con = cap.out;
+};
+
+// Runs f with a captured console (reading `input`) in the job folder dir;
+// returns the console text and the stop status (-1 when f did not stop the
+// engine).
+template <class F>
+std::pair<std::string, int> captured(const std::string& dir, F f, const std::string& input = "") {
+  Console c(dir);
+  c.in.str(input);
+  int status = -1;
+  try {
+    f();
+  } catch (const kx::EngineStop& s) {
+    status = s.status;
+  }
+  return {c.out.str(), status};
+}
+template <class F>
+std::pair<std::string, int> captured(const JobDir& d, F f, const std::string& input = "") {
+  return captured(d.path(), f, input);
+}
+template <class F>
+std::pair<std::string, int> captured(F f) {
+  return captured(std::string("."), f);
+}
 
 struct RunResult {
   int status;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "driver/runtime.h"
+#include "testkit.h"
 
 namespace {
 
@@ -15,23 +16,6 @@ using kx::Dyn;
 
 const double PI = 3.141592653589793;
 
-// Runs f with a captured console; returns the console text and the stop
-// status (-1 when the run did not stop).
-template <class F>
-std::pair<std::string, int> captured(F f) {
-  std::istringstream in;
-  std::ostringstream out;
-  kx::EngineIO saved = kx::IO();
-  kx::IO() = kx::EngineIO{&out, &in, "."};
-  int status = -1;
-  try {
-    f();
-  } catch (const kx::EngineStop& s) {
-    status = s.status;
-  }
-  kx::IO() = saved;
-  return {out.str(), status};
-}
 
 TEST(DynamicSetup, IntegrationConstants) {
   struct Case {
@@ -140,7 +124,7 @@ TEST(DynamicSetup, DampingOptionsAndTimeIncrement) {
   EXPECT_EQ(D.NZDYN, 106);
 
   m->in.DTIME = 0.0;
-  auto r = captured([&] { kx::DYNSETUP(m->in, xi1, xi2, D, *ds); });
+  auto r = kxtest::captured([&] { kx::DYNSETUP(m->in, xi1, xi2, D, *ds); });
   EXPECT_EQ(r.second, 1);
   EXPECT_EQ(r.first.rfind(" I/O ERROR: TIME INCREMENT CANNOT BE ZERO!\n            CHECK Kolvex.Job FILE!\n", 0),
             0u)
@@ -356,7 +340,7 @@ TEST(DynamicEigen, InputErrors) {
     double xi2 = c.xi2;
     kx::EigenOut out;
     Coef cf;
-    auto r = captured([&] { eigen(D, c.K, mode1, mode2, c.xi1, xi2, cf, out); });
+    auto r = kxtest::captured([&] { eigen(D, c.K, mode1, mode2, c.xi1, xi2, cf, out); });
     EXPECT_EQ(r.second, 1) << c.name;
     EXPECT_EQ(r.first.rfind(c.expect, 0), 0u) << c.name << "\n" << r.first;
   }
@@ -368,7 +352,7 @@ TEST(DynamicEigen, InputErrors) {
   double xi2 = 0.0;
   kx::EigenOut out;
   Coef cf;
-  auto r = captured([&] { eigen(D, b.K, mode1, mode2, 0.05, xi2, cf, out); });
+  auto r = kxtest::captured([&] { eigen(D, b.K, mode1, mode2, 0.05, xi2, cf, out); });
   EXPECT_EQ(r.second, -1) << r.first;
   EXPECT_NEAR(out.dampratio[1], 5.0, 1e-12);
 }
@@ -495,7 +479,7 @@ TEST(DynamicStep, EffectiveStiffnessAddsTheMassTerm) {
   std::vector<double> v2 = {0, 4, 2};
   std::vector<int> c2 = {0, 1, 2}, r2 = {0, 1, 2, 3};
   kx::DYNHISTORY(s.D, *s.DS, s.EQNUM, 1, true, 0.0, 0.0);
-  auto r = captured([&] { kx::DYNEFFECTIVE(s.D, true, fext.data(), v2.data(), c2.data(), r2.data(), 2); });
+  auto r = kxtest::captured([&] { kx::DYNEFFECTIVE(s.D, true, fext.data(), v2.data(), c2.data(), r2.data(), 2); });
   EXPECT_EQ(r.second, 1);
   EXPECT_EQ(r.first, " *ERROR* MKL_DCSRADD FAILED, ERROR4 = 2\n");  // row 2 would pass the capacity
 }

@@ -13,50 +13,28 @@ using namespace kxtest;
 
 namespace {
 
-// Reads the structure, then runs GEOMASS and EQNUMBER as MAIN does (steps 5
-// and 13); returns the stop status (0 when both returned) and the console.
-Res geometry_of(const S5& s) {
-  Res r = read_s5(s);
+// Runs GEOMASS and EQNUMBER as MAIN does (steps 5 and 13) after a
+// structure read r; returns the stop status (0 when both returned, 99 for a
+// stop with status 0) and the console.
+Res geometry_after(const Res& r) {
   if (r.status != 0) return r;
-  std::istringstream in;
-  std::ostringstream out;
-  EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, "."};
   reset_geometry();
   reset_state();
-  int st = 0;
-  try {
+  auto [out, st] = kxtest::captured(std::string("."), [] {
     GEOMASS();
     EQNUMBER();
-  } catch (const EngineStop& e) {
-    st = e.status == 0 ? 99 : e.status;
-  }
-  IO() = saved;
-  return {st, out.str(), true};
+  });
+  return {st == -1 ? 0 : st == 0 ? 99 : st, out, true};
 }
+
+Res geometry_of(const S5& s) { return geometry_after(read_s5(s)); }
 
 Res geometry_of_file(const std::string& path) {
   std::vector<std::string> lines;
   read_lines(path, lines);
   std::string text;
   for (auto& l : lines) text += l + "\n";
-  Res r = read_struct(text);
-  if (r.status != 0) return r;
-  std::istringstream in;
-  std::ostringstream out;
-  EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, "."};
-  reset_geometry();
-  reset_state();
-  int st = 0;
-  try {
-    GEOMASS();
-    EQNUMBER();
-  } catch (const EngineStop& e) {
-    st = e.status;
-  }
-  IO() = saved;
-  return {st, out.str(), true};
+  return geometry_after(read_struct(text));
 }
 
 std::vector<int> eqnum() {

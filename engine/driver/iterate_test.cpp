@@ -18,6 +18,7 @@
 #include "driver/stiffness.h"
 #include "input/model.h"
 #include "input/state.h"
+#include "testkit.h"
 
 using namespace kx;
 
@@ -98,19 +99,8 @@ struct IterRun {
 };
 
 IterRun iterate() {
-  std::ostringstream out;
-  std::istringstream in;
-  EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, "."};
-  IterRun r;
-  try {
-    ITERATE(1);
-  } catch (const EngineStop& s) {
-    r.status = s.status;
-  }
-  IO() = saved;
-  r.out = out.str();
-  return r;
+  auto [out, status] = kxtest::captured(std::string("."), [] { ITERATE(1); });
+  return {status, out};
 }
 
 double disp(int node, int d) { return STATE().DISP(dof(node, d)); }

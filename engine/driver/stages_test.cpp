@@ -60,18 +60,8 @@ void job(const std::vector<CaseRow>& rows, int nstage, int ianmode = 1) {
 // Runs the stage loop of the job set up by job() in the folder d (the
 // results files of the stages go there); returns the exit status.
 int run_loop(std::string& console, const kxtest::JobDir& d = kxtest::JobDir()) {
-  std::istringstream in;
-  std::ostringstream out;
-  EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, d.path()};
-  int st = -1;
-  try {
-    STAGELOOP(os::clock_count(), os::clock_rate(), 0);
-  } catch (const EngineStop& s) {
-    st = s.status;
-  }
-  IO() = saved;
-  console = out.str();
+  int st;
+  std::tie(console, st) = kxtest::captured(d, [] { STAGELOOP(os::clock_count(), os::clock_rate(), 0); });
   return st;
 }
 

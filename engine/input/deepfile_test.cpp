@@ -29,10 +29,6 @@ struct Res {
 Res read_dpbm(const std::string* text, const std::string& name = "Kolvex.DPBM") {
   kxtest::JobDir d;
   if (text) d.write(name, *text);
-  std::istringstream in;
-  std::ostringstream out;
-  EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, d.path()};
   reset_model();
   Model& M = MDL();
   M.NMEMB = 12;
@@ -43,14 +39,8 @@ Res read_dpbm(const std::string* text, const std::string& name = "Kolvex.DPBM") 
     M.MEMTYPE(m) = (m == 4 || m == 9) ? 2 : 1;
     M.MEMSP(m) = 1;
   }
-  int st = 0;
-  try {
-    READDPBM(M.ELTYPE);
-  } catch (const EngineStop& s) {
-    st = s.status == 0 ? 99 : s.status;
-  }
-  IO() = saved;
-  return {st, out.str()};
+  auto [out, st] = kxtest::captured(d, [&] { READDPBM(M.ELTYPE); });
+  return {st == -1 ? 0 : st == 0 ? 99 : st, out};
 }
 
 std::string pair(const std::string& a, const std::string& b) { return " " + a + "\n " + b + "\n" + WAITP; }

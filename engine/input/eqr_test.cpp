@@ -11,23 +11,6 @@ namespace {
 
 using kx::EQRACC;
 
-// Runs f with the engine's console and job folder set to d; returns the
-// console text and the stop status (-1 when the run did not stop).
-template <class F>
-std::pair<std::string, int> in_job(const kxtest::JobDir& d, F f) {
-  std::istringstream in;
-  std::ostringstream out;
-  kx::EngineIO saved = kx::IO();
-  kx::IO() = kx::EngineIO{&out, &in, d.path()};
-  int status = -1;
-  try {
-    f();
-  } catch (const kx::EngineStop& s) {
-    status = s.status;
-  }
-  kx::IO() = saved;
-  return {out.str(), status};
-}
 
 // A record file: two skipped lines, the heading values, three heading lines
 // and the data rows.
@@ -45,7 +28,7 @@ TEST(EqrRecord, InterpolatesBetweenPointsInCentimetres) {
   kxtest::JobDir d;
   // Five points in rows of three; the second row is spread over two lines.
   d.write("kolvex.eqr", record("5 0.02 3 CM", "10 20 30\n40\n50 77 88\n"));
-  auto r = in_job(d, [] {
+  auto r = kxtest::captured(d, [] {
     EXPECT_NEAR(acc(0.0, 1), 0.0, 1e-9);  // starts from rest
     EXPECT_NEAR(acc(0.01), 50.0, 1e-9);   // half of 10 cm/s2
     EXPECT_NEAR(acc(0.02), 100.0, 1e-9);
@@ -62,7 +45,7 @@ TEST(EqrRecord, InterpolatesBetweenPointsInCentimetres) {
 TEST(EqrRecord, RowsOfThreeThreeAndOneLeaveExtraValuesUnread) {
   kxtest::JobDir d;
   d.write("KOLVEX.EQR", record("7, 0.5, 3, MM", "1 2 3\n4 5 6\n7 999 999\n"));
-  auto r = in_job(d, [] {
+  auto r = kxtest::captured(d, [] {
     acc(0.0, 1);
     for (int j = 1; j <= 7; ++j) {
       EXPECT_NEAR(acc(0.5 * j - 0.25), j - 0.5, 1e-12) << j;
@@ -77,7 +60,7 @@ TEST(EqrRecord, RowsOfThreeThreeAndOneLeaveExtraValuesUnread) {
 TEST(EqrRecord, OnlyMovesForward) {
   kxtest::JobDir d;
   d.write("KOLVEX.EQR", record("3 1.0 20 MM", "0 10 30\n"));
-  in_job(d, [] {
+  kxtest::captured(d, [] {
     acc(0.0, 1);
     EXPECT_NEAR(acc(2.5), 20.0, 1e-12);  // interval 2..3: from 10 to 30
     // An earlier time is evaluated on the line of the current interval.
@@ -94,7 +77,7 @@ TEST(EqrRecord, UnitWords) {
   for (const Case& c : cases) {
     kxtest::JobDir d;
     d.write("KOLVEX.EQR", record(std::string("2 0.01 2 ") + c.word, "1.5 3\n"));
-    auto r = in_job(d, [&] {
+    auto r = kxtest::captured(d, [&] {
       acc(0.0, 1);
       EXPECT_NEAR(acc(0.01), 1.5 * c.factor, 1e-9) << c.word;
       EXPECT_NEAR(acc(0.02), 3.0 * c.factor, 1e-9) << c.word;
@@ -106,7 +89,7 @@ TEST(EqrRecord, UnitWords) {
 TEST(EqrRecord, NoPointsGivesZero) {
   kxtest::JobDir d;
   d.write("KOLVEX.EQR", record("0 0.01 5 G", "\n"));
-  auto r = in_job(d, [] {
+  auto r = kxtest::captured(d, [] {
     for (double t : {0.0, 0.005, 0.01, 1.0}) EXPECT_EQ(acc(t, t == 0.0 ? 1 : 0), 0.0);
   });
   EXPECT_EQ(r.second, -1) << r.first;
@@ -115,7 +98,7 @@ TEST(EqrRecord, NoPointsGivesZero) {
 TEST(EqrRecord, ReopensOnFirstStep) {
   kxtest::JobDir d;
   d.write("KOLVEX.EQR", record("2 1.0 1 MM", "4\n8\n"));
-  in_job(d, [] {
+  kxtest::captured(d, [] {
     acc(0.0, 1);
     EXPECT_NEAR(acc(2.0), 8.0, 1e-12);
     EXPECT_NEAR(acc(0.5, 1), 2.0, 1e-12);  // read afresh from the start
@@ -139,7 +122,7 @@ TEST(EqrRecord, FileErrors) {
   for (const Case& c : cases) {
     kxtest::JobDir d;
     if (c.file) d.write("KOLVEX.EQR", record(c.file, "1 2 3\n4 5\n"));
-    auto r = in_job(d, [] { acc(0.0, 1); });
+    auto r = kxtest::captured(d, [] { acc(0.0, 1); });
     EXPECT_EQ(r.second, 1) << c.name;
     EXPECT_EQ(r.first.rfind(std::string(c.expect) + end, 0), 0u) << c.name << "\n" << r.first;
   }
@@ -163,7 +146,7 @@ TEST(EqrRecord, ReadingErrorsStopTheRun) {
     d.write("KOLVEX.EQR", c.file);
     double t = c.t;
     bool reached = false;
-    auto r = in_job(d, [&] {
+    auto r = kxtest::captured(d, [&] {
       acc(0.0, 1);
       acc(0.05);  // still within the first row
       reached = true;
@@ -181,7 +164,7 @@ TEST(GroundAcc, RecordFileScaledByTheFactors) {
   kx::Tab1<double, 2> fac, g;
   fac(1) = 1.0;
   fac(2) = -0.5;
-  in_job(d, [&] {
+  kxtest::captured(d, [&] {
     kx::GACCSTEP(4, 0.05, 1, fac, {}, g);
     EXPECT_NEAR(g(1), 490.5, 1e-9);
     EXPECT_NEAR(g(2), -245.25, 1e-9);
@@ -229,7 +212,7 @@ TEST(GroundAcc, LoadCaseRecords) {
 TEST(GroundAcc, BothFactorsZeroStop) {
   kxtest::JobDir d;
   kx::Tab1<double, 2> fac, g;
-  auto r = in_job(d, [&] { kx::GACCSTEP(4, 0.0, 1, fac, {}, g); });
+  auto r = kxtest::captured(d, [&] { kx::GACCSTEP(4, 0.0, 1, fac, {}, g); });
   EXPECT_EQ(r.second, 1);
   EXPECT_EQ(r.first.rfind(" ERROR: AT LEAST ONE GROUND ACCEL. FACTOR IN KX5.AUX\n"
                           "        MUST BE NONZERO FOR TIME-HISTORY ANALYSIS!\n",

@@ -38,20 +38,10 @@ std::string name_field(std::string job, int k, const std::string& name) { return
 int read_one(void (*reader)(), const char* file, const std::string& text, std::string* console = nullptr) {
   JobDir d;
   if (!text.empty()) d.write(file, text);
-  std::istringstream in;
-  std::ostringstream out;
-  EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, d.path()};
-  int st = 0;
   reset_model();
-  try {
-    reader();
-  } catch (const EngineStop& s) {
-    st = s.status == 0 ? 99 : s.status;
-  }
-  IO() = saved;
-  if (console) *console = out.str();
-  return st;
+  auto [out, st] = kxtest::captured(d, reader);
+  if (console) *console = out;
+  return st == -1 ? 0 : st == 0 ? 99 : st;
 }
 
 int read_job(const std::string& job, std::string* console = nullptr) {

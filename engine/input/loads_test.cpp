@@ -84,19 +84,9 @@ std::string load_file(const std::map<int, int>& counts, const std::map<int, std:
 int read_loads(const std::map<std::string, std::string>& files, std::string* console = nullptr) {
   JobDir d;
   for (auto& f : files) d.write(f.first, f.second);
-  std::istringstream in;
-  std::ostringstream out;
-  EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, d.path()};
-  int st = 0;
-  try {
-    READLOAD();
-  } catch (const EngineStop& s) {
-    st = s.status == 0 ? 99 : s.status;
-  }
-  IO() = saved;
-  if (console) *console = out.str();
-  return st;
+  auto [out, st] = kxtest::captured(d, [] { READLOAD(); });
+  if (console) *console = out;
+  return st == -1 ? 0 : st == 0 ? 99 : st;
 }
 
 int read_one(const std::string& text, std::string* console = nullptr) {

@@ -26,14 +26,7 @@ namespace {
 
 using namespace kx;
 
-struct InDir {
-  kxtest::JobDir dir;
-  std::ostringstream con;
-  std::istringstream none;
-  EngineIO saved = IO();
-  InDir() { IO() = EngineIO{&con, &none, dir.path()}; }
-  ~InDir() { IO() = saved; }
-};
+using kxtest::InDir;
 
 // Records of a binary results file; false when a record's two length words
 // disagree or the file ends inside a record.

@@ -211,19 +211,9 @@ TEST(WriteA5E, UnnamedStageFileStopsTheRun) {
   A5EInput in = small_model();
   MDL().LSID = std::string(20, ' ');
   in.modelfmt = 2;
-  std::ostringstream con;
-  std::istringstream none;
-  EngineIO saved = IO();
-  IO() = EngineIO{&con, &none, dir.path()};
-  int status = -1;
-  try {
-    WRITEA5E(in);
-  } catch (const EngineStop& s) {
-    status = s.status;
-  }
-  IO() = saved;
+  auto [con, status] = kxtest::captured(dir, [&] { WRITEA5E(in); });
   EXPECT_EQ(1, status);
-  EXPECT_EQ(0u, con.str().find(" I/O ERROR: CANNOT OPEN THE RESULTS FILE ")) << con.str();
+  EXPECT_EQ(0u, con.find(" I/O ERROR: CANNOT OPEN THE RESULTS FILE ")) << con;
 }
 
 TEST(WriteA5E, CoupledRunWritesTheSameFileWithoutTheNotice) {

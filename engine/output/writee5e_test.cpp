@@ -23,14 +23,7 @@ std::string join(const std::vector<std::string>& lines) {
   return s;
 }
 
-struct InDir {
-  kxtest::JobDir dir;
-  std::ostringstream con;
-  std::istringstream none;
-  EngineIO saved = IO();
-  InDir() { IO() = EngineIO{&con, &none, dir.path()}; }
-  ~InDir() { IO() = saved; }
-};
+using kxtest::InDir;
 
 std::vector<std::string> head(int n, int m1, int m2, const std::string& x1, const std::string& x2) {
   const std::string stars = B(12) + "* * * * * * * * * * * * * * * * * * * * * * * * * ";

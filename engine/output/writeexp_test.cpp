@@ -484,14 +484,7 @@ std::string frame2_l5e_2() {
   return join(l);
 }
 
-struct InDir {
-  kxtest::JobDir dir;
-  std::ostringstream con;
-  std::istringstream none;
-  EngineIO saved = IO();
-  InDir() { IO() = EngineIO{&con, &none, dir.path()}; }
-  ~InDir() { IO() = saved; }
-};
+using kxtest::InDir;
 
 TEST(ExpandedEchoes, TwoTypeFrameMatchesTheHandWrittenFiles) {
   for (int joint : {1, 0}) {
