@@ -167,6 +167,16 @@ inline double table_value(const std::string& text, const std::string& title, con
   return std::nan("");
 }
 
+// n blanks, for expected fixed-layout lines.
+inline std::string B(int n) { return std::string(static_cast<size_t>(n), ' '); }
+
+// The lines, each ended by a line feed.
+inline std::string join(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += l + "\n";
+  return s;
+}
+
 // Builds a fixed-column file from (record, column, text) placements over n
 // blank records.
 inline std::string records(int n, const std::vector<std::pair<int, std::pair<int, std::string>>>& put) {

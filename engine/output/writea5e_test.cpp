@@ -18,6 +18,7 @@
 namespace {
 
 using namespace kx;
+using kxtest::B;
 
 std::string read_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -40,7 +41,6 @@ std::string testdata(const std::string& name) {
   return f.substr(0, f.rfind('/') + 1) + "testdata/" + name;
 }
 
-std::string B(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
 
 // Three nodes, two members of one type (3 concrete layers, 2 bar layers),

@@ -14,14 +14,10 @@
 namespace {
 
 using namespace kx;
+using kxtest::B;
+using kxtest::join;
 
-std::string B(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
-std::string join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
 
 using kxtest::InDir;
 

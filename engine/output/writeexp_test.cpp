@@ -19,14 +19,10 @@
 namespace {
 
 using namespace kx;
+using kxtest::B;
+using kxtest::join;
 
-std::string B(int n) { return std::string(static_cast<size_t>(n), ' '); }
 
-std::string join(const std::vector<std::string>& lines) {
-  std::string s;
-  for (const auto& l : lines) s += l + "\n";
-  return s;
-}
 
 std::string testdata(const std::string& name) {
   std::string f = __FILE__;
