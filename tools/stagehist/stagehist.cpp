@@ -77,20 +77,6 @@ class Scratch {
   std::string path_;
 };
 
-std::vector<std::string> tokens(const std::string& line) {
-  std::vector<std::string> t;
-  size_t i = 0;
-  while (i < line.size()) {
-    size_t b = line.find_first_not_of(" \t", i);
-    if (b == std::string::npos) break;
-    size_t e = line.find_first_of(" \t", b);
-    if (e == std::string::npos) e = line.size();
-    t.push_back(line.substr(b, e - b));
-    i = e;
-  }
-  return t;
-}
-
 bool row_start(const std::string& tok) {
   int n;
   if (kx::parse_int(tok, n)) return true;
@@ -115,7 +101,7 @@ std::vector<Row> read_table(const std::vector<std::string>& lines, size_t t, siz
       continue;
     }
     if (kx::tools::is_table_title(s)) break;
-    std::vector<std::string> tok = tokens(s);
+    std::vector<std::string> tok = kx::tools::split_words(s, " \t");
     if (!row_start(tok[0])) {
       if (!rows.empty()) break;
       continue;  // column names and units

@@ -56,20 +56,6 @@ bool read_text(const std::string& path, std::string& text) {
   return true;
 }
 
-std::vector<std::string> words(const std::string& piece) {
-  std::vector<std::string> w;
-  size_t i = 0;
-  while (i < piece.size()) {
-    size_t b = piece.find_first_not_of(' ', i);
-    if (b == std::string::npos) break;
-    size_t e = piece.find(' ', b);
-    if (e == std::string::npos) e = piece.size();
-    w.push_back(piece.substr(b, e - b));
-    i = e;
-  }
-  return w;
-}
-
 std::string trimmed(const std::string& piece) {
   size_t b = piece.find_first_not_of(" \n");
   if (b == std::string::npos) return {};
@@ -141,7 +127,7 @@ StageScan scan(const std::string& text, const std::string& rtext, const std::str
     std::string piece = text.substr(pos, len);
     pos += len;
     std::string t = trimmed(piece);
-    std::vector<std::string> w = words(piece);
+    std::vector<std::string> w = kx::tools::split_words(piece, " ");
 
     if (phase == Support) {
       if (kx::tools::is_table_title(t)) {

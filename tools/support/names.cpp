@@ -40,4 +40,18 @@ bool is_plain_name(const std::string& name) {
   return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
 }
 
+std::vector<std::string> split_words(const std::string& line, const char* seps) {
+  std::vector<std::string> w;
+  size_t i = 0;
+  while (i < line.size()) {
+    const size_t b = line.find_first_not_of(seps, i);
+    if (b == std::string::npos) break;
+    size_t e = line.find_first_of(seps, b);
+    if (e == std::string::npos) e = line.size();
+    w.push_back(line.substr(b, e - b));
+    i = e;
+  }
+  return w;
+}
+
 }  // namespace kx::tools

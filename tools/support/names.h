@@ -1,7 +1,9 @@
 // File names of the engine's per-stage results and echoes, formed the way the
-// engine forms them, so that the tools find exactly the files it wrote.
+// engine forms them, so that the tools find exactly the files it wrote; and
+// the text splitting the tools share.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace kx::tools {
 
@@ -30,5 +32,8 @@ bool is_table_title(const std::string& trimmed);
 
 // True when the name stays in the working folder (no folder separators).
 bool is_plain_name(const std::string& name);
+
+// The runs of characters of line that are not in seps, in order.
+std::vector<std::string> split_words(const std::string& line, const char* seps);
 
 }  // namespace kx::tools
