@@ -83,7 +83,8 @@ struct BarHist {
 };
 
 // One concrete layer of one member. Binary place in brackets.
-constexpr int MEMFAIL_FLEXURE = 1, MEMFAIL_SHEAR = 2;
+// Failure code of a member that failed in shear (see MEMFAIL).
+constexpr int MEMFAIL_SHEAR = 2;
 
 struct LayerState {
   LayHist c, t;  // concrete history, committed [A36..A63] and trial (not saved)
