@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
@@ -129,6 +130,24 @@ inline void set_value(const JobDir& d, const std::string& file, const std::strin
   const std::string field = value.size() < room ? std::string(room - value.size(), ' ') + value : " " + value;
   s.replace(static_cast<size_t>(mt.position(1)), room, field);
   d.write(file, s);
+}
+
+// Rewrites the job file's line of load case 1, whose file is `name`: its
+// initial and final factors, increment and case type (one repetition, no
+// cycle increment).
+inline void set_case(const JobDir& d, const std::string& name, double init, double fin, double inc,
+                     int type = 1) {
+  std::string s = d.read("KOLVEX.JOB");
+  const size_t at = s.find("    1" + name);
+  if (at == std::string::npos) {
+    ADD_FAILURE() << "no load case " << name << " in KOLVEX.JOB";
+    return;
+  }
+  char line[128];
+  std::snprintf(line, sizeof line, "    1%-20s%10.3f%10.3f%10.3f%6d%6d%10.1f", name.c_str(), init, fin, inc, type, 1,
+                0.0);
+  s.replace(at, s.find('\n', at) - at, line);
+  d.write("KOLVEX.JOB", s);
 }
 
 // Replaces the first occurrence of `from` in a file of the folder.

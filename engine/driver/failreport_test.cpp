@@ -244,15 +244,6 @@ namespace {
 
 
 
-// Load case 1 of the job: factors and increment.
-void set_case(const JobDir& d, double init, double fin, double inc, int type = 1) {
-  char b[120];
-  std::snprintf(b, sizeof b, "    1CANTL               %10.3f%10.3f%10.3f%6d%6d%10.1f", init, fin, inc, type, 1, 0.0);
-  std::string s = d.read("KOLVEX.JOB");
-  s = std::regex_replace(s, std::regex("    1CANTL[^\\n]*"), b);
-  d.write("KOLVEX.JOB", s);
-}
-
 // A one-member cantilever of length len (mm) with the example's section,
 // loaded at its top node 2.
 void one_member(const JobDir& d, int len) {
@@ -286,7 +277,7 @@ TEST(FailureJob, BarFractureUnderGrowingTopDisplacement) {
   set_value(d, "KX5.AUX", "Shear Analysis Mode", "0");
   set_value(d, "KOLVEX.JOB", "No. of Load Stages", "6");
   set_value(d, "KOLVEX.JOB", "Maximum No. of Iterations", "30");
-  set_case(d, 4.0, 24.0, 4.0);
+  set_case(d, "CANTL", 4.0, 24.0, 4.0);
   auto r = kxtest::run(d);
   ASSERT_EQ(r.status, 0) << r.out;
   const State& S = STATE();
@@ -326,7 +317,7 @@ TEST(FailureJob, ShearCounterTripsAndMemberLosesStiffness) {
   // limit, where the counter looks.
   set_value(d, "KOLVEX.JOB", "Convergence Criteria", "1");
   set_value(d, "KOLVEX.JOB", "Convergence Limit", "1.00001");
-  set_case(d, 20.0, 40.0, 10.0);  // 20, 30 and 40 kN at the top
+  set_case(d, "CANTL", 20.0, 40.0, 10.0);  // 20, 30 and 40 kN at the top
   auto r = kxtest::run(d);
   ASSERT_EQ(r.status, 0) << r.out;
   const Model& M = MDL();
@@ -366,7 +357,7 @@ TEST(ShearStrainJob, ConvergedShearStrainAndDrift) {
     set_value(d, "KOLVEX.JOB", "Convergence Criteria", "2");
     set_value(d, "KOLVEX.JOB", "Convergence Limit", "1.0000001");
     set_value(d, "KOLVEX.JOB", "No. of Load Stages", "2");
-    set_case(d, 10.0, -5.0, -15.0);  // 10 kN, then 5 kN the other way
+    set_case(d, "CANTL", 10.0, -5.0, -15.0);  // 10 kN, then 5 kN the other way
     auto r = kxtest::run(d);
     ASSERT_EQ(r.status, 0) << r.out;
     tip = STATE().DISP(dof(2, 1));

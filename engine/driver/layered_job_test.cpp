@@ -25,17 +25,6 @@ using namespace kx;
 
 
 
-// The first load case line of the job file: initial, final and increment.
-void set_case(const JobDir& d, const std::string& name, double fin, double inc) {
-  std::string s = d.read("KOLVEX.JOB");
-  const size_t at = s.find("    1" + name);
-  ASSERT_NE(at, std::string::npos);
-  char line[128];
-  std::snprintf(line, sizeof line, "    1%-5s%25.1f%10.1f%10.1f     1     1       0.0", name.c_str(), 0.0, fin, inc);
-  s.replace(at, s.find('\n', at) - at, line);
-  d.write("KOLVEX.JOB", s);
-}
-
 
 std::string stage_file(const std::string& lsid, int s) {
   char b[32];
@@ -136,7 +125,7 @@ TEST(LayeredRun, CantileverCracksAndYieldsNearHandValues) {
     d.write("CANTL.L5R", load.str());
     replace_text(d, "CANTL.L5R", "    4    5.0    0.0    0.0 /", "   11    1.0    0.0    0.0 /");
     replace_text(d, "KOLVEX.JOB", "    1PUSHD", "    1CANTL");
-    set_case(d, "CANTL", P / 1000, P / 1000);
+    set_case(d, "CANTL", 0.0, P / 1000, P / 1000);
     set_value(d, "KOLVEX.JOB", "No. of Load Stages", "2");
     // Largest displacement steady to 1e-7 of itself.
     set_value(d, "KOLVEX.JOB", "Convergence Criteria", "3");
@@ -170,7 +159,7 @@ TEST(LayeredRun, CantileverCracksAndYieldsNearHandValues) {
   // The hand values are those of flexure alone: no limit of the tension by
   // the shear the crack interface carries.
   set_value(d, "KOLVEX.JOB", "Crack Shear Check", "0");
-  set_case(d, "PUSHD", 16.0 * 2.5, 2.5);
+  set_case(d, "PUSHD", 0.0, 16.0 * 2.5, 2.5);
   set_value(d, "KOLVEX.JOB", "No. of Load Stages", "17");
   auto r = kxtest::run(d);
   ASSERT_EQ(0, r.status) << r.out;
