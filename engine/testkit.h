@@ -196,6 +196,29 @@ inline std::string join(const std::vector<std::string>& lines) {
   return s;
 }
 
+// The iteration lines of every load stage on a stand-alone run's console:
+// the number of the last iteration and the factors, stage by stage.
+struct StageIterations {
+  int last = 0;
+  std::vector<double> factors;
+};
+inline std::vector<StageIterations> stage_iterations(const std::string& out) {
+  std::vector<StageIterations> st;
+  std::istringstream in(out);
+  std::string l;
+  while (std::getline(in, l)) {
+    if (l.find("LOAD STAGE NO.:") != std::string::npos) st.emplace_back();
+    int n;
+    double f;
+    char extra;
+    if (!st.empty() && std::sscanf(l.c_str(), " %d %lf %c", &n, &f, &extra) == 2) {
+      st.back().last = n;
+      st.back().factors.push_back(f);
+    }
+  }
+  return st;
+}
+
 // Builds a fixed-column file from (record, column, text) placements over n
 // blank records.
 inline std::string records(int n, const std::vector<std::pair<int, std::pair<int, std::string>>>& put) {

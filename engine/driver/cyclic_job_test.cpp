@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,27 +45,12 @@ TEST(CyclicJob, ReversedCyclesKeepResidualDisplacement) {
 
   // Every stage ends with two factors below the limit, before the limit of
   // iterations.
-  std::vector<std::string> stages;
-  for (size_t p = r.out.find("LOAD STAGE NO.:"); p != std::string::npos;) {
-    const size_t q = r.out.find("LOAD STAGE NO.:", p + 1);
-    stages.push_back(r.out.substr(p, q == std::string::npos ? std::string::npos : q - p));
-    p = q;
-  }
+  const auto stages = kxtest::stage_iterations(r.out);
   ASSERT_EQ(17u, stages.size());
-  const std::regex line(R"(^\s+(\d+)\s+(\d+\.\d+)\s*$)");
   for (size_t s = 0; s < stages.size(); ++s) {
-    std::vector<double> f;
-    int last = 0;
-    std::istringstream in(stages[s]);
-    for (std::string l; std::getline(in, l);) {
-      std::smatch m;
-      if (std::regex_match(l, m, line)) {
-        last = std::stoi(m[1]);
-        f.push_back(std::stod(m[2]));
-      }
-    }
+    const std::vector<double>& f = stages[s].factors;
     ASSERT_GE(f.size(), 2u) << "stage " << s + 1;
-    EXPECT_LT(last, M.MAXITER) << "stage " << s + 1;
+    EXPECT_LT(stages[s].last, M.MAXITER) << "stage " << s + 1;
     EXPECT_LE(f[f.size() - 1], M.CONVLIM) << "stage " << s + 1;
     EXPECT_LE(f[f.size() - 2], M.CONVLIM) << "stage " << s + 1;
   }

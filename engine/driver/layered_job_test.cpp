@@ -32,21 +32,6 @@ std::string stage_file(const std::string& lsid, int s) {
   return b;
 }
 
-// Iterations of every stage, from the console's iteration lines.
-std::vector<int> stage_iterations(const std::string& out) {
-  std::vector<int> it;
-  std::istringstream in(out);
-  std::string l;
-  while (std::getline(in, l)) {
-    if (l.find("LOAD STAGE NO.:") != std::string::npos) it.push_back(0);
-    int n;
-    double f;
-    char extra;
-    if (!it.empty() && std::sscanf(l.c_str(), " %d %lf %c", &n, &f, &extra) == 2) it.back() = n;
-  }
-  return it;
-}
-
 // The section of the examples: 300 x 500 mm, twenty 25 mm layers, 942.5 mm2
 // of steel 50 mm from each face.
 struct Section {
@@ -83,7 +68,7 @@ TEST(LayeredRun, UncrackedCantileverFollowsTheElasticDeflection) {
                               : table_value(d.read(stage_file("CANT", s)), "JOINT DISPLACEMENTS", "4");
     EXPECT_NEAR(got, tip, 0.005 * tip) << "stage " << s;
   }
-  for (int it : stage_iterations(r.out)) EXPECT_LT(it, M.MAXITER);
+  for (const auto& it : kxtest::stage_iterations(r.out)) EXPECT_LT(it.last, M.MAXITER);
   // Below cracking (the base moment is 30 kNm at 10 kN; Mcr is about
   // 28 kNm at the base but the first member's section sees 25 kNm).
   EXPECT_EQ(STATE().CRACKFLAG(1), 0);
@@ -133,7 +118,7 @@ TEST(LayeredRun, CantileverCracksAndYieldsNearHandValues) {
     auto r = kxtest::run(d);
     ASSERT_EQ(0, r.status) << r.out;
     const Model& M = MDL();
-    for (int it : stage_iterations(r.out)) ASSERT_LT(it, M.MAXITER) << P;
+    for (const auto& it : kxtest::stage_iterations(r.out)) ASSERT_LT(it.last, M.MAXITER) << P;
     const double tip = STATE().DISP(3 * 10 + 1);  // X of node 11
     if (prevP > 0) {
       const double k = (P - prevP) / (tip - prevTip);
@@ -163,7 +148,7 @@ TEST(LayeredRun, CantileverCracksAndYieldsNearHandValues) {
   set_value(d, "KOLVEX.JOB", "No. of Load Stages", "17");
   auto r = kxtest::run(d);
   ASSERT_EQ(0, r.status) << r.out;
-  for (int it : stage_iterations(r.out)) EXPECT_LT(it, MDL().MAXITER);
+  for (const auto& it : kxtest::stage_iterations(r.out)) EXPECT_LT(it.last, MDL().MAXITER);
   const double Py = yield_moment(sec, MDL().MEMEC(1)) / arm;  // kN
   std::vector<double> F(18, 0.0);
   for (int s = 2; s <= 17; ++s) F[s] = table_value(d.read(stage_file("PUSH", s)), " SUPPORT REACTIONS ", "11");
@@ -203,9 +188,9 @@ TEST(LayeredRun, PushoverExampleRunsToBarFracture) {
   // The stages up to a drift of 90 mm (through the yield plateau) have
   // converged; further on, where the hinge's stirrups yield, some stages
   // may end at the iteration limit.
-  const std::vector<int> it = stage_iterations(r.out);
+  const auto it = kxtest::stage_iterations(r.out);
   ASSERT_EQ(static_cast<int>(it.size()), n);
-  for (int s = 1; s <= 19; ++s) EXPECT_LT(it[static_cast<size_t>(s - 1)], M.MAXITER) << s;
+  for (int s = 1; s <= 19; ++s) EXPECT_LT(it[static_cast<size_t>(s - 1)].last, M.MAXITER) << s;
 }
 
 }  // namespace
