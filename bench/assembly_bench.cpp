@@ -114,30 +114,14 @@ int main(int argc, char** argv) {
     const auto t1 = Clock::now();
     TOCSR();
     const auto t2 = Clock::now();
-    MKL_INT n = G.NDOF, maxfct = 1, mnum = 1, mtype = -2, nrhs = 1, msglvl = 0, error = 0, perm = 0;
-    for (void*& p : W.PT) p = nullptr;
-    W.IPARM[0] = 0;
-    pardisoinit(W.PT, &mtype, W.IPARM);
-    const double* a = W.TRIPV.data() + 1;
-    const MKL_INT* ia = W.TRIPR.data() + 1;
-    const MKL_INT* ja = W.TRIPC.data() + 1;
-    MKL_INT phase = 11;
-    pardiso(W.PT, &maxfct, &mnum, &mtype, &phase, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
-            rhs.data(), x.data(), &error);
+    SPINIT();
+    int error = SPPHASE(11, rhs.data(), x.data());
     const auto t3 = Clock::now();
-    phase = 22;
-    if (error == 0)
-      pardiso(W.PT, &maxfct, &mnum, &mtype, &phase, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
-              rhs.data(), x.data(), &error);
+    if (error == 0) error = SPPHASE(22, rhs.data(), x.data());
     const auto t4 = Clock::now();
-    phase = 33;
-    if (error == 0)
-      pardiso(W.PT, &maxfct, &mnum, &mtype, &phase, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
-              rhs.data(), x.data(), &error);
+    if (error == 0) error = SPPHASE(33, rhs.data(), x.data());
     const auto t5 = Clock::now();
-    MKL_INT rel = -1, relerr = 0;
-    pardiso(W.PT, &maxfct, &mnum, &mtype, &rel, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
-            rhs.data(), x.data(), &relerr);
+    SPPHASE(-1, rhs.data(), x.data());
     if (error != 0) {
       std::printf("solver error %d\n", error);
       return 1;

@@ -64,32 +64,29 @@ void TOCSR() {
            W.IWORK.data());
 }
 
-int SPSOLVE(double* rhs, double* x) {
+void SPINIT() {
   Solution& W = SOL();
-  MKL_INT n = GEO().NDOF;
-  MKL_INT maxfct = 1, mnum = 1, mtype = -2, nrhs = 1, msglvl = 0, error = 0, perm = 0;
+  MKL_INT mtype = -2;
   for (void*& p : W.PT) p = nullptr;
   W.IPARM[0] = 0;
   pardisoinit(W.PT, &mtype, W.IPARM);
-  const double* a = W.TRIPV.data() + 1;
-  const MKL_INT* ia = W.TRIPR.data() + 1;
-  const MKL_INT* ja = W.TRIPC.data() + 1;
-  MKL_INT phase = 11;
-  pardiso(W.PT, &maxfct, &mnum, &mtype, &phase, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
-          rhs, x, &error);
-  if (error == 0) {
-    phase = 22;
-    pardiso(W.PT, &maxfct, &mnum, &mtype, &phase, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
-            rhs, x, &error);
-  }
-  if (error == 0) {
-    phase = 33;
-    pardiso(W.PT, &maxfct, &mnum, &mtype, &phase, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
-            rhs, x, &error);
-  }
-  MKL_INT release = -1, relerr = 0;
-  pardiso(W.PT, &maxfct, &mnum, &mtype, &release, &n, a, ia, ja, &perm, &nrhs, W.IPARM, &msglvl,
-          rhs, x, &relerr);
+}
+
+int SPPHASE(int phase, double* rhs, double* x) {
+  Solution& W = SOL();
+  MKL_INT n = GEO().NDOF;
+  MKL_INT maxfct = 1, mnum = 1, mtype = -2, nrhs = 1, msglvl = 0, error = 0, perm = 0, ph = phase;
+  pardiso(W.PT, &maxfct, &mnum, &mtype, &ph, &n, W.TRIPV.data() + 1, W.TRIPR.data() + 1, W.TRIPC.data() + 1,
+          &perm, &nrhs, W.IPARM, &msglvl, rhs, x, &error);
+  return error;
+}
+
+int SPSOLVE(double* rhs, double* x) {
+  SPINIT();
+  int error = SPPHASE(11, rhs, x);
+  if (error == 0) error = SPPHASE(22, rhs, x);
+  if (error == 0) error = SPPHASE(33, rhs, x);
+  SPPHASE(-1, rhs, x);
   return error;
 }
 

@@ -20,4 +20,11 @@ void SOLVE();
 // the solver's error code (0 on success); x receives the NDOF displacements.
 int SPSOLVE(double* rhs, double* x);
 
+// The steps of SPSOLVE one by one: SPINIT sets up a fresh solver handle;
+// SPPHASE runs one phase on the compressed rows of the work arrays (11
+// analysis, 22 factorisation, 33 solve, -1 release) and returns its error
+// code.
+void SPINIT();
+int SPPHASE(int phase, double* rhs, double* x);
+
 }  // namespace kx
