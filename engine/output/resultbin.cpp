@@ -1,5 +1,6 @@
 #include "output/resultbin.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -108,6 +109,8 @@ class Reader {
     uint64_t u = raw(8);
     double d;
     std::memcpy(&d, &u, 8);
+    // No state the engine saves is infinite or NaN: such a value is damage.
+    if (!std::isfinite(d)) throw SeedDamaged{};
     if (restoring) v = d;
   }
   int count(int) {
