@@ -9,6 +9,7 @@
 #include "driver/stages.h"
 #include "input/model.h"
 #include "input/state.h"
+#include "output/resultbin.h"
 
 namespace kx {
 
@@ -56,8 +57,25 @@ void CHECKFINITE(ResultSet which) {
     if (!finite_rows(S.MEMDEF, 1, 3, nm)) nonfinite_stop("MEMBER DEFORMATION");
     if (!finite_list(S.SUPREAC, ndoft)) nonfinite_stop("SUPPORT REACTION");
   }
-  if (all && (M.IANMODE == 3 || M.IANMODE == 4) && !finite_rows(S.DYNSTATE, 1, 18, M.NNODE))
+  if (which == ResultSet::section || all) {
+    if (!finite_rows(S.FACESTRAIN, 1, 2, nm)) nonfinite_stop("SECTION STRAIN");
+    if (!finite_rows(S.MEMSECT, 1, 8, nm)) nonfinite_stop("SECTION RESULT");
+  }
+  if (!all) return;
+  if ((M.IANMODE == 3 || M.IANMODE == 4) && !finite_rows(S.DYNSTATE, 1, 18, M.NNODE))
     nonfinite_stop("DYNAMIC STATE");
+  // The layer output of the listed members, and every state value that a
+  // binary results file saves (the layer and bar histories among them).
+  for (int p = 1; p <= M.NMOUT; ++p)
+    for (int j = 1; j <= S.outN(p); ++j) {
+      const LayerOut& r = OUTREC(p, j);
+      bool ok = true;
+      for (double v : r.strain) ok = ok && std::isfinite(v);
+      for (double v : r.stress) ok = ok && std::isfinite(v);
+      for (double v : r.crack) ok = ok && std::isfinite(v);
+      if (!ok) nonfinite_stop("LAYER RESULT");
+    }
+  if (!SAVED_STATE_FINITE(STG().TIME)) nonfinite_stop("LAYER OR BAR STATE");
 }
 
 }  // namespace kx
