@@ -358,6 +358,8 @@ class CMesh3d : public CMesh3dData {
   CRecordList<CFanPoint> fan_points;
 
  private:
+  // Text of the x-y plot through the outline-font lists (xyplot.cpp).
+  void PlotText(const std::string& text, float x, float y, float scale, float angle = 0.0f);
   // Element-edition drawing (elements.cpp).
   bool ElementVertex(int node, bool firstList, const CRecordList<CNodeResult>* results, int resultIndex) const;
   bool ElementVertex(int node, bool firstList) const;
