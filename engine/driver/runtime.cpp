@@ -57,9 +57,11 @@ void prompt_stop(const std::string& msg) {
 std::string job_file(const std::string& name) { return os::find_file(IO().dir, name); }
 std::string job_out(const std::string& name) { return os::write_path(IO().dir, name); }
 
-int run_engine(const std::string& dir, std::istream& in, std::ostream& out) {
+int run_engine(const std::string& dir, std::istream& in, std::ostream& out) { return run_engine(dir, in, out, -1); }
+
+int run_engine(const std::string& dir, std::istream& in, std::ostream& out, int in_fd) {
   EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, dir};
+  IO() = EngineIO{&out, &in, dir, in_fd};
   int status = 0;
   try {
     MAIN();

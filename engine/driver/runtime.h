@@ -18,6 +18,7 @@ struct EngineIO {
   std::ostream* out = nullptr;
   std::istream* in = nullptr;
   std::string dir = ".";  // the job's folder
+  int in_fd = -1;         // descriptor under `in` when it reads one (the program's own standard input)
 };
 
 EngineIO& IO();
@@ -56,5 +57,8 @@ std::string job_out(const std::string& name);
 
 // Runs MAIN in dir with the given console; returns the exit status.
 int run_engine(const std::string& dir, std::istream& in, std::ostream& out);
+// The same, with `in` reading the descriptor in_fd through its own buffer, so
+// that the waits of a coupled run on the coordinator's lines can be bounded.
+int run_engine(const std::string& dir, std::istream& in, std::ostream& out, int in_fd);
 
 }  // namespace kx

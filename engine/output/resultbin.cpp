@@ -1,5 +1,6 @@
 #include "output/resultbin.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -108,6 +109,8 @@ class Reader {
     uint64_t u = raw(8);
     double d;
     std::memcpy(&d, &u, 8);
+    // No state the engine saves is infinite or NaN: such a value is damage.
+    if (!std::isfinite(d)) throw SeedDamaged{};
     if (restoring) v = d;
   }
   int count(int) {
@@ -440,6 +443,21 @@ void description_section(Writer& w, const BinArgs& a, const OutWork& ov) {
 
 [[noreturn]] void seed_stop(const char* msg) { fatal({msg, TERM8}); }
 
+// Walks the state section as the writer would and notes a value that is not
+// finite; nothing is written or changed.
+class FiniteCheck {
+ public:
+  static constexpr bool writing = true;
+  static constexpr bool restoring = false;
+  bool finite = true;
+  void begin() {}
+  void end() {}
+  void i4(int&) {}
+  void r8(double& v) { finite = finite && std::isfinite(v); }
+  void ch(const std::string&, size_t) {}
+  int count(int v) { return v; }
+};
+
 void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
   int nfail = 0;
@@ -550,6 +568,12 @@ void WRITE_BINARY_RESULTS(int iout) {
   StageRun& R = STG();
   BinArgs a = stage_bin_args(M.ISTAGE1 + R.NSTG - 1, iout, SOL().CONVF);
   RESULTBIN(a, R.TIME, 1, SOL().MEMINACT);
+}
+
+bool SAVED_STATE_FINITE(double time) {
+  FiniteCheck c;
+  state_section(c, time, SOL().MEMINACT);
+  return c.finite;
 }
 
 long long state_record_count() {

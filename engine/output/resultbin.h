@@ -48,6 +48,10 @@ BinArgs stage_bin_args(int stage, int outno, double conv);
 // stop) and restores the state from it. Returns 1 for a restart, else 0.
 int READSEED(double& time);
 
+// True when every real of the state section that a results file of this
+// stage would save (and a restart would read back) is finite.
+bool SAVED_STATE_FINITE(double time);
+
 // Record layout helpers, also used by the tests.
 // Number of records of the state section and of the description section
 // for the current model tables.
