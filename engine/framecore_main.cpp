@@ -1,6 +1,6 @@
 #include <iostream>
 
-#include "driver/runtime.h"
+#include "driver/main.h"
 
 int main() {
   std::ios::sync_with_stdio(true);

@@ -4,16 +4,16 @@
 
 #include "common/fortfmt.h"
 #include "driver/dynamic.h"
-#include "driver/geometry.h"
+#include "tables/geometry.h"
 #include "driver/memupdate.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
+#include "runtime/runtime.h"
+#include "tables/solution.h"
 #include "driver/solve.h"
 #include "driver/stage_hooks.h"
 #include "driver/stages.h"
 #include "driver/stiffness.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "os/console.h"
 
 namespace kx {

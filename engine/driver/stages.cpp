@@ -7,26 +7,17 @@
 
 #include "common/fortfmt.h"
 #include "common/textfile.h"
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "driver/stage_hooks.h"
 #include "input/loads.h"
-#include "input/state.h"
+#include "tables/state.h"
 #include "os/console.h"
 
 namespace kx {
 
 namespace {
-std::unique_ptr<StageRun>& holder() {
-  static std::unique_ptr<StageRun> s = std::make_unique<StageRun>();
-  return s;
-}
-
 bool dynamic_mode(int ianmode) { return ianmode == 3 || ianmode == 4; }
 }  // namespace
-
-StageRun& STG() { return *holder(); }
-
-void reset_stage_run() { holder() = std::make_unique<StageRun>(); }
 
 void RESETLOADSTATE() {
   Model& M = MDL();
