@@ -4,6 +4,7 @@
 
 #include "common/fortfmt.h"
 #include "driver/dynamic.h"
+#include "driver/finite.h"
 #include "tables/geometry.h"
 #include "driver/memupdate.h"
 #include "runtime/runtime.h"
@@ -329,11 +330,14 @@ void ITERATE(int n) {
 
     // 9. Solve (a coupled run exchanges with the coordinator instead).
     SOLVE();
+    CHECKFINITE(ResultSet::displacements);
 
     end_forces();
+    CHECKFINITE(ResultSet::end_forces);
 
     // 12. Section update (the section analyses account their own time).
     MEMUPDATE();
+    CHECKFINITE(ResultSet::section);
     if (iter == W.ITMARK) W.ITMARK = iter + 20;
     const long long t4 = os::clock_count();
 

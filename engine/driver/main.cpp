@@ -117,9 +117,11 @@ void MAIN() {
   STAGELOOP(rc.clock0, rc.rate, rc.eigen_done);
 }
 
-int run_engine(const std::string& dir, std::istream& in, std::ostream& out) {
+int run_engine(const std::string& dir, std::istream& in, std::ostream& out) { return run_engine(dir, in, out, -1); }
+
+int run_engine(const std::string& dir, std::istream& in, std::ostream& out, int in_fd) {
   EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, dir};
+  IO() = EngineIO{&out, &in, dir, in_fd};
   int status = 0;
   try {
     MAIN();

@@ -11,5 +11,8 @@ void MAIN();
 
 // Runs MAIN in dir with the given console; returns the exit status.
 int run_engine(const std::string& dir, std::istream& in, std::ostream& out);
+// The same, with `in` reading the descriptor in_fd through its own buffer, so
+// that the waits of a coupled run on the coordinator's lines can be bounded.
+int run_engine(const std::string& dir, std::istream& in, std::ostream& out, int in_fd);
 
 }  // namespace kx

@@ -30,6 +30,11 @@ void STAGEHEAD(int n);
 // envelopes, failure reports, results files of an output stage, the coupled
 // handshake; the storage time.
 void ENDOFSTAGE(int n);
+// Removes the results files (".A5E", ".A5R") of the job's load series for
+// every output stage the job can write, so that a folder never holds the
+// stages of two runs; files of other series and of other stage numbers
+// stay. Runs once, before the first results are written.
+void CLEARSERIES();
 // True when stage n is an output stage (results files are written).
 bool OUTPUTSTAGE(int n);
 // True when the loop ends after stage n.

@@ -1,5 +1,6 @@
 #include "output/resultbin.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -105,6 +106,8 @@ class Reader {
     uint64_t u = raw(8);
     double d;
     std::memcpy(&d, &u, 8);
+    // No state the engine saves is infinite or NaN: such a value is damage.
+    if (!std::isfinite(d)) throw SeedDamaged{};
     if (restoring) v = d;
   }
   int count(int) {
@@ -437,6 +440,21 @@ void description_section(Writer& w, const BinArgs& a, const OutWork& ov) {
 
 [[noreturn]] void seed_stop(const char* msg) { fatal({msg, TERM8}); }
 
+// Walks the state section as the writer would and notes a value that is not
+// finite; nothing is written or changed.
+class FiniteCheck {
+ public:
+  static constexpr bool writing = true;
+  static constexpr bool restoring = false;
+  bool finite = true;
+  void begin() {}
+  void end() {}
+  void i4(int&) {}
+  void r8(double& v) { finite = finite && std::isfinite(v); }
+  void ch(const std::string&, size_t) {}
+  int count(int v) { return v; }
+};
+
 void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
   int nfail = 0;
@@ -538,6 +556,13 @@ int READSEED(double& time, Tab1<int, MAXMEMB>& inact) {
   a.seedname = M.SEEDNAME;
   RESULTBIN(a, time, 2, inact);
   return 1;
+}
+
+bool SAVED_STATE_FINITE(double time, const Tab1<int, MAXMEMB>& inact) {
+  FiniteCheck c;
+  Tab1<int, MAXMEMB> flags = inact;
+  state_section(c, time, flags);
+  return c.finite;
 }
 
 long long state_record_count() {

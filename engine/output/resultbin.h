@@ -49,6 +49,10 @@ BinArgs stage_bin_args(int stage, int outno, double conv);
 // members' inactive flags. Returns 1 for a restart, else 0.
 int READSEED(double& time, Tab1<int, MAXMEMB>& inact);
 
+// True when every real of the state section that a results file of this
+// stage would save (and a restart would read back) is finite.
+bool SAVED_STATE_FINITE(double time, const Tab1<int, MAXMEMB>& inact);
+
 // Record layout helpers, also used by the tests.
 // Number of records of the state section and of the description section
 // for the current model tables.

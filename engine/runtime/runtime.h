@@ -19,6 +19,7 @@ struct EngineIO {
   std::ostream* out = nullptr;
   std::istream* in = nullptr;
   std::string dir = ".";  // the job's folder
+  int in_fd = -1;         // descriptor under `in` when it reads one (the program's own standard input)
 };
 
 EngineIO& IO();
