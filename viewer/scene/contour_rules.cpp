@@ -1,4 +1,4 @@
-#include "scene/contour_rules.h"
+#include "viewer/scene/contour_rules.h"
 
 #include <cmath>
 

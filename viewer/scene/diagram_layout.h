@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "scene/glyph_shapes.h"
+#include "viewer/scene/glyph_shapes.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "scene/diagram_layout.h"
+#include "viewer/scene/diagram_layout.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "scene/glyph_shapes.h"
+#include "viewer/scene/glyph_shapes.h"
 
 #include <cmath>
 

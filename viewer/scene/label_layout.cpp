@@ -1,4 +1,4 @@
-#include "scene/label_layout.h"
+#include "viewer/scene/label_layout.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "scene/glyph_shapes.h"
+#include "viewer/scene/glyph_shapes.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "scene/load_groups.h"
+#include "viewer/scene/load_groups.h"
 
 #include <cmath>
 

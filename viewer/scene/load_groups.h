@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "scene/glyph_shapes.h"
+#include "viewer/scene/glyph_shapes.h"
 
 namespace kx {
 
