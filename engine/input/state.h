@@ -158,8 +158,13 @@ struct BarState {
 
 // Detailed-output record of one layer of a member of the output list.
 struct LayerOut {
-  double strain[15] = {};  // OUTSTRAIN(1..14): EX EY E2 E1 GXY THETA1 EST E1T E2T EO1 EO2 SPC1 SPC2 ESL
-  double stress[12] = {};  // OUTSTRESS(1..11): FCX FCY FC2 FC1 VC BETA FC2/FP FSL M12 FST TRY
+  // OUTSTRAIN(1..14): EX EY E2 E1 GXY THETA1 EST E1T E2T EO1 EO2 SPC1 SPC2 ESL. E1T, E2T: principal
+  // total strains; EO1, EO2: elastic (Poisson) offsets of the principal directions; SPC1, SPC2:
+  // crack spacings of the two directions (mm; SPC2 0 until direction 2 cracks).
+  double strain[15] = {};
+  // OUTSTRESS(1..11): FCX FCY FC2 FC1 VC BETA FC2/FP FSL M12 FST TRY. M12: Poisson ratio nu12
+  // (direction 1 from direction 2); TRY: yield-limited tensile stress of direction 1 (MPa).
+  double stress[12] = {};
   double crack[6] = {};    // OUTCRACK(1..5): width, spacing, crack shear, slip, state code
 };
 
