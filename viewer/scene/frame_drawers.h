@@ -1,8 +1,7 @@
-// GL drawers of the frame picture's symbols and texts over the mesh's data:
-// support symbols, load glyphs, node and member labels, joints with their
-// support reactions, and member force diagrams. CMesh3d's drawing operations
-// pass their view state in the small context records below; the drawers
-// emit immediate-mode GL into the display list being compiled.
+// GL drawers of the frame picture's node symbols over the mesh's data:
+// support symbols and load glyphs. CMesh3d's drawing operations pass their
+// view state in a GlyphContext; the drawers emit immediate-mode GL into the
+// display list being compiled.
 //
 // Every record is reached through the bounds-checked record lists: a node or
 // member index outside its list, or a missing per-stage record, draws
@@ -11,7 +10,6 @@
 #include <vector>
 
 #include "viewer/data/mesh_data.h"
-#include "viewer/scene/diagram_layout.h"
 #include "viewer/scene/glyph_emit.h"
 
 namespace kx {
@@ -49,36 +47,5 @@ int DrawLoadGlyphs(const CMesh3dData& mesh, const GlyphContext& g, int loadKind,
 // The node's drawn position: displaced by its result record at the result
 // stage when asked and present.
 Vec3 DrawnNodePosition(const CMesh3dData& mesh, int node, bool deformed);
-
-struct LabelContext {
-  bool deformed = false;
-  int node_numbers = 1, member_numbers = 1, type_labels = 0, length_labels = 0;
-  float node_spacing = 0, member_spacing = 0;
-  int stage_count = 1;  // the drawers clamp the current stage index to it
-};
-
-void DrawNumberLabelTexts(CMesh3dData& mesh, int nodeCount, int memberCount, const LabelContext& c);
-void DrawMemberTypeLabelTexts(CMesh3dData& mesh, int memberCount, const LabelContext& c);
-void DrawMemberLengthLabelTexts(CMesh3dData& mesh, int memberCount, const LabelContext& c);
-
-// The support reactions a force-diagram command copied (rows match the
-// reaction node numbers of the stage file).
-struct DiagramReactions {
-  std::vector<float> x, y, m;
-};
-
-struct DiagramContext {
-  bool deformed = false;
-  int joints = 1;
-  int colour_mode = 0;
-  int wireframe_thickness = 4;
-  bool shear = false, axial = false, moment = false;
-  int values = 0;     // print reaction and start values
-  float scale = 0;    // diagram scale S
-  int stage_count = 1;
-};
-
-void DrawJointsAndForceDiagrams(CMesh3dData& mesh, int nodeCount, const DiagramReactions& r,
-                                const DiagramContext& c);
 
 }  // namespace kx
