@@ -13,11 +13,6 @@ void CResultReader::CloseStatus() {
 }
 
 int CResultReader::LoadJobResults(const std::string&, CSceneGraph3d&) { return 0; }
-int CResultReader::ReadJobFile(const std::string&, CMesh3dData&) { return 0; }
-int CResultReader::ReadStructureFile(CMesh3dData&) { return 0; }
-int CResultReader::ComputeModelExtents(int, CMesh3dData&) { return 1; }
-int CResultReader::ReadLoadFile(CMesh3dData&) { return 0; }
-int CResultReader::ParseLoadFile(CMesh3dData&, int) { return 0; }
 int CResultReader::ReadStageResults(int, CMesh3dData&) { return 0; }
 int CResultReader::ResetCameraView(CMesh3dData&) { return 1; }
 void CResultReader::SetupPlotDefinitions(CMesh3dData&, int) {}

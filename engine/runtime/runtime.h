@@ -1,8 +1,9 @@
 // Run-time services of the engine: the console streams, the job folder,
 // messages in the engine's forms, waiting for Enter, and stopping the run.
 //
-// A stop is an exception (EngineStop) caught by run_engine(), so a test can
-// run several jobs in one process and see the exit status of each.
+// A stop is an exception (EngineStop) caught by run_engine() (driver/main.h),
+// so a test can run several jobs in one process and see the exit status of
+// each.
 #pragma once
 #include <initializer_list>
 #include <iosfwd>
@@ -18,6 +19,7 @@ struct EngineIO {
   std::ostream* out = nullptr;
   std::istream* in = nullptr;
   std::string dir = ".";  // the job's folder
+  int in_fd = -1;         // descriptor under `in` when it reads one (the program's own standard input)
 };
 
 EngineIO& IO();
@@ -53,8 +55,5 @@ extern const char* const TERMINATED;  // "           EXECUTION IS TERMINATED.*"
 std::string job_file(const std::string& name);
 // Path to write a file of the job folder.
 std::string job_out(const std::string& name);
-
-// Runs MAIN in dir with the given console; returns the exit status.
-int run_engine(const std::string& dir, std::istream& in, std::ostream& out);
 
 }  // namespace kx
