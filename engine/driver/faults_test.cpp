@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "driver/testcoord.h"
 #include "testkit.h"
 

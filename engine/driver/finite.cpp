@@ -4,12 +4,13 @@
 #include <string>
 
 #include "driver/coupling.h"
-#include "driver/geometry.h"
-#include "driver/runtime.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
 #include "driver/stages.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "output/resultbin.h"
+#include "tables/solution.h"
 
 namespace kx {
 
@@ -81,7 +82,7 @@ void CHECKFINITE(ResultSet which) {
                      d.P2, d.Q})
       if (!std::isfinite(v)) nonfinite_stop("DEEP-MEMBER RESULT");
   }
-  if (!SAVED_STATE_FINITE(STG().TIME)) nonfinite_stop("LAYER OR BAR STATE");
+  if (!SAVED_STATE_FINITE(STG().TIME, SOL().MEMINACT)) nonfinite_stop("LAYER OR BAR STATE");
 }
 
 }  // namespace kx

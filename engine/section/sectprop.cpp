@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "input/model.h"
+#include "tables/model.h"
 
 namespace kx {
 

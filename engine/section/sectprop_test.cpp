@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "input/model.h"
+#include "tables/model.h"
 
 using namespace kx;
 
