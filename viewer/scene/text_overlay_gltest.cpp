@@ -169,7 +169,11 @@ TEST_F(TextGl, PointElementsAreDiscsAtTheirNodes) {
   for (int hot : {0, 1}) {
     mesh.hotspot_mode = hot;
     const float rho = hot ? 0.4f / 3 : 0.4f / 4;
+    auto before = kxtest::GlState::Take();
     auto polys = kxtest::OfKind(kxtest::Feedback([&] { mesh.DrawPointElements(2); }), FbItem::kPolygon);
+    auto after = kxtest::GlState::Take();
+    EXPECT_TRUE(before.SameStacks(after)) << kxtest::Describe(after);
+    EXPECT_EQ(after.error, GLenum(GL_NO_ERROR));
     ASSERT_EQ(polys.size(), 12u);
     for (const FbItem& p : polys) {
       EXPECT_NEAR(p.v[0].x, 500, 0.01);
