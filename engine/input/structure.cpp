@@ -19,9 +19,9 @@
 #include "common/fortfmt.h"
 #include "common/freefmt.h"
 #include "common/textfile.h"
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "input/jobfile.h"
-#include "input/model.h"
+#include "tables/model.h"
 
 namespace kx {
 

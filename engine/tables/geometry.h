@@ -2,8 +2,8 @@
 // derives once from the structure and keeps for the run.
 #pragma once
 
-#include "input/model.h"
-#include "input/tables.h"
+#include "tables/model.h"
+#include "tables/tables.h"
 
 namespace kx {
 

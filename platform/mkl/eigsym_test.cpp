@@ -1,4 +1,4 @@
-#include "driver/eigsym.h"
+#include "mkl/eigsym.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #pragma once
 #include <string>
 
-#include "input/tables.h"
+#include "tables/tables.h"
 
 namespace kx {
 

@@ -1,14 +1,11 @@
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 
 #include <iostream>
 
-#include "driver/coupling.h"
 #include "os/console.h"
 #include "os/files.h"
 
 namespace kx {
-
-void MAIN();
 
 const char* const TERMINATED = "           EXECUTION IS TERMINATED.*";
 
@@ -56,24 +53,5 @@ void prompt_stop(const std::string& msg) {
 
 std::string job_file(const std::string& name) { return os::find_file(IO().dir, name); }
 std::string job_out(const std::string& name) { return os::write_path(IO().dir, name); }
-
-int run_engine(const std::string& dir, std::istream& in, std::ostream& out) { return run_engine(dir, in, out, -1); }
-
-int run_engine(const std::string& dir, std::istream& in, std::ostream& out, int in_fd) {
-  EngineIO saved = IO();
-  IO() = EngineIO{&out, &in, dir, in_fd};
-  int status = 0;
-  try {
-    MAIN();
-  } catch (const EngineStop& s) {
-    status = s.status;
-  }
-  // The coupling link lives as long as the run: closed here, as at the end
-  // of the process.
-  reset_coupling();
-  out.flush();
-  IO() = saved;
-  return status;
-}
 
 }  // namespace kx

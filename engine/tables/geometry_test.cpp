@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "driver/geometry.h"
-#include "input/state.h"
+#include "tables/geometry.h"
+#include "tables/state.h"
 #include "input/structure_testkit.h"
 
 using namespace kx;

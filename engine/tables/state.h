@@ -26,7 +26,7 @@
 #pragma once
 #include <vector>
 
-#include "input/model.h"
+#include "tables/model.h"
 
 namespace kx {
 

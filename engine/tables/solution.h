@@ -10,8 +10,8 @@
 #pragma once
 #include <vector>
 
-#include "input/model.h"
-#include "input/tables.h"
+#include "tables/model.h"
+#include "tables/tables.h"
 #include "mkl/mkl.h"
 
 namespace kx {
@@ -82,5 +82,12 @@ void ALLOCWORK();
 
 // Clears the triplet count and KR (before each stiffness pass).
 void clear_stiffness();
+
+// Clears the per-DOF link shear table and the members' late-iteration shear
+// counters (start of a stage).
+void clear_stage_shear_tables();
+
+// Releases the work arrays (end of the run).
+void release_work_arrays();
 
 }  // namespace kx

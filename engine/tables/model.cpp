@@ -1,4 +1,4 @@
-#include "input/model.h"
+#include "tables/model.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "driver/csr.h"
+#include "mkl/csr.h"
 
 namespace kx {
 

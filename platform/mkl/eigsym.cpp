@@ -1,4 +1,4 @@
-#include "driver/eigsym.h"
+#include "mkl/eigsym.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "driver/geometry.h"
+#include "tables/geometry.h"
 
 #include <cmath>
 #include <memory>
 #include <string>
 
 #include "common/fortfmt.h"
-#include "driver/runtime.h"
-#include "input/state.h"
+#include "runtime/runtime.h"
+#include "tables/state.h"
 
 namespace kx {
 

@@ -1,4 +1,4 @@
-#include "input/state.h"
+#include "tables/state.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,9 @@
-#include "driver/solution.h"
+#include "tables/solution.h"
 
 #include <algorithm>
 #include <memory>
 
-#include "driver/geometry.h"
-#include "driver/stage_hooks.h"
+#include "tables/geometry.h"
 
 namespace kx {
 
@@ -46,13 +45,13 @@ void clear_stiffness() {
   std::fill(W.KR.begin(), W.KR.end(), 0.0);
 }
 
-void CLEAR_STAGE_SHEAR_TABLES() {
+void clear_stage_shear_tables() {
   Solution& W = SOL();
   W.LINKSHEAR.fill(0.0);
   W.MEMSHCNT.fill(0);
 }
 
-void RELEASE_WORK_ARRAYS() {
+void release_work_arrays() {
   Solution& W = SOL();
   W.TRIPV = {};
   W.TRIPC = {};

@@ -1,8 +1,9 @@
 // Run-time services of the engine: the console streams, the job folder,
 // messages in the engine's forms, waiting for Enter, and stopping the run.
 //
-// A stop is an exception (EngineStop) caught by run_engine(), so a test can
-// run several jobs in one process and see the exit status of each.
+// A stop is an exception (EngineStop) caught by run_engine() (driver/main.h),
+// so a test can run several jobs in one process and see the exit status of
+// each.
 #pragma once
 #include <initializer_list>
 #include <iosfwd>
@@ -54,11 +55,5 @@ extern const char* const TERMINATED;  // "           EXECUTION IS TERMINATED.*"
 std::string job_file(const std::string& name);
 // Path to write a file of the job folder.
 std::string job_out(const std::string& name);
-
-// Runs MAIN in dir with the given console; returns the exit status.
-int run_engine(const std::string& dir, std::istream& in, std::ostream& out);
-// The same, with `in` reading the descriptor in_fd through its own buffer, so
-// that the waits of a coupled run on the coordinator's lines can be bounded.
-int run_engine(const std::string& dir, std::istream& in, std::ostream& out, int in_fd);
 
 }  // namespace kx
