@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "driver/runtime.h"
+#include "driver/main.h"
 #include "net/carrier.h"
 
 int main() {

@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "common/textfile.h"
-#include "driver/geometry.h"
-#include "driver/runtime.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
 #include "net/carrier.h"
 #include "net/tcp.h"
 

@@ -4,12 +4,13 @@
 #include <string>
 
 #include "driver/coupling.h"
-#include "driver/geometry.h"
-#include "driver/runtime.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
 #include "driver/stages.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "output/resultbin.h"
+#include "tables/solution.h"
 
 namespace kx {
 
@@ -75,7 +76,13 @@ void CHECKFINITE(ResultSet which) {
       for (double v : r.crack) ok = ok && std::isfinite(v);
       if (!ok) nonfinite_stop("LAYER RESULT");
     }
-  if (!SAVED_STATE_FINITE(STG().TIME)) nonfinite_stop("LAYER OR BAR STATE");
+  for (int m = 1; m <= nm; ++m) {
+    const DeepRes& d = S.DEEPRES(m);
+    for (double v : {d.VCLZ, d.VS, d.VCI, d.VD, d.MOMENT1, d.MOMENT2, d.THETA1, d.THETA2, d.DELTAC, d.angle, d.P1,
+                     d.P2, d.Q})
+      if (!std::isfinite(v)) nonfinite_stop("DEEP-MEMBER RESULT");
+  }
+  if (!SAVED_STATE_FINITE(STG().TIME, SOL().MEMINACT)) nonfinite_stop("LAYER OR BAR STATE");
 }
 
 }  // namespace kx

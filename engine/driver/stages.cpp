@@ -11,10 +11,10 @@
 #include "common/textfile.h"
 #include "input/jobfile.h"
 #include "driver/finite.h"
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "driver/stage_hooks.h"
 #include "input/loads.h"
-#include "input/state.h"
+#include "tables/state.h"
 #include "os/console.h"
 #include "os/files.h"
 #include "output/stagefname.h"
@@ -22,17 +22,8 @@
 namespace kx {
 
 namespace {
-std::unique_ptr<StageRun>& holder() {
-  static std::unique_ptr<StageRun> s = std::make_unique<StageRun>();
-  return s;
-}
-
 bool dynamic_mode(int ianmode) { return ianmode == 3 || ianmode == 4; }
 }  // namespace
-
-StageRun& STG() { return *holder(); }
-
-void reset_stage_run() { holder() = std::make_unique<StageRun>(); }
 
 void RESETLOADSTATE() {
   Model& M = MDL();

@@ -3,8 +3,8 @@
 #include "common/fixedcol.h"
 #include "common/fortfmt.h"
 #include "common/textfile.h"
-#include "driver/runtime.h"
-#include "input/model.h"
+#include "runtime/runtime.h"
+#include "tables/model.h"
 
 namespace kx {
 

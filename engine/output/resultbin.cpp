@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
-#include "driver/stage_hooks.h"
-#include "driver/stages.h"
+#include "runtime/runtime.h"
 #include "input/jobfile.h"
 #include "input/loads.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "output/convratio.h"
 #include "output/stagefname.h"
 #include "output/textrec.h"
@@ -550,29 +547,21 @@ BinArgs stage_bin_args(int stage, int outno, double conv) {
   return a;
 }
 
-int READSEED(double& time) {
+int READSEED(double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
   const std::string name = FNAME(M.SEEDNAME, ".A5R");
   if (name == FNAME("NULL", ".A5R")) return 0;
   if (job_file(trim_name(name)).empty()) fatal({"*ERROR* SEED FILE IS MISSING.", TERM8});
   BinArgs a;
   a.seedname = M.SEEDNAME;
-  RESULTBIN(a, time, 2, SOL().MEMINACT);
+  RESULTBIN(a, time, 2, inact);
   return 1;
 }
 
-// End-of-stage hook of the stage loop: the binary results of output stage
-// iout (the loop has applied the results option).
-void WRITE_BINARY_RESULTS(int iout) {
-  const Model& M = MDL();
-  StageRun& R = STG();
-  BinArgs a = stage_bin_args(M.ISTAGE1 + R.NSTG - 1, iout, SOL().CONVF);
-  RESULTBIN(a, R.TIME, 1, SOL().MEMINACT);
-}
-
-bool SAVED_STATE_FINITE(double time) {
+bool SAVED_STATE_FINITE(double time, const Tab1<int, MAXMEMB>& inact) {
   FiniteCheck c;
-  state_section(c, time, SOL().MEMINACT);
+  Tab1<int, MAXMEMB> flags = inact;
+  state_section(c, time, flags);
   return c.finite;
 }
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "testkit.h"
 
 namespace {

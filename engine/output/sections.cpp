@@ -4,7 +4,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "input/state.h"
+#include "tables/state.h"
 #include "output/a5e_parts.h"
 
 namespace kx {

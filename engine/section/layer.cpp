@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "section/concrete_comp.h"
 #include "section/concrete_tens.h"
 #include "section/confine.h"

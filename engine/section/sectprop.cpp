@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "input/model.h"
+#include "tables/model.h"
 
 namespace kx {
 
@@ -69,7 +69,7 @@ double cracked_inertia(int t, bool fromTop, double* xna) {
   // in steps of 10 mm and then a few refinements; the limit only keeps a
   // section that is deeper than any real one (where x + 10 may equal x) from
   // searching without end.
-  const long long limit = 10000000;
+  const long long limit = 1000000;
   for (long long pass = 0; pass < limit; ++pass) {
     moments(t, fromTop, x, S, I);
     // A non-finite moment (a zero modulus) would never settle: stop there too.

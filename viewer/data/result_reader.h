@@ -76,5 +76,7 @@ class CResultReader {
 
  private:
   void CloseStatus();
+  void ReadLoadCaseRows();
   MeshFactory factory_;
+  bool job_reached_structure_ = false;
 };
