@@ -35,8 +35,6 @@ class FakePanel : public CViewOptionsPanel {
     playing.push_back(p);
     during_build += mesh->IsBuilding();
   }
-  int GetDiagramValues() const override { return 0; }
-  float GetDiagramScale() const override { return 10; }
   const CMesh3d* mesh;
   int layer_lines = 0;
   bool armed = false;
@@ -204,8 +202,11 @@ TEST_F(DeformedGl, BarsShowTheirStatesInColourWidthAndPattern) {
   mesh->result_family = kFamilyReinforcement;
   mesh->result_component = 1;
   SetBar(1, 0, 100, 0.5f);
-  for (const FbItem& l : kxtest::OfKind(Draw(), FbItem::kLine))
-    if (std::fabs(l.v[0].y - Wy(0.825f)) < 0.01f) EXPECT_TRUE(SameColour(l.v[0], 0, 0, 0));
+  for (const FbItem& l : kxtest::OfKind(Draw(), FbItem::kLine)) {
+    if (std::fabs(l.v[0].y - Wy(0.825f)) < 0.01f) {
+      EXPECT_TRUE(SameColour(l.v[0], 0, 0, 0));
+    }
+  }
 }
 
 TEST_F(DeformedGl, StressLabelsShowTheFirstAndLastBarAboveTheThreshold) {

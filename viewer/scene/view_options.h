@@ -20,8 +20,4 @@ class CViewOptionsPanel {
   // Starts (non-zero) or stops automatic stage playback; stopping also sets
   // the play button back to "Play".
   virtual void SetPlaying(int playing) = 0;
-  // The force diagrams: print the values ("Diagram Values (kN && m)"), and
-  // the diagram scale (the user's deformation factor).
-  virtual int GetDiagramValues() const = 0;
-  virtual float GetDiagramScale() const = 0;
 };
