@@ -34,7 +34,11 @@ double relchange(double a, double b) {
   return s > 1e-30 ? d / s : 0.0;
 }
 
+thread_local long long* thread_counts = nullptr;
+
 }  // namespace
+
+void set_thread_layer_counts(long long* counts3) { thread_counts = counts3; }
 
 int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
   const Model& M = MDL();
@@ -560,9 +564,15 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
   }
 
   // Counters.
-  S.CONVCNT(3) += 1;
-  if (pass >= 50) S.CONVCNT(2) += 1;
-  if (pass >= 120) S.CONVCNT(1) += 1;
+  if (thread_counts != nullptr) {
+    thread_counts[2] += 1;
+    if (pass >= 50) thread_counts[1] += 1;
+    if (pass >= 120) thread_counts[0] += 1;
+  } else {
+    S.CONVCNT(3) += 1;
+    if (pass >= 50) S.CONVCNT(2) += 1;
+    if (pass >= 120) S.CONVCNT(1) += 1;
+  }
   return pass;
 }
 

@@ -31,6 +31,12 @@ struct LayerCall {
   int iterMark = 0;     // iteration at which MOCA asks for a crack check
 };
 
+// Layer-update counters of this thread: calls that ran the inner loop to its
+// limit, calls that needed 50 passes or more, all calls (the order of
+// CONVCNT). Without a block of its own (nullptr) a thread counts into
+// CONVCNT; the parallel section analysis gives each thread one and adds them.
+void set_thread_layer_counts(long long* counts3);
+
 // Evaluates layer i of member m with its state L and the factor blocks of
 // the layer; returns the number of inner passes made.
 int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R);
