@@ -14,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/runtime.h"
+#include "driver/main.h"
+#include "runtime/runtime.h"
 
 namespace bench {
 
