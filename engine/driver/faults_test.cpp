@@ -138,6 +138,12 @@ std::vector<FaultCase> fault_cases() {
       {"ConcreteStrengthZero", "cantilever",
        [](const JobDir& d) { replace_text(d, "CANT.S5R", "    1  35.0  0.0", "    1   0.0  0.0"); },
        {" I/O ERROR: CONCRETE STRENGTH FC MUST BE POSITIVE", " (LINE:   50)", TERM_IO}},
+      // The shear stress of a layer with transverse steel is taken over its width.
+      {"LayerWithTransverseSteelAndNoWidth", "cantilever",
+       [](const JobDir& d) {
+         replace_text(d, "CANT.S5R", "    1  25.0  300.0  0.35  0.0  16", "    1  25.0    0.0  0.35  0.0  16");
+       },
+       {" I/O ERROR: CONCRETE LAYER WITH RHO-T MUST HAVE A POSITIVE WIDTH", " (LINE:   63)", TERM_IO}},
       // 3. Results that overflow: a huge nodal load, a first-mode damping
       // ratio of 50, a ground-acceleration factor or record value of 1e308,
       // coordinator displacements of 1e300.
@@ -287,6 +293,26 @@ TEST(Faults, RerunThatSucceedsLeavesExactlyItsOwnStages) {
   want.insert("CANT_11.A5E");
   want.insert("CANTB_01.A5E");
   EXPECT_EQ(stage_files(d), want);
+}
+
+// A restart whose seed carries a stage number of its own range keeps the
+// seed: it is the state the run started from, not a result of an earlier run
+// to be cleared away.
+TEST(Faults, RerunKeepsTheSeedItStartedFrom) {
+  JobDir d;
+  d.copy_example("cantilever");
+  ASSERT_EQ(kxtest::run(d).status, 0);
+  replace_text(d, "KOLVEX.JOB", "Seed File Name                               NULL",
+               "Seed File Name                               CANT_10");
+  kxtest::set_case(d, "CANTL", 0.0, 2.0, 1.0);  // three stages, numbered from 1 again
+  const std::string seed = d.read("CANT_10.A5R");
+  kxtest::RunResult r = kxtest::run(d);
+  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+  std::set<std::string> want{"CANT_10.A5R"};
+  for (int k = 1; k <= 3; ++k)
+    for (const char* ext : {".A5E", ".A5R"}) want.insert("CANT_0" + std::to_string(k) + ext);
+  EXPECT_EQ(stage_files(d), want);
+  EXPECT_EQ(d.read("CANT_10.A5R"), seed);
 }
 
 }  // namespace

@@ -76,6 +76,12 @@ void CHECKFINITE(ResultSet which) {
       for (double v : r.crack) ok = ok && std::isfinite(v);
       if (!ok) nonfinite_stop("LAYER RESULT");
     }
+  for (int m = 1; m <= nm; ++m) {
+    const DeepRes& d = S.DEEPRES(m);
+    for (double v : {d.VCLZ, d.VS, d.VCI, d.VD, d.MOMENT1, d.MOMENT2, d.THETA1, d.THETA2, d.DELTAC, d.angle, d.P1,
+                     d.P2, d.Q})
+      if (!std::isfinite(v)) nonfinite_stop("DEEP-MEMBER RESULT");
+  }
   if (!SAVED_STATE_FINITE(STG().TIME, SOL().MEMINACT)) nonfinite_stop("LAYER OR BAR STATE");
 }
 

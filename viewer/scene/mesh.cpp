@@ -44,13 +44,17 @@ void CMesh3d::FlushMessages() {
   for (const std::string& m : held) ShowMessage(m);
 }
 
+// The stage count is that of the last build; a drawer called before any build
+// counts one stage, so an index is never lowered below 0.
 void CMesh3d::ClampStage(int& index) const {
-  if (index > stage_count - 1) index = stage_count - 1;
+  const int last = std::max(1, stage_count) - 1;
+  if (index > last) index = last;
 }
 
 void CMesh3d::ClampCurrentStage() {
-  if (current_stage_index <= stage_count - 1) return;
-  current_stage_index = stage_count - 1;
+  const int last = std::max(1, stage_count) - 1;
+  if (current_stage_index <= last) return;
+  current_stage_index = last;
   if (CStageControl* sc = StageControl()) sc->SetCurrentStage(current_stage_index);
 }
 
@@ -68,7 +72,7 @@ bool CMesh3d::IsOutputMember(int number) const {
 
 const CNodeResult* CMesh3d::NodeDisplacement(int node) const {
   const CRecordList<CNodeResult>& list = alternate_results ? alternate_node_results : node_results;
-  return list.GetAt(node + (node_count + 2) * result_stage_index);
+  return list.GetAt(node + (GetNodeCount() + 2) * result_stage_index);
 }
 
 int CMesh3d::LoadListCount(int loadCase) const {

@@ -115,6 +115,14 @@ TEST(Mesh, StageSteppingKeepsTheStageControlInStepAndIsClampedWhenDrawn) {
   int index = 3;
   mesh->ClampStage(index);
   EXPECT_EQ(index, 3);
+  // Before any build the count is unknown: one stage, never below index 0.
+  CMesh3d fresh;
+  index = 2;
+  fresh.ClampStage(index);
+  EXPECT_EQ(index, 0);
+  fresh.result_stage_index = 0;
+  fresh.ClampStage(fresh.result_stage_index);
+  EXPECT_EQ(fresh.result_stage_index, 0);
   // The mesh takes the stage control's stage.
   sc->SetCurrentStage(2);
   mesh->SetCurrentStage();
