@@ -1,5 +1,6 @@
 #include "probe_host.h"
 
+#include <wx/dialog.h>
 #include <wx/filehistory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
@@ -137,6 +138,11 @@ class Host : public winui::ProbeHost {
       for (size_t i = 0; i < h->GetCount(); ++i) out << "recent." << i + 1 << " = " << Utf8(h->GetHistoryFile(i)) << "\n";
       out << "documents = " << dm->GetDocumentsVector().size() << "\n";
     }
+    int dialogs = 0;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = wxDynamicCast(w, wxDialog))
+        if (d->IsShown()) out << "dialog." << ++dialogs << " = " << Utf8(d->GetTitle()) << "\n";
+    out << "shown_dialogs = " << dialogs << "\n";
     const pelix::LoadStatusLines& lines = CLoadStatusDlg::LastLines();
     out << "load_status_window = " << (CLoadStatusDlg::LastWindowOpen() ? "open" : "closed") << "\n";
     for (int i = 0; i < pelix::LoadStatusLines::kLineCount; ++i)
