@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "driver/geometry.h"
-#include "driver/solution.h"
+#include "tables/geometry.h"
+#include "tables/solution.h"
 #include "driver/solve.h"
 #include "driver/stiffness.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "mkl/mkl.h"
 
 using namespace kx;

@@ -59,6 +59,13 @@ TEST(FreeFormat, TableOfSets) {
       {"1 2\n", 3, {1, 2, -9, -9}, ReadStatus::end_of_file, 1},
       {"1 abc 3\n", 3, {1, -9, -9, -9}, ReadStatus::bad_value, 1},
       {"\t1\t2e1 ,  3.\n", 3, {1, 20, 3, -9}, ReadStatus::ok, 1},
+      // A repeat count beyond what the set still needs is a reading error,
+      // however large; one past the end of the set is never looked at.
+      {"2*1 3*4\n", 4, {1, 1, -9, -9}, ReadStatus::bad_value, 1},
+      {"999999999*1 /\n", 3, {-9, -9, -9, -9}, ReadStatus::bad_value, 1},
+      {"99999999999999999999*1\n", 3, {-9, -9, -9, -9}, ReadStatus::bad_value, 1},
+      {"4 999999999*7\n", 1, {4, -9, -9, -9}, ReadStatus::ok, 1},
+      {"1\n3*\n", 4, {1, -9, -9, -9}, ReadStatus::ok, 2},
   };
   for (const Case& c : cases) {
     auto lines = split_lines(c.text);

@@ -1,5 +1,7 @@
 #include "freefmt.h"
 
+#include <utility>
+
 #include "fixedcol.h"
 
 namespace kx {
@@ -9,6 +11,11 @@ namespace {
 struct Token {
   enum Kind { Value, Null, Slash } kind;
   std::string text;
+  // r of an "r*v" or "r*" form (1 otherwise); the copies are handed out one
+  // by one, so a count costs no memory before the read has checked it.
+  long long count = 1;
+  std::string written;  // the form as written, for the reading error
+  Token(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
 };
 
 // Splits one line into value, null and slash tokens.
@@ -21,13 +28,13 @@ void tokenize(const std::string& line, std::vector<Token>& out, bool& value_sinc
       continue;
     }
     if (c == ',') {
-      if (!value_since_comma) out.push_back({Token::Null, {}});
+      if (!value_since_comma) out.emplace_back(Token::Null);
       value_since_comma = false;
       ++i;
       continue;
     }
     if (c == '/') {
-      out.push_back({Token::Slash, {}});
+      out.emplace_back(Token::Slash);
       return;  // nothing after a slash belongs to the set
     }
     std::string tok;
@@ -46,20 +53,32 @@ void tokenize(const std::string& line, std::vector<Token>& out, bool& value_sinc
         }
         tok.push_back(line[i++]);
       }
-      out.push_back({Token::Value, "'" + tok});
+      out.emplace_back(Token::Value, "'" + tok);
     } else {
       while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != ',' && line[i] != '/' &&
              line[i] != '\r')
         tok.push_back(line[i++]);
-      // r*v and r* forms
+      // r*v and r* forms; a count too large for an int is kept as such so
+      // that the read rejects it rather than taking the token as a value.
       size_t star = tok.find('*');
-      int r = 0;
-      if (star != std::string::npos && star > 0 && parse_int(tok.substr(0, star), r) && r > 0) {
+      long long r = 0;
+      if (star != std::string::npos && star > 0) {
+        int ri = 0;
+        bool digits = star <= 18;
+        for (size_t d = 0; digits && d < star; ++d) digits = tok[d] >= '0' && tok[d] <= '9';
+        if (digits)
+          r = std::stoll(tok.substr(0, star));
+        else if (parse_int(tok.substr(0, star), ri))
+          r = ri;
+      }
+      if (r > 0) {
         std::string v = tok.substr(star + 1);
-        for (int k = 0; k < r; ++k)
-          out.push_back(v.empty() ? Token{Token::Null, {}} : Token{Token::Value, v});
+        Token t = v.empty() ? Token(Token::Null) : Token(Token::Value, v);
+        t.count = r;
+        t.written = tok;
+        out.push_back(std::move(t));
       } else {
-        out.push_back({Token::Value, tok});
+        out.emplace_back(Token::Value, tok);
       }
     }
     value_since_comma = true;
@@ -67,6 +86,23 @@ void tokenize(const std::string& line, std::vector<Token>& out, bool& value_sinc
 }
 
 }  // namespace
+
+bool FreeReader::store(const Target& tg, const std::string& text) {
+  if (tg.kind == Target::Text) {
+    *static_cast<std::string*>(tg.p) = (!text.empty() && text[0] == '\'') ? text.substr(1) : text;
+    return true;
+  }
+  bool ok;
+  if (tg.kind == Target::Int) {
+    int v;
+    if ((ok = parse_int(text, v))) *static_cast<int*>(tg.p) = v;
+  } else {
+    double v;
+    if ((ok = parse_real(text, v))) *static_cast<double*>(tg.p) = v;
+  }
+  if (!ok) bad_ = text;
+  return ok;
+}
 
 ReadStatus FreeReader::read_impl(std::vector<Target>& targets) {
   size_t k = 0;
@@ -89,27 +125,15 @@ ReadStatus FreeReader::read_impl(std::vector<Target>& targets) {
     last_ = ++next_;
     for (const Token& t : toks) {
       if (t.kind == Token::Slash) return ReadStatus::ok;
-      if (t.kind == Token::Value) {
-        const Target& tg = targets[k];
-        if (tg.kind == Target::Text) {
-          *static_cast<std::string*>(tg.p) = (!t.text.empty() && t.text[0] == '\'') ? t.text.substr(1) : t.text;
-        } else if (tg.kind == Target::Int) {
-          int v;
-          if (!parse_int(t.text, v)) {
-            bad_ = t.text;
-            return ReadStatus::bad_value;
-          }
-          *static_cast<int*>(tg.p) = v;
-        } else {
-          double v;
-          if (!parse_real(t.text, v)) {
-            bad_ = t.text;
-            return ReadStatus::bad_value;
-          }
-          *static_cast<double*>(tg.p) = v;
-        }
+      // A repeat count may not reach past the end of the set: the read needs
+      // no more values than it has targets.
+      if (t.count > static_cast<long long>(targets.size() - k)) {
+        bad_ = t.written;
+        return ReadStatus::bad_value;
       }
-      if (++k == targets.size()) break;  // rest of the line is ignored
+      for (long long copy = 0; copy < t.count; ++copy, ++k)
+        if (t.kind == Token::Value && !store(targets[k], t.text)) return ReadStatus::bad_value;
+      if (k == targets.size()) break;  // rest of the line is ignored
     }
   }
   return ReadStatus::ok;

@@ -4,8 +4,9 @@
 // blanks, tabs or commas, continuing onto the following lines until the set is
 // complete. A slash ends the set early and leaves the remaining targets as
 // they were; "r*v" stands for r copies of v and "r*" for r null values (a null
-// value also leaves its target unchanged, as do two commas in a row). The rest
-// of the line on which a set ends is ignored.
+// value also leaves its target unchanged, as do two commas in a row). A
+// repeat count larger than the number of values the set still needs is a
+// bad value. The rest of the line on which a set ends is ignored.
 #pragma once
 #include <string>
 #include <vector>
@@ -48,6 +49,7 @@ class FreeReader {
 
  private:
   ReadStatus read_impl(std::vector<Target>& targets);
+  bool store(const Target& tg, const std::string& text);
   const std::vector<std::string>* lines_;
   size_t next_ = 0;
   size_t last_ = 0;

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "driver/runtime.h"
+#include "driver/main.h"
+#include "runtime/runtime.h"
 
 namespace kxtest {
 

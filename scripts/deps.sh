@@ -2,6 +2,15 @@
 # Installs the Debian 12 packages the build needs (skipped when present).
 set -euo pipefail
 pkgs=(build-essential cmake libgtest-dev libgmock-dev libeigen3-dev libbenchmark-dev liblapack-dev)
+# The readers' fuzz target (scripts/fuzz.sh): clang with libFuzzer and the
+# sanitizer run-times.
+pkgs+=(clang libclang-rt-14-dev)
+# The viewer: wxWidgets with its GL canvas, Mesa GL and GLU, freeglut, FreeType
+# and the DejaVu fonts for the scene's text.
+pkgs+=(libwxgtk3.2-dev libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev libx11-dev
+  libfreetype-dev fonts-dejavu-core)
+# The viewer's tests: an X server of their own, and the image, movie and print checkers.
+pkgs+=(xvfb xauth imagemagick ffmpeg poppler-utils ghostscript)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

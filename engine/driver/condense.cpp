@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "driver/csr.h"
+#include "mkl/csr.h"
 #include "mkl/mkl.h"
 
 namespace kx {

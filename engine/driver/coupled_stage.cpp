@@ -6,11 +6,11 @@
 
 #include "driver/coupling.h"
 #include "driver/dynamic.h"
-#include "driver/solution.h"
+#include "tables/solution.h"
 #include "driver/stage_hooks.h"
 #include "driver/stages.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "output/writee5e.h"
 
 namespace kx {

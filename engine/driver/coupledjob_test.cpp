@@ -17,15 +17,16 @@
 
 #include "driver/coupling.h"
 #include "driver/dynamic.h"
-#include "driver/geometry.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
+#include "tables/geometry.h"
+#include "driver/main.h"
+#include "runtime/runtime.h"
+#include "tables/solution.h"
 #include "driver/stiffness.h"
 #include "driver/testcoord.h"
 #include "driver/tipmass_job.h"
 #include "driver/stages.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "testkit.h"
 
 using kxtest::CoordConfig;

@@ -14,8 +14,8 @@
 #include <sstream>
 
 #include "common/textfile.h"
-#include "driver/geometry.h"
-#include "driver/runtime.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
 #include "net/carrier.h"
 #include "net/tcp.h"
 
@@ -66,8 +66,13 @@ std::string read_line(const std::string& what) {
   if (C().bin) C().bin->flush();
   CON().flush();
   std::string line;
-  if (!IO().in || !std::getline(*IO().in, line))
-    link_stop({"*ERROR* COUPLING INPUT ENDED WHILE READING " + what + "."});
+  const net::LineStatus st =
+      IO().in ? net::read_line_within(*IO().in, IO().in_fd, C().settings.reply_timeout_ms(), line)
+              : net::LineStatus::end;
+  if (st == net::LineStatus::timeout)
+    link_stop({"*ERROR* NO COUPLING INPUT WITHIN " + num(C().settings.reply_timeout_s) + " s WHILE READING " +
+               what + "."});
+  if (st != net::LineStatus::ok) link_stop({"*ERROR* COUPLING INPUT ENDED WHILE READING " + what + "."});
   if (!line.empty() && line.back() == '\r') line.pop_back();
   return line;
 }
@@ -200,7 +205,7 @@ void file_write(const std::string& name, const Bytes& b) {
 Bytes file_read(const std::string& name, size_t n, int poll_ms) {
   const std::string path = job_out(name);
   if (poll_ms > 0) {
-    if (!net::wait_for_file(path, poll_ms, C().settings.reply_timeout_s * 1000))
+    if (!net::wait_for_file(path, poll_ms, C().settings.reply_timeout_ms()))
       link_stop({"*ERROR* EXCHANGE FILE " + name + " DID NOT APPEAR WITHIN " + num(C().settings.reply_timeout_s) +
                  " s."});
   }
@@ -346,20 +351,22 @@ CouplingSettings read_coupling_settings() {
     auto bad = [&] {
       link_stop({"*ERROR* COUPLING.INI LINE " + num(no) + ": BAD VALUE OF " + key + ": " + val});
     };
-    auto positive = [&](int& out) {
+    auto positive = [&](int& out, int most) {
       int v = 0;
-      if (!parse_int(val, v) || val.empty() || v < 1) bad();
+      if (!parse_int(val, v) || val.empty() || v < 1 || v > most)
+        link_stop({"*ERROR* COUPLING.INI LINE " + num(no) + ": BAD VALUE OF " + key + ": " + val,
+                   "        ALLOWED 1 TO " + num(most) + "."});
       out = v;
     };
     if (key == "address") {
       if (!net::valid_ipv4(val)) bad();
       s.address = val;
     } else if (key == "connect_timeout") {
-      positive(s.connect_timeout_s);
+      positive(s.connect_timeout_s, CouplingSettings::MAX_TIMEOUT_S);
     } else if (key == "retry_pause") {
-      positive(s.retry_pause_ms);
+      positive(s.retry_pause_ms, CouplingSettings::MAX_PAUSE_MS);
     } else if (key == "reply_timeout") {
-      positive(s.reply_timeout_s);
+      positive(s.reply_timeout_s, CouplingSettings::MAX_TIMEOUT_S);
     } else {
       link_stop({"*ERROR* COUPLING.INI LINE " + num(no) + ": UNKNOWN SETTING " + key});
     }
@@ -395,9 +402,9 @@ void COUPLESETUP(int NDOF, int NDOFT, const int* EQNUM) {
     cline("Enter port number:");
     int port = read_int("THE PORT NUMBER");
     net::ConnectOptions o;
-    o.timeout_ms = c.settings.connect_timeout_s * 1000;
+    o.timeout_ms = 1000LL * c.settings.connect_timeout_s;
     o.pause_ms = c.settings.retry_pause_ms;
-    o.recv_timeout_ms = c.settings.reply_timeout_s * 1000;
+    o.recv_timeout_ms = c.settings.reply_timeout_ms();
     int st = net::SOCKCONNECT(c.settings.address, port, o, c.sock);
     if (st != 0)
       link_stop({"*ERROR* NO COORDINATOR AT " + c.settings.address + " PORT " +

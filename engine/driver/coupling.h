@@ -33,13 +33,19 @@ class ByteSink;
 //   address         = 127.0.0.1   coordinator IPv4 address
 //   connect_timeout = 60          seconds of connection attempts
 //   retry_pause     = 100         milliseconds between two attempts
-//   reply_timeout   = 600         seconds to wait for a TCP reply or for
-//                                 "Tovan_Out.bin"
+//   reply_timeout   = 600         seconds to wait for any reply of the
+//                                 coordinator: a TCP receive, an exchange
+//                                 file, a line on standard input
+// Time-outs are 1 to MAX_TIMEOUT_S seconds (a year), the pause 1 to
+// MAX_PAUSE_MS milliseconds; the waits count in 64-bit milliseconds.
 struct CouplingSettings {
+  static constexpr int MAX_TIMEOUT_S = 31536000;
+  static constexpr int MAX_PAUSE_MS = 60000;
   std::string address = "127.0.0.1";
   int connect_timeout_s = 60;
   int retry_pause_ms = 100;
   int reply_timeout_s = 600;
+  long long reply_timeout_ms() const { return 1000LL * reply_timeout_s; }
 };
 // Reads COUPLING.INI of the job folder (defaults when it is absent); a bad
 // value stops the run.

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "driver/testcoord.h"
 #include "testkit.h"
 

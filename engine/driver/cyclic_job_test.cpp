@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "input/model.h"
+#include "tables/model.h"
 #include "testkit.h"
 
 namespace {

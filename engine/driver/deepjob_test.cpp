@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "testkit.h"
 
 using namespace kx;

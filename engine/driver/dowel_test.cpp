@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/geometry.h"
+#include "tables/geometry.h"
 #include "driver/memupdate.h"
-#include "input/state.h"
+#include "tables/state.h"
 #include "input/structure_testkit.h"
 
 using namespace kx;

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "driver/condense.h"
-#include "input/model.h"
-#include "input/tables.h"
+#include "tables/model.h"
+#include "tables/tables.h"
 
 namespace kx {
 

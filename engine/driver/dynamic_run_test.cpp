@@ -8,10 +8,10 @@
 #include <string>
 
 #include "driver/dynamic.h"
-#include "driver/geometry.h"
+#include "tables/geometry.h"
 #include "driver/stages.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "driver/tipmass_job.h"
 #include "testkit.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "testkit.h"
 
 namespace {

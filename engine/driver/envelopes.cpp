@@ -9,8 +9,8 @@
 
 #include "driver/dynamic.h"
 #include "driver/stage_hooks.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 
 namespace kx {
 

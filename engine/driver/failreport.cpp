@@ -10,11 +10,11 @@
 #include <string>
 
 #include "common/fortfmt.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
+#include "runtime/runtime.h"
+#include "tables/solution.h"
 #include "driver/stage_hooks.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 
 namespace kx {
 

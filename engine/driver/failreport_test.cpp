@@ -12,12 +12,12 @@
 #include <string>
 
 #include "driver/dynamic.h"
-#include "driver/geometry.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
+#include "tables/solution.h"
 #include "driver/stage_hooks.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "testkit.h"
 
 using namespace kx;

@@ -4,10 +4,10 @@
 #include <regex>
 #include <string>
 
-#include "driver/geometry.h"
-#include "driver/solution.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/geometry.h"
+#include "tables/solution.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "testkit.h"
 
 using kxtest::JobDir;

@@ -4,16 +4,17 @@
 
 #include "common/fortfmt.h"
 #include "driver/dynamic.h"
-#include "driver/geometry.h"
+#include "driver/finite.h"
+#include "tables/geometry.h"
 #include "driver/memupdate.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
+#include "runtime/runtime.h"
+#include "tables/solution.h"
 #include "driver/solve.h"
 #include "driver/stage_hooks.h"
 #include "driver/stages.h"
 #include "driver/stiffness.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "os/console.h"
 
 namespace kx {
@@ -329,11 +330,14 @@ void ITERATE(int n) {
 
     // 9. Solve (a coupled run exchanges with the coordinator instead).
     SOLVE();
+    CHECKFINITE(ResultSet::displacements);
 
     end_forces();
+    CHECKFINITE(ResultSet::end_forces);
 
     // 12. Section update (the section analyses account their own time).
     MEMUPDATE();
+    CHECKFINITE(ResultSet::section);
     if (iter == W.ITMARK) W.ITMARK = iter + 20;
     const long long t4 = os::clock_count();
 

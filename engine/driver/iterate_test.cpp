@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "driver/geometry.h"
+#include "tables/geometry.h"
 #include "driver/memupdate.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
+#include "runtime/runtime.h"
+#include "tables/solution.h"
 #include "driver/stages.h"
 #include "driver/stiffness.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "testkit.h"
 
 using namespace kx;

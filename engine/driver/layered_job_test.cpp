@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "driver/solution.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/solution.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "testkit.h"
 
 namespace {

@@ -1,19 +1,22 @@
 // The engine's main program: start-up in its fixed order, then the load
 // stages.
+#include "driver/main.h"
+
+#include <ostream>
 #include <string>
 
 #include "driver/coupling.h"
 #include "driver/dynamic.h"
-#include "driver/geometry.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
+#include "tables/solution.h"
 #include "driver/stages.h"
 #include "input/deepfile.h"
 #include "input/eqr.h"
 #include "input/jobfile.h"
 #include "input/loads.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "input/structure.h"
 #include "output/resultbin.h"
 #include "output/writeexp.h"
@@ -82,7 +85,7 @@ void MAIN() {
   // 7. State start values.
   INITSTATE();
   // 8. Seed file: restores the saved state of an earlier run.
-  rc.restart = READSEED(STG().TIME);
+  rc.restart = READSEED(STG().TIME, SOL().MEMINACT);
   // 9. Load files of the active load cases.
   READLOAD();
   // 10. Joint zones; 11. the deep-member file.
@@ -112,6 +115,25 @@ void MAIN() {
   // stage loop), the load stages and the run summary.
   rc.restart = 0;
   STAGELOOP(rc.clock0, rc.rate, rc.eigen_done);
+}
+
+int run_engine(const std::string& dir, std::istream& in, std::ostream& out) { return run_engine(dir, in, out, -1); }
+
+int run_engine(const std::string& dir, std::istream& in, std::ostream& out, int in_fd) {
+  EngineIO saved = IO();
+  IO() = EngineIO{&out, &in, dir, in_fd};
+  int status = 0;
+  try {
+    MAIN();
+  } catch (const EngineStop& s) {
+    status = s.status;
+  }
+  // The coupling link lives as long as the run: closed here, as at the end
+  // of the process.
+  reset_coupling();
+  out.flush();
+  IO() = saved;
+  return status;
 }
 
 }  // namespace kx

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "driver/geometry.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
+#include "tables/solution.h"
 #include "driver/stage_hooks.h"
 #include "driver/stages.h"
 #include "input/loads.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "os/console.h"
 #include "section/deepbeam.h"
 #include "section/moca.h"

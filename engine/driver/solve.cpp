@@ -3,14 +3,14 @@
 #include <string>
 
 #include "driver/coupling.h"
-#include "driver/csr.h"
+#include "mkl/csr.h"
 #include "driver/dynamic.h"
-#include "driver/geometry.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
+#include "tables/solution.h"
 #include "driver/stages.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "mkl/mkl.h"
 
 namespace kx {

@@ -1,5 +1,7 @@
 #include "driver/stages.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -7,26 +9,21 @@
 
 #include "common/fortfmt.h"
 #include "common/textfile.h"
-#include "driver/runtime.h"
+#include "input/jobfile.h"
+#include "driver/finite.h"
+#include "runtime/runtime.h"
 #include "driver/stage_hooks.h"
 #include "input/loads.h"
-#include "input/state.h"
+#include "tables/state.h"
 #include "os/console.h"
+#include "os/files.h"
+#include "output/stagefname.h"
 
 namespace kx {
 
 namespace {
-std::unique_ptr<StageRun>& holder() {
-  static std::unique_ptr<StageRun> s = std::make_unique<StageRun>();
-  return s;
-}
-
 bool dynamic_mode(int ianmode) { return ianmode == 3 || ianmode == 4; }
 }  // namespace
-
-StageRun& STG() { return *holder(); }
-
-void reset_stage_run() { holder() = std::make_unique<StageRun>(); }
 
 void RESETLOADSTATE() {
   Model& M = MDL();
@@ -215,12 +212,37 @@ void ENDOFSTAGE(int n) {
   // option: a failure must never pass unseen.
   STAGE_FAILURE_REPORTS(n);
   if (OUTPUTSTAGE(n)) {
+    CHECKFINITE(ResultSet::stage);
+    if (!R.series_cleared) CLEARSERIES();
     const long long elapsed = (os::clock_count() - R.clock0) / R.rate;
     if (M.IRESULT != 3) WRITE_ASCII_RESULTS(R.IOUTSTG, elapsed);
     if (M.IRESULT != 2 && (M.IRESULT != 4 || R.NEXTB > M.NSTAGE)) WRITE_BINARY_RESULTS(R.IOUTSTG);
   }
   if (M.MODELFMT == 2) COUPLED_STAGE_END(n);
   R.TSTORE += os::clock_count() - stamp;
+}
+
+void CLEARSERIES() {
+  const Model& M = MDL();
+  StageRun& R = STG();
+  R.series_cleared = true;
+  // Output stages the job can reach: one per block of NSUB stages, the
+  // loop running at least one stage.
+  const int nstage = M.NSTAGE < 1 ? 1 : M.NSTAGE;
+  const int nout = (nstage + R.NSUB - 1) / R.NSUB;
+  const std::string seed = trim(FNAME(M.SEEDNAME, ".A5R"));
+  for (int k = 0; k < nout; ++k)
+    for (const char* ext : {".A5E", ".A5R"}) {
+      const std::string name = stage_file_name(M.LSID, M.ISTAGE1 + k, ext);
+      // The seed the run started from stays, even when it carries a stage
+      // number of this run.
+      if (name.empty() || ::strcasecmp(name.c_str(), seed.c_str()) == 0) continue;
+      // Every spelling of the name: the readers look names up without
+      // regard to case.
+      for (std::string p = os::find_file(IO().dir, name); !p.empty(); p = os::find_file(IO().dir, name))
+        if (!os::remove_file(p))
+          fatal({"*ERROR* CANNOT REMOVE THE EARLIER RESULTS FILE " + name + ".", "        EXECUTION IS TERMINATED.*"});
+    }
 }
 
 namespace {

@@ -3,43 +3,9 @@
 // cyclic), the stage box on the console, the stage loads built from the case
 // tables, the end-of-stage work and, after the last stage, the run summary.
 #pragma once
-#include "input/model.h"
-#include "input/tables.h"
+#include "tables/stagerun.h"
 
 namespace kx {
-
-struct StageRun {
-  // --- run-time state of the five load-case slots (LFCUR is LCTAB(k).LFCUR) ---
-  Tab1<double, MAXLCASE> LFSIGN;  // direction of travel, +1 or -1
-  Tab1<int, MAXLCASE> LFCYCLE;    // cycle number
-  Tab1<int, MAXLCASE> LFREP;      // repetition counter
-
-  // --- stage stepping ---
-  int NSUB = 1;        // stages per output stage
-  double DTIME = 0;    // time step (s)
-  double TIME = 0;     // time (s)
-  int IOUTSTG = 0;     // output stage number
-  int NEXTB = 1;       // first stage of the next block of NSUB stages
-  int NSTG = 0;        // stage counter n, from 1
-
-  // --- loads of the current stage (sums over the cases of factor x table) ---
-  Tab1<double, MAXEQ> NODELOAD;      // nodal loads per DOF (kN, kN-mm)
-  Tab1<double, MAXEQ> PRESDISP;      // prescribed displacements per DOF
-  Tab2<double, 6, MAXMEMB> MEMFEF;   // member end actions AF1 SF1 BM1 AF2 SF2 BM2
-  Tab1<double, MAXMEMB> MEMPRESTR;   // concrete prestrain (milli-strain)
-  Tab2<double, 5, MAXMEMB> MEMTLOAD; // the five temperature-load values
-
-  // --- clock (integer counts) ---
-  long long clock0 = 0, rate = 1;
-  // Time accumulators of the summary. The iterations add to the calculation,
-  // stiffness, section-analysis, deep-member and load-stage times.
-  long long TINPUT = 0, TCALC = 0, TSTIFF = 0, TMOCA = 0, TDPBM = 0, TLSTG = 0, TSTORE = 0,
-            TANAL = 0;
-  int eigen_done = 0;
-};
-
-StageRun& STG();
-void reset_stage_run();
 
 // Start values of the load-case run state of all five slots (LFCUR 0,
 // LFSIGN +1, LFCYCLE 1, LFREP 1) and of the convergence counters.
@@ -64,6 +30,11 @@ void STAGEHEAD(int n);
 // envelopes, failure reports, results files of an output stage, the coupled
 // handshake; the storage time.
 void ENDOFSTAGE(int n);
+// Removes the results files (".A5E", ".A5R") of the job's load series for
+// every output stage the job can write, so that a folder never holds the
+// stages of two runs; files of other series and of other stage numbers
+// stay. Runs once, before the first results are written.
+void CLEARSERIES();
 // True when stage n is an output stage (results files are written).
 bool OUTPUTSTAGE(int n);
 // True when the loop ends after stage n.

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "driver/geometry.h"
-#include "driver/runtime.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
 #include "driver/stages.h"
 #include "input/loads.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "os/console.h"
 #include "testkit.h"
 

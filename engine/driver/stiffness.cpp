@@ -1,10 +1,10 @@
 #include "driver/stiffness.h"
 
 #include "driver/coupling.h"
-#include "driver/geometry.h"
-#include "driver/solution.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/geometry.h"
+#include "tables/solution.h"
+#include "tables/model.h"
+#include "tables/state.h"
 
 namespace kx {
 

@@ -257,6 +257,7 @@ struct CoordConfig {
   int scheme_sent = 0;     // scheme word actually sent (0: the scheme)
   int niface_sent = -1;    // interface count actually sent (-1: the list's size)
   int neig_sent = -1;      // eigen count actually sent (-1: eig's size)
+  double answer_scale = 1;  // mode 1: displacements sent back times this
 };
 
 struct Rec {
@@ -521,6 +522,7 @@ class Coordinator {
         dyn_next = false;
       } else {
         e.answer = solve(e);
+        for (double& x : e.answer) x *= cfg.answer_scale;
         if (cfg.close_after >= 0) {  // part of the answer, then hang up
           send(bytes(e.answer).substr(0, static_cast<size_t>(cfg.close_after)));
           ex.push_back(e);

@@ -2,8 +2,8 @@
 // (a member whose type has element type 8) for the deep-member shear model.
 #pragma once
 
-#include "input/model.h"
-#include "input/tables.h"
+#include "tables/model.h"
+#include "tables/tables.h"
 
 namespace kx {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/runtime.h"
-#include "input/model.h"
+#include "runtime/runtime.h"
+#include "tables/model.h"
 #include "testkit.h"
 
 using namespace kx;

@@ -4,7 +4,7 @@
 
 #include "common/freefmt.h"
 #include "common/textfile.h"
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "input/jobfile.h"
 
 namespace kx {

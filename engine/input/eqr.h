@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "input/tables.h"
+#include "tables/tables.h"
 
 namespace kx {
 

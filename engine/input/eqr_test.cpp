@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "testkit.h"
 
 namespace {

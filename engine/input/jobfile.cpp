@@ -3,8 +3,8 @@
 #include "common/fixedcol.h"
 #include "common/fortfmt.h"
 #include "common/textfile.h"
-#include "driver/runtime.h"
-#include "input/model.h"
+#include "runtime/runtime.h"
+#include "tables/model.h"
 
 namespace kx {
 
@@ -59,6 +59,12 @@ void check_base_name(const std::string& name, int record) {
   if (t.find('/') != std::string::npos || t.find('\\') != std::string::npos ||
       t.find("..") != std::string::npos)
     fatal({"*ERROR*  *FILE NAME MUST NOT HOLD A PATH: " + t, line_context(record), TERMINATED});
+  // A control character (a NUL above all) would cut or garble the file
+  // names made from the base name, so that files of different stages or
+  // cases land in one.
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F)
+      fatal({"*ERROR*  *FILE NAME MUST NOT HOLD A CONTROL CHARACTER.", line_context(record), TERMINATED});
 }
 
 }  // namespace

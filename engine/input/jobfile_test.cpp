@@ -2,7 +2,7 @@
 
 #include "common/textfile.h"
 #include "input/jobfile.h"
-#include "input/model.h"
+#include "tables/model.h"
 #include "testkit.h"
 
 using namespace kx;

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "common/fortfmt.h"
-#include "driver/runtime.h"
-#include "input/model.h"
+#include "runtime/runtime.h"
+#include "tables/model.h"
 #include "input/structure.h"
 
 namespace kx {

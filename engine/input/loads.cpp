@@ -9,22 +9,11 @@
 #include "common/fortfmt.h"
 #include "common/freefmt.h"
 #include "common/textfile.h"
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "input/jobfile.h"
-#include "driver/geometry.h"
+#include "tables/geometry.h"
 
 namespace kx {
-
-namespace {
-std::unique_ptr<Loads>& holder() {
-  static std::unique_ptr<Loads> l = std::make_unique<Loads>();
-  return l;
-}
-}  // namespace
-
-Loads& LDS() { return *holder(); }
-
-void reset_loads() { holder() = std::make_unique<Loads>(); }
 
 // ---------------------------------------------------------------------------
 // Fixed-end forces

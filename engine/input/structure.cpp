@@ -19,9 +19,9 @@
 #include "common/fortfmt.h"
 #include "common/freefmt.h"
 #include "common/textfile.h"
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "input/jobfile.h"
-#include "input/model.h"
+#include "tables/model.h"
 
 namespace kx {
 
@@ -199,13 +199,18 @@ void read_supports(Blocks& b, Model& M) {
   if (flags != M.NSUPR) prompt_stop("I/O ERROR: READING SUPPORT RESTRAINTS");
 }
 
-void read_concrete_specs(Blocks& b, Model& M) {
+// Line of each type's concrete specification, for the checks that can only
+// be made once the member types are known.
+using SpecLines = Tab1<size_t, MAXMTYPE>;
+
+void read_concrete_specs(Blocks& b, Model& M, SpecLines& spec_line) {
   M.IMIXTYPE = 0;
   for (int k = 1; k <= M.NMTYPE; ++k) {
     int T = 0;
     double fc = 0, ft = 0, Ec = 0, e0 = 0, MU = 0, Cc = 0, Kc = 0, Agg = 0, Dens = 0, Smx = 0, Smy = 0;
     b.read(T, fc, ft, Ec, e0, MU, Cc, Kc, Agg, Dens, Smx, Smy);
     check_range("MEMBER TYPE", T, 1, M.NMTYPE, b.line());
+    spec_line(T) = b.line();
     ConcreteProps& c = M.MTCONC(T);
     c = ConcreteProps{fc, ft, Ec, e0 / 1000.0, MU, Cc, Kc, Agg, Dens};
     M.MTSMX(T) = Smx;
@@ -278,6 +283,15 @@ void read_member_types(Blocks& b, Model& M) {
   if (t != 0) prompt_stop("I/O ERROR: EXCESSIVE NO. OF SMEARED REINF. SPECIFICATIONS");
 }
 
+// Every concrete law divides by the strength, and the defaults of the
+// tensile strength, modulus and peak strain derive from it: a strength of 0
+// or below cannot be analysed. Rigid types take fixed properties instead.
+void check_concrete_strengths(const Model& M, const SpecLines& spec_line) {
+  for (int T = 1; T <= M.NMTYPE; ++T)
+    if (M.ELTYPE(T) != 9 && !(M.MTCONC(T).fc > 0))
+      io_error("CONCRETE STRENGTH FC MUST BE POSITIVE", line_context(static_cast<int>(spec_line(T))));
+}
+
 void read_concrete_layers(Blocks& b, Model& M) {
   int lastT = 0;
   for (int T = 1; T <= M.NMTYPE; ++T) {
@@ -293,6 +307,9 @@ void read_concrete_layers(Blocks& b, Model& M) {
       if (rt > 0) anyT = true;
       if (rz > 0) anyZ = true;
       if (n <= 0) continue;
+      // Layer stresses are taken per unit of the layer's area.
+      if (!(Dc > 0 && Wc > 0))
+        io_error("CONCRETE LAYER DEPTH AND WIDTH MUST BE POSITIVE", line_context(static_cast<int>(b.line())));
       // The layer capacity is checked before anything is stored.
       if (n > M.NCLAY(T) - have) type_error("I/O ERROR: EXCESSIVE NO. OF CONCRETE LAYERS", 43, t);
       for (int i = 0; i < n; ++i) {
@@ -328,6 +345,10 @@ void read_rebar_layers(Blocks& b, Model& M) {
       b.read(t, l, Ys, As, Db, Fy, Fu, Es, esh, eu, Dep, LDb);
       if (!(As > 0 && Db > 0 && Fy > 0 && Es > 0) || t != T || l != L)
         prompt_stop("I/O ERROR: READING REBAR LAYERS");
+      // A bar lies within the concrete of its section (the cracked-section
+      // search looks for the neutral axis between the faces).
+      if (M.NCLAY(T) > 0 && !(Ys >= 0 && Ys <= M.MTPROP(T).H))
+        io_error("REBAR LAYER DEPTH IS OUTSIDE THE SECTION", line_context(static_cast<int>(b.line())));
       if (LDb <= 0) {
         double St = M.MTREINF(T).St;
         LDb = (St > 0 ? St : M.MTPROP(T).H) / Db;
@@ -634,9 +655,11 @@ int READSTRUCT() {
   b.skip(5);
   read_supports(b, M);  // 6
   b.skip(5);
-  read_concrete_specs(b, M);  // 7
+  SpecLines spec_line;
+  read_concrete_specs(b, M, spec_line);  // 7
   b.skip(3);
   read_member_types(b, M);  // 8
+  check_concrete_strengths(M, spec_line);
   b.skip(5);
   read_concrete_layers(b, M);  // 9
   b.skip(5);

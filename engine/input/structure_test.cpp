@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "common/textfile.h"
-#include "input/model.h"
+#include "tables/model.h"
 #include "input/structure.h"
 #include "input/structure_testkit.h"
 #include "testkit.h"

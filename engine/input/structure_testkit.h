@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "driver/runtime.h"
-#include "input/model.h"
+#include "runtime/runtime.h"
+#include "tables/model.h"
 #include "input/structure.h"
 #include "testkit.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/fortfmt.h"
-#include "input/model.h"
+#include "tables/model.h"
 #include "output/writea5e.h"
 
 namespace kx {

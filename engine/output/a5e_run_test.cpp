@@ -9,8 +9,8 @@
 #include <string>
 
 #include "common/fortfmt.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "testkit.h"
 
 namespace {

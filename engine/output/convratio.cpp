@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/state.h"
+#include "tables/state.h"
 
 namespace kx {
 

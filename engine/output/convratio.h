@@ -1,8 +1,8 @@
 // Convergence ratios of the members and the derived values that the results
 // files print.
 #pragma once
-#include "input/model.h"
-#include "input/tables.h"
+#include "tables/model.h"
+#include "tables/tables.h"
 
 namespace kx {
 

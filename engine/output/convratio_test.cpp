@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 
 namespace {
 

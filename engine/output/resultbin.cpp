@@ -1,5 +1,6 @@
 #include "output/resultbin.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -7,14 +8,11 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "driver/runtime.h"
-#include "driver/solution.h"
-#include "driver/stage_hooks.h"
-#include "driver/stages.h"
+#include "runtime/runtime.h"
 #include "input/jobfile.h"
 #include "input/loads.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "output/convratio.h"
 #include "output/stagefname.h"
 #include "output/textrec.h"
@@ -108,6 +106,8 @@ class Reader {
     uint64_t u = raw(8);
     double d;
     std::memcpy(&d, &u, 8);
+    // No state the engine saves is infinite or NaN: such a value is damage.
+    if (!std::isfinite(d)) throw SeedDamaged{};
     if (restoring) v = d;
   }
   int count(int) {
@@ -440,6 +440,21 @@ void description_section(Writer& w, const BinArgs& a, const OutWork& ov) {
 
 [[noreturn]] void seed_stop(const char* msg) { fatal({msg, TERM8}); }
 
+// Walks the state section as the writer would and notes a value that is not
+// finite; nothing is written or changed.
+class FiniteCheck {
+ public:
+  static constexpr bool writing = true;
+  static constexpr bool restoring = false;
+  bool finite = true;
+  void begin() {}
+  void end() {}
+  void i4(int&) {}
+  void r8(double& v) { finite = finite && std::isfinite(v); }
+  void ch(const std::string&, size_t) {}
+  int count(int v) { return v; }
+};
+
 void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
   int nfail = 0;
@@ -532,24 +547,22 @@ BinArgs stage_bin_args(int stage, int outno, double conv) {
   return a;
 }
 
-int READSEED(double& time) {
+int READSEED(double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
   const std::string name = FNAME(M.SEEDNAME, ".A5R");
   if (name == FNAME("NULL", ".A5R")) return 0;
   if (job_file(trim_name(name)).empty()) fatal({"*ERROR* SEED FILE IS MISSING.", TERM8});
   BinArgs a;
   a.seedname = M.SEEDNAME;
-  RESULTBIN(a, time, 2, SOL().MEMINACT);
+  RESULTBIN(a, time, 2, inact);
   return 1;
 }
 
-// End-of-stage hook of the stage loop: the binary results of output stage
-// iout (the loop has applied the results option).
-void WRITE_BINARY_RESULTS(int iout) {
-  const Model& M = MDL();
-  StageRun& R = STG();
-  BinArgs a = stage_bin_args(M.ISTAGE1 + R.NSTG - 1, iout, SOL().CONVF);
-  RESULTBIN(a, R.TIME, 1, SOL().MEMINACT);
+bool SAVED_STATE_FINITE(double time, const Tab1<int, MAXMEMB>& inact) {
+  FiniteCheck c;
+  Tab1<int, MAXMEMB> flags = inact;
+  state_section(c, time, flags);
+  return c.finite;
 }
 
 long long state_record_count() {

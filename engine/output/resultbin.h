@@ -10,8 +10,8 @@
 #pragma once
 #include <string>
 
-#include "input/model.h"
-#include "input/tables.h"
+#include "tables/model.h"
+#include "tables/tables.h"
 
 namespace kx {
 
@@ -45,8 +45,13 @@ BinArgs stage_bin_args(int stage, int outno, double conv);
 
 // Start-up step of the main program: when SEEDNAME names a seed (anything
 // but "NULL"), checks that the file exists (else the seed-file error and
-// stop) and restores the state from it. Returns 1 for a restart, else 0.
-int READSEED(double& time);
+// stop) and restores the state from it, with the elapsed time and the
+// members' inactive flags. Returns 1 for a restart, else 0.
+int READSEED(double& time, Tab1<int, MAXMEMB>& inact);
+
+// True when every real of the state section that a results file of this
+// stage would save (and a restart would read back) is finite.
+bool SAVED_STATE_FINITE(double time, const Tab1<int, MAXMEMB>& inact);
 
 // Record layout helpers, also used by the tests.
 // Number of records of the state section and of the description section

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "driver/runtime.h"
-#include "driver/solution.h"
+#include "runtime/runtime.h"
+#include "tables/solution.h"
 #include "input/loads.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "output/resultbin.h"
 #include "testkit.h"
 

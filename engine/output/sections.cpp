@@ -4,7 +4,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "input/state.h"
+#include "tables/state.h"
 #include "output/a5e_parts.h"
 
 namespace kx {
@@ -76,7 +76,8 @@ void net_strains(std::ostream& out, int m, int p, int t, int ncl) {
         .X(2).F(9, 3, r.strain[4] * 1000.0)
         .X(2).F(9, 3, r.strain[3] * 1000.0)
         .X(2).F(7, 3, r.strain[6] * RAD2DEG_LAYER);
-    for (int q = 8; q <= 13; ++q) l.X(2).F(7, 3, r.strain[q] * 1000.0);
+    for (int q = 8; q <= 11; ++q) l.X(2).F(7, 3, r.strain[q] * 1000.0);
+    for (int q = 12; q <= 13; ++q) l.X(2).F(7, 3, r.strain[q]);  // crack spacings (mm)
     rec(out, l);
   }
 }

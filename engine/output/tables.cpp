@@ -2,7 +2,7 @@
 // results file.
 #include <ostream>
 
-#include "input/state.h"
+#include "tables/state.h"
 #include "output/a5e_parts.h"
 #include "output/convratio.h"
 

@@ -4,12 +4,9 @@
 #include <ostream>
 #include <sstream>
 
-#include "driver/runtime.h"
-#include "driver/solution.h"
-#include "driver/stage_hooks.h"
-#include "driver/stages.h"
+#include "runtime/runtime.h"
 #include "input/loads.h"
-#include "input/state.h"
+#include "tables/state.h"
 #include "output/a5e_parts.h"
 #include "output/convratio.h"
 #include "output/stagefname.h"
@@ -148,36 +145,6 @@ void WRITEA5E(const A5EInput& in) {
   f << text.str();
   f.close();
   if (!f) io_error("CANNOT WRITE THE RESULTS FILE " + name);
-}
-
-// End-of-stage hook of the stage loop: the text results of output stage
-// iout (the loop has applied the results option).
-void WRITE_ASCII_RESULTS(int iout, long long elapsed_s) {
-  const Model& M = MDL();
-  const State& S = STATE();
-  const StageRun& R = STG();
-  A5EInput in;
-  in.strname = M.STRNAME;
-  in.date = M.JOBDATE;
-  in.stage = M.ISTAGE1 + R.NSTG - 1;
-  in.outno = iout;
-  in.title = M.JOBTITLE;
-  for (int c = 1; c <= MAXLCASE; ++c) {
-    in.lctitle(c) = LDS().LCID(c);
-    in.lcname(c) = M.LCNAME(c);
-  }
-  in.conv = SOL().CONVF;
-  in.time = R.TIME;
-  in.dtime = R.DTIME;
-  in.longfrac = S.FAILIND(FAIL_LONGFRAC);
-  in.transrupt = S.FAILIND(FAIL_TRANSRUPT);
-  in.barfrac = S.FAILIND(FAIL_BARFRAC);
-  in.shearfail = S.FAILIND(FAIL_SHEAR);
-  in.gaccflag = LDS().GACCFLAG;
-  in.runtime = elapsed_s;
-  in.crackflag = &S.CRACKFLAG;
-  in.modelfmt = M.MODELFMT;
-  WRITEA5E(in);
 }
 
 }  // namespace kx

@@ -5,8 +5,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "input/model.h"
-#include "input/tables.h"
+#include "tables/model.h"
+#include "tables/tables.h"
 
 namespace kx {
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "common/textfile.h"
-#include "driver/runtime.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "runtime/runtime.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "output/writea5e.h"
 #include "testkit.h"
 

@@ -4,7 +4,7 @@
 
 #include "common/fortfmt.h"
 #include "common/textfile.h"
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "input/jobfile.h"
 #include "output/textrec.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "output/writee5e.h"
 #include "testkit.h"
 

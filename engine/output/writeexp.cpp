@@ -4,11 +4,11 @@
 
 #include "common/fortfmt.h"
 #include "common/textfile.h"
-#include "driver/geometry.h"
-#include "driver/runtime.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
 #include "input/jobfile.h"
 #include "input/loads.h"
-#include "input/model.h"
+#include "tables/model.h"
 #include "output/textrec.h"
 
 namespace kx {

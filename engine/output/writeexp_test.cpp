@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/geometry.h"
-#include "driver/runtime.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
 #include "input/loads.h"
-#include "input/model.h"
+#include "tables/model.h"
 #include "output/writeexp.h"
 #include "testkit.h"
 

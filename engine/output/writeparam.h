@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "input/model.h"
+#include "tables/model.h"
 
 namespace kx {
 

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/geometry.h"
-#include "driver/runtime.h"
-#include "driver/stage_hooks.h"
-#include "input/model.h"
+#include "tables/geometry.h"
+#include "runtime/runtime.h"
+#include "tables/model.h"
 
 namespace kx {
 
@@ -454,7 +453,7 @@ void DEEPMEMBER(int m, int stage, double& N, double& V, double& Mom) {
   r.Q = o.lk;
 }
 
-void COMMIT_DEEP_MEMBERS(int n) {
+void commit_deep_members(int n) {
   const Model& M = MDL();
   State& S = STATE();
   for (int m = 1; m <= M.NMEMB; ++m) {

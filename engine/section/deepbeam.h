@@ -13,7 +13,7 @@
 // shear force and moment handed back.
 #pragma once
 
-#include "input/state.h"
+#include "tables/state.h"
 
 namespace kx {
 
@@ -43,9 +43,9 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
 // last-evaluation values.
 void DEEPMEMBER(int m, int stage, double& N, double& V, double& Mom);
 
-// COMMIT_DEEP_MEMBERS(n) (driver/stage_hooks.h), defined with the model: at
-// the end of stage n the deep members' last evaluation becomes their
+// At the end of stage n the deep members' last evaluation becomes their
 // committed history; after stages 1 and 2 also their reference pairs.
+void commit_deep_members(int n);
 
 // Stress-strain table of the concrete in the chords and the loading zone:
 // 252 strains 0, 0.0002, ..., 0.0502 for strength f (MPa, positive) and

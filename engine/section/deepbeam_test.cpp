@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/geometry.h"
+#include "tables/geometry.h"
 #include "input/structure_testkit.h"
 
 using namespace kx;

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "driver/geometry.h"
-#include "input/loads.h"
+#include "tables/geometry.h"
+#include "tables/loads.h"
 
 namespace kx {
 

@@ -5,8 +5,8 @@
 // difference of their end shear forces as the member's shear force.
 #pragma once
 
-#include "input/model.h"
-#include "input/tables.h"
+#include "tables/model.h"
+#include "tables/tables.h"
 
 namespace kx {
 

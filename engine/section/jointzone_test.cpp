@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "driver/geometry.h"
+#include "tables/geometry.h"
 #include "input/loads.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 
 using namespace kx;
 

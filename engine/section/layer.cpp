@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "section/concrete_comp.h"
 #include "section/concrete_tens.h"
 #include "section/confine.h"
@@ -114,6 +114,11 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
   double beta = 1, fp2 = fc;
   int code1 = 0;
   bool cracked = false;
+  // For the detailed output: whether direction 2 has cracked, the
+  // yield-limited stress of direction 1 and the Poisson ratio nu12 that
+  // gives direction 1 its elastic offset from the strain of direction 2.
+  bool crackedDir2 = false;
+  double yield1 = 0, nu12 = nu0;
   double et1 = 0, et2 = 0;
   int pass = 0;
   bool transBroken = false;
@@ -159,6 +164,7 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     const double ecr1 = fcr1 / Ec1, ecr2 = fcr2 / Ec2;
     const bool crk1 = e1 > ecr1 || et1 > ecr1, crk2 = e2 > ecr2 || et2 > ecr2;
     cracked = crk1 || crk2 || (oHist == 1 && L.cracked);
+    crackedDir2 = crk2;
     const double sxs = lt.Smx > 0 ? lt.Smx : 1e30, sys = lt.Smy > 0 ? lt.Smy : 1e30;
     // Crack spacing along the crack normal: each reinforcement direction
     // controls the crack by the magnitude of its direction cosine, so a crack
@@ -214,19 +220,24 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
       const double fcrd = d == 1 ? fcr1 : fcr2;
       const double ecrd = d == 1 ? ecr1 : ecr2;
       const double cd = d == 1 ? c : -s, sd = d == 1 ? s : c;  // direction cosines of d
+      // Yield-limited stress: what the reinforcement crossing the crack
+      // can still add, or the cracking stress before the direction has
+      // cracked. The tension block limits the stress to it; direction 1
+      // reports it whatever its sign.
+      const double etm = d == 1 ? et1 : et2;
+      double Y = fcrd;
+      if (e > ecrd || etm > ecrd) {
+        Y = 0;
+        if (!barBroken) Y += lt.RhoL * std::max(0.0, barFy - barStress) * cd * cd;
+        if (lt.smeared && L.smlFracC == 0)
+          Y += lt.RhoL * std::max(0.0, lt.Fy * H.f[5] - C.fsl) * cd * cd;
+        if (hasT && !transBroken) Y += lt.RhoT * std::max(0.0, fyT - L.fst) * sd * sd;
+      }
+      if (d == 1) yield1 = Y;
       double f;
       if (e > 0) {
-        const double etm = d == 1 ? et1 : et2;
         const double w = d == 1 ? w1 : w2;
         const double sp = d == 1 ? sp1 : sp2;
-        double Y = fcrd;
-        if (e > ecrd || etm > ecrd) {
-          Y = 0;
-          if (!barBroken) Y += lt.RhoL * std::max(0.0, barFy - barStress) * cd * cd;
-          if (lt.smeared && L.smlFracC == 0)
-            Y += lt.RhoL * std::max(0.0, lt.Fy * H.f[5] - C.fsl) * cd * cd;
-          if (hasT && !transBroken) Y += lt.RhoT * std::max(0.0, fyT - L.fst) * sd * sd;
-        }
         const double Ssoft = TENSOFT(oTSoft, fcd, fcrd, ecrd, w, cp.Agg, sp, e, etm);
         const double stf = std::min(TENSTIFF(oStiff, Mb, e, Ecd, ecrd, fcrd), Y);
         const double stfMax = std::min(TENSTIFF(oStiff, Mb, hyst::tens_extreme(q.t), Ecd, ecrd, fcrd), Y);
@@ -299,6 +310,7 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
     {
       const double n1 = DILAT(oDil, 1, nu0, ecr1, -e0, 0, e1, et1, sx_lat, sy_lat, 0, 1, -e0, fc);
       const double n2 = DILAT(oDil, 1, nu0, ecr2, -e0, 0, e2, et2, sx_lat, sy_lat, 0, 2, -e0, fc);
+      nu12 = n2;
       const double eo1 = -n2 * (e2 + rot(T.offE, -c2, -s2));
       const double eo2 = -n1 * (e1 + rot(T.offE, c2, s2));
       T.offE = from_principal(eo1, eo2, c, s);
@@ -537,10 +549,16 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
       O.strain[5] = g;
       O.strain[6] = theta;
       O.strain[7] = L.estT;
+      // Principal values of the total strains, in their own directions
+      // (the offsets and the crack slip turn them away from THETA1).
+      const double tm = 0.5 * (ex + ey), ta = 0.5 * (ex - ey);
+      const double tr = std::sqrt(ta * ta + 0.25 * g * g);
+      O.strain[8] = tm + tr;
+      O.strain[9] = tm - tr;
       O.strain[10] = rot(T.offE, std::cos(2 * theta), std::sin(2 * theta));
       O.strain[11] = rot(T.offE, -std::cos(2 * theta), -std::sin(2 * theta));
       O.strain[12] = sp1;
-      O.strain[13] = sp2;
+      O.strain[13] = crackedDir2 ? sp2 : 0.0;  // direction 2 has a spacing once it cracks
       O.strain[14] = C.slNet;
       O.stress[1] = sigx;
       O.stress[2] = sigy;
@@ -550,7 +568,9 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
       O.stress[6] = beta;
       O.stress[7] = fp2 > 0 ? f2 / -fp2 : 0.0;
       O.stress[8] = C.fsl;
+      O.stress[9] = nu12;
       O.stress[10] = fst;
+      O.stress[11] = yield1;
       O.crack[1] = w1;
       O.crack[2] = sp1;
       O.crack[3] = L.vci;

@@ -6,7 +6,7 @@
 // with the smeared transverse reinforcement.
 #pragma once
 
-#include "input/state.h"
+#include "tables/state.h"
 #include "section/thermal.h"
 
 namespace kx {

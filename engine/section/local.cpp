@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "section/rebar.h"
 
 namespace kx {

@@ -8,7 +8,7 @@
 // reinforcement strains and stresses at the crack (CRACKSTEEL of the layer).
 #pragma once
 
-#include "input/state.h"
+#include "tables/state.h"
 #include "section/thermal.h"
 
 namespace kx {

@@ -6,9 +6,9 @@
 #include <sstream>
 #include <vector>
 
-#include "driver/runtime.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "runtime/runtime.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "section/confine.h"
 #include "section/crack.h"
 #include "section/hysteresis.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "driver/runtime.h"
+#include "runtime/runtime.h"
 #include "section/layer.h"
 #include "section/rebar.h"
 #include "section/thermal.h"

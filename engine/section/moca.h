@@ -10,7 +10,7 @@
 // kN-mm about mid-depth, positive with the bottom in tension; forces in kN.
 #pragma once
 
-#include "input/state.h"
+#include "tables/state.h"
 
 namespace kx {
 

@@ -9,9 +9,9 @@
 
 #include <sstream>
 
-#include "driver/runtime.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "runtime/runtime.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "section/moca.h"
 #include "section/section_testkit.h"
 

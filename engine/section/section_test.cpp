@@ -8,9 +8,9 @@
 #include <cmath>
 #include <sstream>
 
-#include "driver/runtime.h"
-#include "input/model.h"
-#include "input/state.h"
+#include "runtime/runtime.h"
+#include "tables/model.h"
+#include "tables/state.h"
 #include "section/concrete_comp.h"
 #include "section/concrete_tens.h"
 #include "section/moca.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 
 namespace kxtest {
 

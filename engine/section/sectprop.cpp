@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "input/model.h"
+#include "tables/model.h"
 
 namespace kx {
 
@@ -65,7 +65,12 @@ double cracked_inertia(int t, bool fromTop, double* xna) {
     return 0.0;
   }
   double x = 10.0, step = 10.0, x0 = 0.0, S = 0.0, I = 0.0;
-  for (;;) {
+  // The bars lie within the section, so the axis is found within the depth
+  // in steps of 10 mm and then a few refinements; the limit only keeps a
+  // section that is deeper than any real one (where x + 10 may equal x) from
+  // searching without end.
+  const long long limit = 1000000;
+  for (long long pass = 0; pass < limit; ++pass) {
     moments(t, fromTop, x, S, I);
     // A non-finite moment (a zero modulus) would never settle: stop there too.
     if (std::fabs(S) < 1.0 || step < 1e-10 || !std::isfinite(S)) break;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "input/model.h"
+#include "tables/model.h"
 
 using namespace kx;
 
@@ -81,4 +81,17 @@ TEST(SectionProperties, DegenerateTypesEndWithFiniteValues) {
   rect(5, 300, 500, 10, {{600, 1000}});  // bar beyond the far face
   SECTPROP(5);
   EXPECT_TRUE(std::isfinite(MDL().MTPROP(5).Icr_top));
+}
+
+// A section deeper than any real one (where x + 10 == x long before the
+// axis) and a bar far beyond it: the search gives up after its pass limit
+// instead of stepping for ever. The reader refuses such a bar; this is the
+// search's own bound.
+TEST(SectionProperties, SearchEndsForAnAbsurdDepth) {
+  reset_model();
+  rect(1, 300, 1e20, 2, {{4.5e20, 1000}});
+  double x = 0;
+  const double I = cracked_inertia(1, true, &x);
+  EXPECT_TRUE(x > 0 && x < 1e20);
+  EXPECT_FALSE(std::isnan(I));
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "input/model.h"
-#include "input/state.h"
+#include "tables/model.h"
+#include "tables/state.h"
 
 namespace kx {
 

@@ -1,13 +1,16 @@
 #include "net/carrier.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <istream>
 #include <ostream>
 #include <thread>
 
@@ -99,13 +102,44 @@ bool file_exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool wait_for_file(const std::string& path, int poll_ms, int timeout_ms) {
+bool wait_for_file(const std::string& path, long long poll_ms, long long timeout_ms) {
   using clock = std::chrono::steady_clock;
   const auto deadline = clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
     if (file_exists(path)) return true;
     if (clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(poll_ms > 0 ? poll_ms : 1));
+  }
+}
+
+LineStatus read_line_within(std::istream& in, int fd, long long timeout_ms, std::string& line) {
+  line.clear();
+  if (fd < 0) return std::getline(in, line) ? LineStatus::ok : LineStatus::end;
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(timeout_ms);
+  std::streambuf* sb = in.rdbuf();
+  for (;;) {
+    // Bytes already buffered are taken without a wait; otherwise the
+    // descriptor must become readable before the deadline.
+    while (sb->in_avail() <= 0) {
+      const long long left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+      if (left <= 0) return LineStatus::timeout;
+      pollfd p{fd, POLLIN, 0};
+      const int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000000000LL)));
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) return LineStatus::end;
+      if (r == 0) continue;  // the deadline is checked above
+      break;                 // readable, or at its end: underflow tells
+    }
+    const std::streambuf::int_type c = sb->sbumpc();
+    if (std::streambuf::traits_type::eq_int_type(c, std::streambuf::traits_type::eof())) {
+      in.setstate(std::ios::eofbit);
+      return line.empty() ? LineStatus::end : LineStatus::ok;
+    }
+    const char ch = std::streambuf::traits_type::to_char_type(c);
+    if (ch == '\n') return LineStatus::ok;
+    line.push_back(ch);
   }
 }
 

@@ -62,7 +62,14 @@ bool read_file(const std::string& path, size_t n, Bytes& out);
 bool file_exists(const std::string& path);
 // Tests for path at once and then every poll_ms until timeout_ms has passed;
 // true when the file is there.
-bool wait_for_file(const std::string& path, int poll_ms, int timeout_ms);
+bool wait_for_file(const std::string& path, long long poll_ms, long long timeout_ms);
+
+enum class LineStatus { ok, end, timeout };
+// Reads one line (without its line feed) from in. With fd >= 0, the
+// descriptor under in's buffer, every wait for more bytes is bounded: the
+// whole line must have come within timeout_ms. With fd < 0 it is a plain
+// getline (an in-process stream never blocks).
+LineStatus read_line_within(std::istream& in, int fd, long long timeout_ms, std::string& line);
 
 // Unbuffered-enough stream buffer over a file descriptor (pipes), for
 // driving the console of an in-process run from another thread.

@@ -2,6 +2,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <istream>
 #include <thread>
 
 #include "net/carrier.h"
@@ -157,6 +159,66 @@ TEST(Carrier, ExchangeFilesReportShortReads) {
   std::remove(f.c_str());
   ::rmdir(dir);
   EXPECT_FALSE(read_file(f, 8, in));
+}
+
+// Time-outs far beyond an int of milliseconds (3,000,000 s) still mean "wait
+// long", never "fail at once" or "no time-out".
+TEST(Carrier, LongTimeOutsWaitInsteadOfOverflowing) {
+  char dir[] = "/tmp/kxnetXXXXXX";
+  ASSERT_NE(::mkdtemp(dir), nullptr);
+  const std::string f = std::string(dir) + "/late.bin";
+  std::thread maker([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    write_file(f, Bytes{1});
+  });
+  EXPECT_TRUE(wait_for_file(f, 10, 3000000LL * 1000));
+  maker.join();
+  std::remove(f.c_str());
+  ::rmdir(dir);
+
+  Listener l;
+  std::thread peer([&] {
+    int c = l.accept_for(2000);
+    if (c >= 0) ::close(c);
+  });
+  ConnectOptions o = quick();
+  o.recv_timeout_ms = 3000000LL * 1000;
+  int s = -1;
+  ASSERT_EQ(SOCKCONNECT("127.0.0.1", l.port, o, s), 0);
+  timeval tv{};
+  socklen_t len = sizeof tv;
+  ASSERT_EQ(::getsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, &len), 0);
+  EXPECT_EQ(tv.tv_sec, 3000000);
+  peer.join();
+  SOCKCLOSE(s);
+}
+
+TEST(Carrier, LineReadsOverADescriptorAreBoundedInTime) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  FdStreamBuf buf(p[0]);
+  std::istream in(&buf);
+  const std::string two = "first\nsecond\npart";
+  ASSERT_EQ(::write(p[1], two.data(), two.size()), static_cast<ssize_t>(two.size()));
+  std::string line;
+  // Buffered lines come at once; a line that never ends and a silent peer
+  // that keeps its end open both run into the time-out.
+  EXPECT_EQ(read_line_within(in, p[0], 200, line), LineStatus::ok);
+  EXPECT_EQ(line, "first");
+  EXPECT_EQ(read_line_within(in, p[0], 200, line), LineStatus::ok);
+  EXPECT_EQ(line, "second");
+  auto t0 = std::chrono::steady_clock::now();
+  EXPECT_EQ(read_line_within(in, p[0], 200, line), LineStatus::timeout);
+  EXPECT_EQ(read_line_within(in, p[0], 200, line), LineStatus::timeout);
+  auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_GE(ms, 350);
+  EXPECT_LT(ms, 3000);
+  ASSERT_EQ(::write(p[1], "\n", 1), 1);
+  ::close(p[1]);
+  EXPECT_EQ(read_line_within(in, p[0], 200, line), LineStatus::ok);
+  EXPECT_EQ(line, "");  // the rest of the unfinished line was dropped by the time-out
+  EXPECT_EQ(read_line_within(in, p[0], 200, line), LineStatus::end);
+  ::close(p[0]);
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ int SOCKCONNECT(const std::string& address, int port, const ConnectOptions& opt,
       int one = 1;
       ::setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
       if (opt.recv_timeout_ms > 0) {
-        timeval tv{opt.recv_timeout_ms / 1000, (opt.recv_timeout_ms % 1000) * 1000};
+        timeval tv{};
+        tv.tv_sec = static_cast<time_t>(opt.recv_timeout_ms / 1000);
+        tv.tv_usec = static_cast<suseconds_t>((opt.recv_timeout_ms % 1000) * 1000);
         ::setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
       }
       sock = s;

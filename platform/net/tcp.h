@@ -11,10 +11,12 @@ namespace kx::net {
 
 constexpr int LINK_CLOSED = 84215045;  // 0x05050505
 
+// Times in milliseconds, held in 64 bits so that long time-outs cannot
+// overflow.
 struct ConnectOptions {
-  int timeout_ms = 60000;   // give up after this long
-  int pause_ms = 100;       // pause between two attempts
-  int recv_timeout_ms = 0;  // time-out of one receive call, 0 for none
+  long long timeout_ms = 60000;   // give up after this long
+  long long pause_ms = 100;       // pause between two attempts
+  long long recv_timeout_ms = 0;  // time-out of one receive call, 0 for none
 };
 
 // Connects to address:port (dotted IPv4 text; only the low 16 bits of port

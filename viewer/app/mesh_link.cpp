@@ -1,7 +1,8 @@
 #include "mesh_link.h"
 
 #include "viewer/data/object3d.h"
-#include "mesh3d.h"
+#include "viewer/scene/mesh.h"
+#include "viewer/scene/textfont.h"
 
 CMesh3dData* NewSceneMesh() { return new CMesh3d; }
 
@@ -15,4 +16,8 @@ bool ScenePlotRequested(const CMesh3d* mesh) {
 
 int SceneStageFileCount(const CMesh3d* mesh) { return mesh ? mesh->stage_file_count : 0; }
 
-GLuint BuildSceneFontLists() { return 0; }
+GLuint BuildSceneFontLists() { return scene::BuildOutlineFontLists(); }
+
+void SetSceneFontBase(CMesh3d* mesh, GLuint base) {
+  if (mesh) mesh->SetOutlineFontBase(base);
+}

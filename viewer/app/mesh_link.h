@@ -15,3 +15,5 @@ bool ScenePlotRequested(const CMesh3d* mesh);
 int SceneStageFileCount(const CMesh3d* mesh);
 // The outline-font lists of the current context; 0 when they cannot be made.
 GLuint BuildSceneFontLists();
+// Hands the outline-font base of the current context to the mesh.
+void SetSceneFontBase(CMesh3d* mesh, GLuint base);

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "probe_driver.h"
+#include "testkit/probe_driver.h"
 
 using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::RunPelix;
-using kxtest::Xvfb;
+using kxtest::XServer;
 
 namespace {
 
@@ -20,7 +20,7 @@ const char* const kToolbar =
 }  // namespace
 
 TEST(PelixStartUp, SplashMenusToolbarAndStatusPanes) {
-  Xvfb x;
+  XServer x;
   ASSERT_TRUE(x.ok());
   ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(), {"dump start.txt", "wait 3800", "dump later.txt", "quit"});
@@ -57,7 +57,7 @@ TEST(PelixStartUp, SplashMenusToolbarAndStatusPanes) {
 }
 
 TEST(PelixStartUp, BareFileArgumentAndCtrlOOpenNothing) {
-  Xvfb x;
+  XServer x;
   ASSERT_TRUE(x.ok());
   ProbeDirs d;
   const std::string job = d.root() + "/KOLVEX.JOB";

@@ -13,6 +13,8 @@
 #include "platform/winui/message.h"
 #include "platform/winui/probe.h"
 #include "viewer/data/app_services.h"
+#include "viewer/scene/scene_host.h"
+#include "mainfrm.h"
 
 namespace {
 
@@ -95,8 +97,17 @@ class AppViewerHost : public CViewerHost {
   std::set<std::unique_ptr<LoadStatusHandle>> handles_;
 };
 
+// Every display-list build ends with the status panes rewritten.
+class AppSceneHost : public CSceneHost {
+ public:
+  void UpdateStatusPanes(CMesh3d&) override {
+    if (CMainFrame* main = GetMainFrame()) main->UpdateStatusPanes();
+  }
+};
+
 AppMessageSink g_sink;
 AppViewerHost g_host;
+AppSceneHost g_sceneHost;
 
 }  // namespace
 
@@ -113,9 +124,11 @@ int LoadPauseMs(int requested) {
 void InstallDataServices() {
   SetMessageSink(&g_sink);
   SetViewerHost(&g_host);
+  SetSceneHost(&g_sceneHost);
 }
 
 void RemoveDataServices() {
   SetMessageSink(nullptr);
   SetViewerHost(nullptr);
+  SetSceneHost(nullptr);
 }

@@ -1,7 +1,7 @@
 #include "status_adapter.h"
 
 #include "doc.h"
-#include "mesh3d.h"
+#include "viewer/scene/mesh.h"
 
 bool StatusInputsFromDocument(const CMirvakDoc& doc, pelix::StatusInputs& in, float& factor) {
   const CMesh3d* m = doc.GetMesh();
@@ -10,14 +10,13 @@ bool StatusInputsFromDocument(const CMirvakDoc& doc, pelix::StatusInputs& in, fl
   in.structureType = m->structure_type;
   in.currentStageIndex = m->current_stage_index;
   in.resultStageIndex = m->result_stage_index;
-  in.diagramShown = m->shear_diagram || m->axial_diagram || m->moment_diagram;
+  in.diagramShown = m->show_shear_diagram || m->show_axial_diagram || m->show_moment_diagram;
   // The View Options panel (with its stage field) belongs to the display
   // commands; without it the field reads empty.
   in.viewOptionsStageText.clear();
   const CStageControl* sc = m->StageControl();
   in.analysisMode = sc ? sc->GetAnalysisMode() : 0;
   in.elapsedTime = m->elapsed_time;
-  in.diagramElapsedTime = m->diagram_elapsed_time;
   in.hasConvergence = m->convergence.GetSize() > 0;
   in.lastConvergence = m->last_convergence;
   for (int c = 0; c < 5; ++c) {
@@ -32,9 +31,12 @@ bool StatusInputsFromDocument(const CMirvakDoc& doc, pelix::StatusInputs& in, fl
   in.reactionX = m->reaction_x;
   in.reactionY = m->reaction_y;
   in.reactionM = m->reaction_m;
-  in.diagramReactionX = m->diagram_reaction_x;
-  in.diagramReactionY = m->diagram_reaction_y;
-  in.diagramReactionM = m->diagram_reaction_m;
+  // The force-diagram commands keep the reactions and elapsed time of the
+  // stage a diagram was drawn at; until one is drawn they are the stage's.
+  in.diagramElapsedTime = m->elapsed_time;
+  in.diagramReactionX = m->reaction_x;
+  in.diagramReactionY = m->reaction_y;
+  in.diagramReactionM = m->reaction_m;
   in.displacementNodes = m->disp_nodes;
   in.displacementX = m->disp_x;
   in.displacementY = m->disp_y;

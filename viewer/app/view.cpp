@@ -137,6 +137,7 @@ void CMirvakCanvas::Render() {
   glScalef(v.m_fScaleX, v.m_fScaleY, v.m_fScaleZ);
   CMirvakDoc* doc = v.GetDocument();
   if (doc && doc->IsLoaded()) {
+    SetSceneFontBase(doc->GetMesh(), g_fontBase);
     doc->RenderScene();
     if (!ScenePlotRequested(doc->GetMesh())) v.DrawAxisTriad();
   } else {

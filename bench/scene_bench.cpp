@@ -1,0 +1,112 @@
+// Display list of a large frame: build and frame times of the mesh's picture
+// on Mesa's software renderer, in an offscreen window of a private X server.
+//
+// The frame: 62 bays of 4 m and 16 storeys of 3 m, 2,000 members (1,008
+// columns, 992 beams) on 1,071 nodes, every tenth member an output member,
+// node results present and the deformed shape shown. Reported: the time to
+// compile the list (with its execution, as the first paint after a change
+// does), the time to draw a frame from the compiled list, and the time of a
+// stage step (rebuild and draw).
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include "testkit/glharness.h"
+#include "viewer/scene/mesh.h"
+
+namespace {
+
+constexpr int kBays = 62;
+constexpr int kStoreys = 16;
+
+void FillFrame(CMesh3d& mesh) {
+  const float w = kBays * 4000.0f, h = kStoreys * 3000.0f;
+  const float scale = 3.0f / std::max(w, h);
+  for (int s = 0; s <= kStoreys; ++s)
+    for (int b = 0; b <= kBays; ++b)
+      mesh.nodes.Add(new CNodeRecord((b * 4000.0f - w / 2) * scale, (s * 3000.0f - h / 2) * scale, 0.0f));
+  auto node = [](int b, int s) { return s * (kBays + 1) + b; };
+  int number = 0;
+  auto add = [&](int a, int c) {
+    auto* m = new CMemberRecord(a, c);
+    m->SetMemberNumber(++number);
+    mesh.members.Add(m);
+    if (number % 10 == 0) mesh.output_members.Add(new CIntCell(number));
+  };
+  for (int s = 0; s < kStoreys; ++s) {
+    for (int b = 0; b <= kBays; ++b) add(node(b, s), node(b, s + 1));
+    for (int b = 0; b < kBays; ++b) add(node(b, s + 1), node(b + 1, s + 1));
+  }
+  for (int i = 0; i < mesh.nodes.GetSize(); ++i) {
+    auto* r = new CNodeResult();
+    r->SetDisplacements(0.02f * mesh.nodes[i]->GetY(), -0.001f, 0, 0);
+    mesh.node_results.Add(r);
+  }
+  mesh.node_results.Add(new CNodeResult());
+  mesh.node_results.Add(new CNodeResult());
+  auto* sc = new CStageControl("BENCH");
+  sc->SetStagesRead(1);
+  sc->SetStageCount(10);
+  mesh.stage_control.Add(sc);
+  mesh.SetStructureType(5);
+}
+
+double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+}  // namespace
+
+int main() {
+  kxtest::GlContext gl(1024, 768);
+  if (!gl.ok()) {
+    std::fprintf(stderr, "no GL context: %s\n", gl.error().c_str());
+    return 1;
+  }
+  // The frame fills the window, as the view zoomed onto it would show it.
+  gl.Ortho(-1.6, 1.6, -1.2, 1.2, -20, 20);
+  CMesh3d mesh;
+  FillFrame(mesh);
+  if (mesh.ShowDeformedShape(1) != 1) return 1;
+  std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  std::printf("frame: %d members, %d nodes\n", mesh.GetMemberCount(), mesh.GetNodeCount());
+
+  using clock = std::chrono::steady_clock;
+  // Warm-up: the first build also compiles the driver's shaders.
+  gl.Clear();
+  mesh.RenderDisplayList();
+  glFinish();
+
+  const int builds = 20;
+  auto t0 = clock::now();
+  for (int i = 0; i < builds; ++i) {
+    mesh.SetDirty(1);
+    mesh.BuildDisplayList();
+    glFinish();
+  }
+  const double build = Ms(clock::now() - t0) / builds;
+
+  const int frames = 50;
+  t0 = clock::now();
+  for (int i = 0; i < frames; ++i) {
+    gl.Clear();
+    mesh.RenderDisplayList();
+    glFinish();
+  }
+  const double frame = Ms(clock::now() - t0) / frames;
+
+  t0 = clock::now();
+  for (int i = 0; i < builds; ++i) {
+    mesh.NextStage();
+    gl.Clear();
+    mesh.RenderDisplayList();
+    glFinish();
+  }
+  const double step = Ms(clock::now() - t0) / builds;
+
+  std::printf("display-list build (compile and execute): %8.2f ms\n", build);
+  std::printf("frame from the compiled list:             %8.2f ms\n", frame);
+  std::printf("stage step (rebuild and frame):           %8.2f ms\n", step);
+  if (const char* shot = std::getenv("KX_BENCH_SHOT")) gl.Save(shot);
+  return glGetError() == GL_NO_ERROR ? 0 : 1;
+}

@@ -1,0 +1,18 @@
+// The engine's main program and the entry point that runs it in a job folder.
+#pragma once
+#include <iosfwd>
+#include <string>
+
+namespace kx {
+
+// Reads the job in the current job folder (IO().dir), runs its load stages and
+// ends by a stop (EngineStop).
+void MAIN();
+
+// Runs MAIN in dir with the given console; returns the exit status.
+int run_engine(const std::string& dir, std::istream& in, std::ostream& out);
+// The same, with `in` reading the descriptor in_fd through its own buffer, so
+// that the waits of a coupled run on the coordinator's lines can be bounded.
+int run_engine(const std::string& dir, std::istream& in, std::ostream& out, int in_fd);
+
+}  // namespace kx

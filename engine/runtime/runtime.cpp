@@ -1,0 +1,57 @@
+#include "runtime/runtime.h"
+
+#include <iostream>
+
+#include "os/console.h"
+#include "os/files.h"
+
+namespace kx {
+
+const char* const TERMINATED = "           EXECUTION IS TERMINATED.*";
+
+EngineIO& IO() {
+  static EngineIO io{&std::cout, &std::cin, "."};
+  return io;
+}
+
+std::ostream& CON() { return *IO().out; }
+
+void con_item(const std::string& text) { CON() << ' ' << text << '\n'; }
+void con_line(const std::string& text) { CON() << text << '\n'; }
+
+void WAIT() { WAIT("Press Enter to continue."); }
+
+void WAIT(const std::string& msg) {
+  CON() << msg << std::endl;
+  os::wait_enter(*IO().in);
+}
+
+void STOP(int status) {
+  CON().flush();
+  throw EngineStop{status};
+}
+
+void fatal(std::initializer_list<std::string> lines) {
+  for (const std::string& l : lines) con_item(l);
+  WAIT();
+  STOP(1);
+}
+
+void input_missing(const std::string& msg) { fatal({"*ERROR*  *" + msg, TERMINATED}); }
+
+void io_error(const std::string& msg, const std::string& context) {
+  if (context.empty())
+    fatal({"I/O ERROR: " + msg, TERMINATED});
+  else
+    fatal({"I/O ERROR: " + msg, context, TERMINATED});
+}
+
+void prompt_stop(const std::string& msg) {
+  WAIT(msg);
+  STOP(1);
+}
+
+std::string job_file(const std::string& name) { return os::find_file(IO().dir, name); }
+std::string job_out(const std::string& name) { return os::write_path(IO().dir, name); }
+
+}  // namespace kx

@@ -1,0 +1,18 @@
+#include "tables/loads.h"
+
+#include <memory>
+
+namespace kx {
+
+namespace {
+std::unique_ptr<Loads>& holder() {
+  static std::unique_ptr<Loads> l = std::make_unique<Loads>();
+  return l;
+}
+}  // namespace
+
+Loads& LDS() { return *holder(); }
+
+void reset_loads() { holder() = std::make_unique<Loads>(); }
+
+}  // namespace kx

@@ -1,0 +1,18 @@
+#include "tables/model.h"
+
+#include <memory>
+
+namespace kx {
+
+namespace {
+std::unique_ptr<Model>& holder() {
+  static std::unique_ptr<Model> m = std::make_unique<Model>();
+  return m;
+}
+}  // namespace
+
+Model& MDL() { return *holder(); }
+
+void reset_model() { holder() = std::make_unique<Model>(); }
+
+}  // namespace kx

@@ -1,0 +1,18 @@
+#include "tables/stagerun.h"
+
+#include <memory>
+
+namespace kx {
+
+namespace {
+std::unique_ptr<StageRun>& holder() {
+  static std::unique_ptr<StageRun> s = std::make_unique<StageRun>();
+  return s;
+}
+}  // namespace
+
+StageRun& STG() { return *holder(); }
+
+void reset_stage_run() { holder() = std::make_unique<StageRun>(); }
+
+}  // namespace kx

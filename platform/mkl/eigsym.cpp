@@ -1,0 +1,409 @@
+#include "mkl/eigsym.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace kx {
+
+namespace {
+
+// One-based views of the caller's arrays.
+struct Mat {
+  double* p;
+  int ld;
+  double& operator()(int i, int j) const {
+    return p[static_cast<std::ptrdiff_t>(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ld];
+  }
+};
+struct CMat {
+  const double* p;
+  int ld;
+  double operator()(int i, int j) const {
+    return p[static_cast<std::ptrdiff_t>(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ld];
+  }
+};
+template <class T>
+struct Vec {
+  T* p;
+  T& operator()(int i) const { return p[i - 1]; }
+};
+template <class T>
+Vec<T> vec(T* p) {
+  return Vec<T>{p};
+}
+
+double sign(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs(a); }
+
+}  // namespace
+
+double epslon(double x) { return std::fabs(x) * 2.220446049250313e-16; }
+
+double pythag(double a, double b) {
+  double p = std::max(std::fabs(a), std::fabs(b));
+  if (p == 0.0) return p;
+  double q = std::min(std::fabs(a), std::fabs(b)) / p;
+  double r = q * q;
+  for (;;) {
+    double t = 4.0 + r;
+    if (t == 4.0) break;
+    double s = r / t;
+    double u = 1.0 + 2.0 * s;
+    p = u * p;
+    double v = s / u;
+    r = v * v * r;
+  }
+  return p;
+}
+
+// Householder reduction of the lower triangle, rows n down to 2. The row
+// being reduced is held in d; the reflection vector of row i (scaled back)
+// is left in row i left of the diagonal, its leading term in e(i).
+void tred1(int nm, int n, double* ap, double* dp, double* ep, double* e2p) {
+  Mat a{ap, nm};
+  auto d = vec(dp), e = vec(ep), e2 = vec(e2p);
+  for (int i = 1; i <= n; ++i) {
+    d(i) = a(n, i);
+    a(n, i) = a(i, i);
+  }
+  for (int i = n; i >= 1; --i) {
+    const int l = i - 1;
+    double h = 0.0, scale = 0.0;
+    for (int k = 1; k <= l; ++k) scale += std::fabs(d(k));
+    if (l < 1 || scale == 0.0) {
+      // No reflection: fetch the next row and go on.
+      for (int j = 1; j <= l; ++j) {
+        d(j) = a(l, j);
+        a(l, j) = a(i, j);
+        a(i, j) = 0.0;
+      }
+      e(i) = 0.0;
+      e2(i) = 0.0;
+      continue;
+    }
+    for (int k = 1; k <= l; ++k) {
+      d(k) /= scale;
+      h += d(k) * d(k);
+    }
+    e2(i) = scale * scale * h;
+    double f = d(l);
+    double g = -sign(std::sqrt(h), f);
+    e(i) = scale * g;
+    h -= f * g;
+    d(l) = f - g;
+    if (l > 1) {
+      // p = A u / h, using e as scratch.
+      for (int j = 1; j <= l; ++j) e(j) = 0.0;
+      for (int j = 1; j <= l; ++j) {
+        f = d(j);
+        g = e(j) + a(j, j) * f;
+        for (int k = j + 1; k <= l; ++k) {
+          g += a(k, j) * d(k);
+          e(k) += a(k, j) * f;
+        }
+        e(j) = g;
+      }
+      f = 0.0;
+      for (int j = 1; j <= l; ++j) {
+        e(j) /= h;
+        f += e(j) * d(j);
+      }
+      // q = p - (u'p / 2h) u
+      const double hh = f / (h + h);
+      for (int j = 1; j <= l; ++j) e(j) -= hh * d(j);
+      // A = A - u q' - q u'
+      for (int j = 1; j <= l; ++j) {
+        f = d(j);
+        g = e(j);
+        for (int k = j; k <= l; ++k) a(k, j) = a(k, j) - f * e(k) - g * d(k);
+      }
+    }
+    for (int j = 1; j <= l; ++j) {
+      f = d(j);
+      d(j) = a(l, j);
+      a(l, j) = a(i, j);
+      a(i, j) = f * scale;
+    }
+  }
+}
+
+// Eigenvalues of the tridiagonal matrix (d, e) by the implicit QL method
+// on copies (w, rv1). Each eigenvalue found is inserted into w in ascending
+// order with the number of its diagonal block in ind; the splits are marked
+// in e2 (set to 0) for the inverse iteration.
+void imtqlv(int n, const double* dp, const double* ep, double* e2p, double* wp, int* indp,
+            int& ierr, double* rv1p) {
+  auto d = vec(dp);
+  auto e = vec(ep);
+  auto e2 = vec(e2p), w = vec(wp), rv1 = vec(rv1p);
+  auto ind = vec(indp);
+  ierr = 0;
+  if (n < 1) return;
+  int k = 0, tag = 0;
+  for (int i = 1; i <= n; ++i) {
+    w(i) = d(i);
+    if (i != 1) rv1(i - 1) = e(i);
+  }
+  e2(1) = 0.0;
+  rv1(n) = 0.0;
+
+  for (int l = 1; l <= n; ++l) {
+    int iter = 0;
+    double p;
+    for (;;) {
+      // Look for a small sub-diagonal element.
+      int m = l;
+      bool underflow = false;
+      for (; m < n; ++m) {
+        double tst1 = std::fabs(w(m)) + std::fabs(w(m + 1));
+        double tst2 = tst1 + std::fabs(rv1(m));
+        if (tst2 == tst1) break;
+        if (e2(m + 1) == 0.0) {
+          underflow = true;
+          break;
+        }
+      }
+      if (underflow || m > k) {
+        if (!underflow && m != n) e2(m + 1) = 0.0;
+        k = m;
+        ++tag;
+      }
+      p = w(l);
+      if (m == l) break;
+      if (iter == 30) {
+        ierr = l;
+        return;
+      }
+      ++iter;
+      // Shift.
+      double g = (w(l + 1) - p) / (2.0 * rv1(l));
+      double r = pythag(g, 1.0);
+      g = w(m) - p + rv1(l) / (g + sign(r, g));
+      double s = 1.0, c = 1.0;
+      p = 0.0;
+      bool recovered = false;
+      for (int i = m - 1; i >= l; --i) {
+        double f = s * rv1(i);
+        double b = c * rv1(i);
+        r = pythag(f, g);
+        rv1(i + 1) = r;
+        if (r == 0.0) {
+          // Recover from underflow.
+          w(i + 1) -= p;
+          rv1(m) = 0.0;
+          recovered = true;
+          break;
+        }
+        s = f / r;
+        c = g / r;
+        g = w(i + 1) - p;
+        r = (w(i) - g) * s + 2.0 * c * b;
+        p = s * r;
+        w(i + 1) = g + p;
+        g = c * r - b;
+      }
+      if (recovered) continue;
+      w(l) -= p;
+      rv1(l) = g;
+      rv1(m) = 0.0;
+    }
+    // Insert p into the ascending list w(1..l).
+    int i = l;
+    for (; i >= 2; --i) {
+      if (p >= w(i - 1)) break;
+      w(i) = w(i - 1);
+      ind(i) = ind(i - 1);
+    }
+    w(i) = p;
+    ind(i) = tag;
+  }
+}
+
+// Eigenvectors of the tridiagonal matrix by inverse iteration, block by
+// block: elimination with partial pivoting of (T - x I), at most 5 iterates
+// per vector, each made orthogonal to the vectors of its group (eigenvalues
+// closer than eps2 to the previous one).
+void tinvit(int nm, int n, const double* dp, const double* ep, const double* e2p, int m,
+            const double* wp, const int* indp, double* zp, int& ierr, double* rv1p, double* rv2p,
+            double* rv3p, double* rv4p, double* rv6p) {
+  auto d = vec(dp);
+  auto e = vec(ep);
+  auto e2 = vec(e2p);
+  auto w = vec(wp);
+  auto ind = vec(indp);
+  Mat z{zp, nm};
+  auto rv1 = vec(rv1p), rv2 = vec(rv2p), rv3 = vec(rv3p), rv4 = vec(rv4p), rv6 = vec(rv6p);
+  ierr = 0;
+  if (m == 0) return;
+  int tag = 0;
+  const double order = 1.0 - e2(1);
+  int q = 0;
+  double x0 = 0.0, eps2 = 0.0, eps3 = 0.0, eps4 = 0.0, uk = 0.0;
+  int ip = 0;
+  while (q < n) {
+    // The next block p..q.
+    const int p = q + 1;
+    for (q = p; q < n; ++q)
+      if (e2(q + 1) == 0.0) break;
+    ++tag;
+    int s = 0;
+    int group = 0;
+    for (int r = 1; r <= m; ++r) {
+      if (ind(r) != tag) continue;
+      int its = 1;
+      double x1 = w(r);
+      double xu = 1.0;
+      if (s == 0) {
+        if (p == q) {
+          // An isolated root.
+          rv6(p) = 1.0;
+          for (int i = 1; i <= n; ++i) z(i, r) = 0.0;
+          z(p, r) = rv6(p) * xu;
+          x0 = x1;
+          continue;
+        }
+        double norm = std::fabs(d(p));
+        ip = p + 1;
+        for (int i = ip; i <= q; ++i) norm = std::max(norm, std::fabs(d(i)) + std::fabs(e(i)));
+        eps2 = 1.0e-3 * norm;
+        eps3 = epslon(norm);
+        uk = q - p + 1;
+        eps4 = uk * eps3;
+        uk = eps4 / std::sqrt(uk);
+        s = p;
+        group = 0;
+      } else if (std::fabs(x1 - x0) >= eps2) {
+        group = 0;
+      } else {
+        // A close or coincident root.
+        ++group;
+        if (order * (x1 - x0) <= 0.0) x1 = x0 + order * eps3;
+      }
+
+      // Elimination with interchanges; the start iterate.
+      double u = 0.0, v = 0.0;
+      for (int i = p; i <= q; ++i) {
+        rv6(i) = uk;
+        if (i != p) {
+          if (std::fabs(e(i)) >= std::fabs(u)) {
+            xu = u / e(i);
+            rv4(i) = xu;
+            rv1(i - 1) = e(i);
+            rv2(i - 1) = d(i) - x1;
+            rv3(i - 1) = 0.0;
+            if (i != q) rv3(i - 1) = e(i + 1);
+            u = v - xu * rv2(i - 1);
+            v = -xu * rv3(i - 1);
+            continue;
+          }
+          xu = e(i) / u;
+          rv4(i) = xu;
+          rv1(i - 1) = u;
+          rv2(i - 1) = v;
+          rv3(i - 1) = 0.0;
+        }
+        u = d(i) - x1 - xu * v;
+        if (i != q) v = e(i + 1);
+      }
+      if (u == 0.0) u = eps3;
+      rv1(q) = u;
+      rv2(q) = 0.0;
+      rv3(q) = 0.0;
+
+      bool converged = false;
+      for (;;) {
+        // Back substitution.
+        for (int i = q; i >= p; --i) {
+          rv6(i) = (rv6(i) - u * rv2(i) - v * rv3(i)) / rv1(i);
+          v = u;
+          u = rv6(i);
+        }
+        // Orthogonalise against the earlier vectors of the group.
+        int j = r;
+        for (int jj = 1; jj <= group; ++jj) {
+          do {
+            --j;
+          } while (ind(j) != tag);
+          double dot = 0.0;
+          for (int i = p; i <= q; ++i) dot += rv6(i) * z(i, j);
+          for (int i = p; i <= q; ++i) rv6(i) -= dot * z(i, j);
+        }
+        double norm = 0.0;
+        for (int i = p; i <= q; ++i) norm += std::fabs(rv6(i));
+        if (norm >= 1.0) {
+          converged = true;
+          break;
+        }
+        if (its == 5) break;
+        if (norm == 0.0) {
+          rv6(s) = eps4;
+          ++s;
+          if (s > q) s = p;
+        } else {
+          double f = eps4 / norm;
+          for (int i = p; i <= q; ++i) rv6(i) *= f;
+        }
+        // The elimination steps on the next iterate.
+        for (int i = ip; i <= q; ++i) {
+          u = rv6(i);
+          if (rv1(i - 1) == e(i)) {
+            // Rows i - 1 and i were interchanged.
+            u = rv6(i - 1);
+            rv6(i - 1) = rv6(i);
+          }
+          rv6(i) = u - rv4(i) * rv6(i - 1);
+        }
+        ++its;
+      }
+
+      if (converged) {
+        double len = 0.0;
+        for (int i = p; i <= q; ++i) len = pythag(len, rv6(i));
+        xu = 1.0 / len;
+      } else {
+        ierr = -r;
+        xu = 0.0;
+      }
+      for (int i = 1; i <= n; ++i) z(i, r) = 0.0;
+      for (int i = p; i <= q; ++i) z(i, r) = rv6(i) * xu;
+      x0 = x1;
+    }
+  }
+}
+
+// Applies the reflections of tred1 to the m columns of z.
+void trbak1(int nm, int n, const double* ap, const double* ep, int m, double* zp) {
+  CMat a{ap, nm};
+  auto e = vec(ep);
+  Mat z{zp, nm};
+  if (m == 0 || n == 1) return;
+  for (int i = 2; i <= n; ++i) {
+    const int l = i - 1;
+    if (e(i) == 0.0) continue;
+    for (int j = 1; j <= m; ++j) {
+      double s = 0.0;
+      for (int k = 1; k <= l; ++k) s += a(i, k) * z(k, j);
+      // Divided in two steps to avoid overflow.
+      s = (s / a(i, l)) / e(i);
+      for (int k = 1; k <= l; ++k) z(k, j) += s * a(i, k);
+    }
+  }
+}
+
+void EIGSYM(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
+            int& ierr) {
+  ierr = 10 * n;
+  if (n > nm || m > nm) return;
+  const std::ptrdiff_t b = n;
+  double* d = fwork;
+  double* e = fwork + b;
+  double* e2 = fwork + 2 * b;
+  tred1(nm, n, a, d, e, e2);
+  imtqlv(n, d, e, e2, w, iwork, ierr, fwork + 3 * b);
+  if (m < 1) return;
+  tinvit(nm, n, d, e, e2, m, w, iwork, z, ierr, fwork + 3 * b, fwork + 4 * b, fwork + 5 * b,
+         fwork + 6 * b, fwork + 7 * b);
+  trbak1(nm, n, a, e, m, z);
+}
+
+}  // namespace kx

@@ -1,0 +1,32 @@
+#include "viewer/data/app_services.h"
+
+#include <cstdio>
+
+namespace {
+
+class StderrSink : public CMessageSink {
+ public:
+  void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+};
+
+class HeadlessHost : public CViewerHost {
+ public:
+  bool HasActiveDocument() override { return false; }
+  void StopPlayback() override {}
+  CLoadStatus* CreateLoadStatus(CResultReader&, CMesh3dData&) override { return nullptr; }
+  bool LoadStatusExists(CLoadStatus*) override { return false; }
+  void DestroyLoadStatus(CLoadStatus*) override {}
+  void Pause(int) override {}
+};
+
+StderrSink g_default_sink;
+HeadlessHost g_default_host;
+CMessageSink* g_sink = nullptr;
+CViewerHost* g_host = nullptr;
+
+}  // namespace
+
+void SetMessageSink(CMessageSink* sink) { g_sink = sink; }
+void SetViewerHost(CViewerHost* host) { g_host = host; }
+CMessageSink& MessageSink() { return g_sink ? *g_sink : g_default_sink; }
+CViewerHost& ViewerHost() { return g_host ? *g_host : g_default_host; }

@@ -1,0 +1,152 @@
+// The data half of the scene object of one loaded job.
+//
+// CMesh3dData holds everything the readers fill: the model lists, the
+// per-stage result lists (record layout in records.h), the load-case lists,
+// the model boxes and grid lists, the stage state and the mesh's own text
+// scanner, which reads further load stages on demand long after the loader is
+// gone. The scene layer derives the drawing object CMesh3d from it.
+//
+// Boxes (world_box in mm, display_box normalised): indices kXMin..kZMax, then
+// the overall min and max (the axis with the largest extent).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "viewer/data/element_id.h"
+#include "viewer/data/object3d.h"
+#include "viewer/data/plot_records.h"
+#include "viewer/data/record_list.h"
+#include "viewer/data/records.h"
+#include "viewer/data/scanner.h"
+#include "viewer/data/struct_lists.h"
+
+enum BoxIndex { kXMin = 0, kXMax, kYMin, kYMax, kZMin, kZMax, kOverallMin, kOverallMax };
+
+// Structure type of a job: 5 is the frame edition, read one stage at a time.
+constexpr int kFrameEdition = 5;
+
+class CMesh3dData : public CObject3d {
+ public:
+  CMesh3dData();
+  ~CMesh3dData() override;
+
+  // ---- stage-file reading (frame edition) ----
+  // Reads the file of stage number stageIndex + 1 into the one-stage records;
+  // a missing or incomplete file steps the current stage back and reports.
+  virtual void ReadNextStageFile(int stageIndex);
+  // Number of consecutive stage files from the job's first stage number on.
+  virtual int CountStageFiles();
+  virtual int LoadFileImage(const std::string& path);
+  virtual int ReadLine();
+  virtual int ReadToken();
+  virtual int SeekKeyword(const std::string& keyword);
+  // Parses the image into stage slot 0; false when a required table is missing.
+  virtual bool ReadStageResults();
+
+  // ---- data operations ----
+  void SetMemberArray(const std::vector<Member>& members);
+  void SetDirty(int flag) { dirty_flag = flag; }
+  int GetDirty() const { return dirty_flag; }
+  // Deletes every record of every record list and empties the lists; safe to
+  // call more than once.
+  void ReleaseResults();
+  static void DeleteIntList(CRecordList<CIntCell>& list) { list.RemoveAll(); }
+  void DeleteLoadRecords(int load_case) {
+    if (load_case >= 0 && load_case < 5) load_cases[load_case].RemoveAll();
+  }
+  void SetStructureType(int t) { structure_type = t; }
+  int GetStructureType() const { return structure_type; }
+  int GetResultStageIndex() const { return result_stage_index; }
+  const std::string& GetElapsedTime() const { return elapsed_time; }
+  void SetElapsedTime(const std::string& s) { elapsed_time = s; }
+
+  CStageControl* StageControl() const { return stage_control.GetAt(0); }
+  CModelSummary* Summary() const { return model_summary.GetAt(0); }
+  int GetNodeCount() const { return nodes.GetSize(); }
+  int GetMemberCount() const { return members.GetSize(); }
+  // Member position of a member number from a results file (-1 unknown).
+  int MemberPosition(int number) const { return element_id.Find5(number); }
+  // Member type number of the member at a position (0 when unknown).
+  int MemberTypeAt(int position) const {
+    const CIntCell* c = member_type_of_member.GetAt(position);
+    return c ? c->value : 0;
+  }
+  const CMemberTypeRecord* MemberType(int type_number) const { return member_types.GetAt(type_number - 1); }
+
+  // ---- model ----
+  CRecordList<CNodeRecord> nodes;
+  CRecordList<CMemberRecord> members;
+  CRecordList<CIntCell> member_type_of_member;  // type number per member
+  CRecordList<CMemberTypeRecord> member_types;  // type t at t - 1
+  CRecordList<CConcreteLayerRecord> concrete_layers;  // (t - 1) * max Nc + layer
+  CRecordList<CRebarLayerRecord> rebar_layers;        // (t - 1) * max Ns + layer
+  CRecordList<CModelSummary> model_summary;
+  CRecordList<CStageControl> stage_control;
+  CRecordList<CCameraView> camera;
+  CRecordList<CPlotData> plot_data[3];
+  CRecordList<CPlotRow> plot_rows[3];
+  // Member numbers of the detailed output; a single -1 when the echo names none.
+  CRecordList<CIntCell> output_members;
+  std::vector<int> support_nodes;
+  CElementID element_id;
+  std::vector<Member> member_array;     // from the structure echo
+  std::vector<Member> diagram_members;  // rebuilt by the force-diagram commands
+  CRecordList<CNodeLoad> load_cases[5];
+  float world_box[8] = {};
+  float display_box[8] = {};
+  std::vector<float> grid_x, grid_y, grid_z;  // ascending, distinct, normalised
+  CK5StructList k5_scratch;
+  std::vector<CK5StructList> k5_list;
+  CK2StructList k2_scratch;
+  std::vector<CK2StructList> k2_list;
+  CK3StructList k3_scratch;
+  std::vector<CK3StructList> k3_list;
+  CK4StructList k4_scratch;
+  std::vector<CK4StructList> k4_list;
+  CK6StructList k6_scratch;
+  std::vector<CK6StructList> k6_list;
+  CVitalSignsKX2 kx2_scratch;
+  std::vector<CVitalSignsKX2> kx2_list;
+  CVitalSignsKX3 kx3_scratch;
+  std::vector<CVitalSignsKX3> kx3_list;
+  CVitalSignsKX4 kx4_scratch;
+  std::vector<CVitalSignsKX4> kx4_list;
+  CVitalSignsKX6 kx6_scratch;
+  std::vector<CVitalSignsKX6> kx6_list;
+  CLayerVitalSignsKX4 layer_kx4_scratch;
+  std::vector<CLayerVitalSignsKX4> layer_kx4_list;
+
+  // ---- per-stage results ----
+  CRecordList<CLoadingCondition> loading_conditions;
+  CRecordList<CFloatCell> convergence;
+  CRecordList<CMemberEndForces> end_forces;
+  CRecordList<CNodeResult> node_results;
+  CRecordList<CMemberDeformation> deformations;
+  CRecordList<CCrackConditionRecord> cracks;
+  CRecordList<CNetStrainRecord> net_strains;
+  CRecordList<CConcreteStressRecord> concrete_stresses;
+  CRecordList<CLongRebarResult> long_rebars;
+  CRecordList<CTransRebarResult> trans_rebars;
+  float last_convergence = 0.0f;
+  std::string elapsed_time;
+  // Rows of the last stage file parsed, as read.
+  std::vector<int> reaction_nodes;
+  std::vector<float> reaction_x, reaction_y, reaction_m;  // kN, kN, kN-m
+  std::vector<float> disp_x, disp_y, disp_rot;            // mm, mm, rad
+  std::vector<int> disp_nodes;
+
+  // ---- stage state ----
+  int structure_type = 0;
+  int result_stage_index = 0;
+  int current_stage_index = 0;  // 0-based: stage number - first stage
+  int stages_read = 0;
+  int analysis_mode = 0;
+  std::string result_base;  // job folder / load series identifier
+  std::string load_case_keys[5];
+  int stage_file_count = 0;
+  unsigned custom_node_colour = 0x00E1E1E1;  // 0x00BBGGRR
+  unsigned char detailed_reading = 1;
+  int dirty_flag = 1;
+
+  CTextScanner scanner;
+};

@@ -1,0 +1,315 @@
+// The drawing half of a loaded job's scene object.
+//
+// CMesh3d adds to the data the readers fill (CMesh3dData) the view state that
+// the document and view commands set, and the drawing that compiles the whole
+// picture into one GL display list. The list is rebuilt only when the view
+// state changed (the dirty flag) and otherwise just called, so ordinary
+// repaints cost one glCallList.
+//
+// Coordinates are the normalised scene coordinates of the node records.
+// Colours kept here are Windows-style COLORREF values, 0x00BBGGRR (red in the
+// low byte), given to glColor3f as bytes / 255; colours of records are CRgba,
+// given to glColor3ub.
+//
+// Every drawing operation issues immediate-mode GL into the list being
+// compiled and returns 1. Members are drawn with the names (member index,
+// member number) on the name stack, so a selection hit tells which member it
+// was. Drawers leave no GL state behind: each saves and restores the complete
+// attribute state around what it changes.
+//
+// Message boxes raised while a list is being compiled are held and shown after
+// the list is closed, once per text: a modal box would otherwise repaint the
+// view, and so re-enter the build, while the list is still open.
+#pragma once
+#include <GL/gl.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "viewer/data/mesh_data.h"
+#include "viewer/scene/element_records.h"
+
+// COLORREF from red, green and blue bytes.
+constexpr unsigned RgbRef(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
+constexpr unsigned RefRed(unsigned c) { return c & 0xFF; }
+constexpr unsigned RefGreen(unsigned c) { return (c >> 8) & 0xFF; }
+constexpr unsigned RefBlue(unsigned c) { return (c >> 16) & 0xFF; }
+
+// Result family shown (the document's result commands set it).
+enum ResultFamily : int {
+  kFamilyNone = 0,
+  kFamilyDisplacements = 1,
+  kFamilyReactions = 2,
+  kFamilyMaterials = 3,
+  kFamilyTruss = 9,
+  kFamilyReinforcement = 10,
+  kFamilyBondSlip = 13,
+};
+
+// Draw modes: 0 the frame picture, 1 the face-filled frame, 3 with point
+// elements.
+enum DrawMode : int { kDrawFrame = 0, kDrawFilled = 1, kDrawPoints = 3 };
+
+// Colour modes: 0 node colours, 1 element colours.
+enum ColorMode : int { kColorByNode = 0, kColorByElement = 1 };
+
+// Load kinds to draw.
+enum LoadKind : int { kLoadNone = 0, kLoadJointForces = 1, kLoadImposedDisplacements = 2 };
+
+class CMesh3d : public CMesh3dData {
+ public:
+  static constexpr int kObjectType = 5;
+
+  CMesh3d();
+  ~CMesh3d() override;
+
+  // ---- the scene object and its display list --------------------------------
+  // Renders the mesh (RenderDisplayList); the scene graph calls it every draw.
+  int BuildList() override;
+  virtual int GetObjectType();
+  // Compiles the picture into a new list: 1 when a list was compiled, 0 when
+  // the current one stays, no list name is available or there are no nodes.
+  virtual int BuildDisplayList();
+  // Rebuilds the list when needed and calls it: 1 when it was called.
+  int RenderDisplayList();
+
+  // ---- drawing operations, in the order of the mesh's virtual operations ----
+  virtual int DrawSupports(int nodeCount);                 // mesh_supports.cpp
+  virtual int DrawLoads(int nodeCount);                    // mesh_loads.cpp
+  virtual int DrawNodePoints(int nodeCount);               // mesh_elements.cpp
+  virtual int DrawRestrainedNodes(int nodeCount);
+  virtual int DrawQuadElements(int count);
+  virtual int DrawQuadCracks(int count);
+  virtual int DrawQuadContours(int count);
+  virtual int DrawTriangleElements(int count);
+  virtual int DrawTriangleCracks(int count);
+  virtual int DrawTriangleContours(int count);
+  virtual int DrawMembers(int memberCount);                // mesh_members.cpp
+  virtual int DrawMemberSections(int nodeCount, int memberCount);  // mesh_sections.cpp
+  virtual int DrawDeformedFrame(int nodeCount, int memberCount);   // mesh_deformed.cpp
+  virtual int DrawJointsAndDiagrams(int nodeCount);        // mesh_joints.cpp
+  virtual int DrawNumberLabels(int nodeCount, int memberCount);  // mesh_labels.cpp
+  virtual int DrawMemberTypeLabels(int memberCount);
+  virtual int DrawMemberLengthLabels(int memberCount);
+  virtual int DrawPointElements(int count);                // mesh_members.cpp
+  // (the stage-file reading operations come from CMesh3dData)
+  virtual int DrawBondElements(int count);                 // mesh_elements.cpp
+  virtual int DrawBondElements2(int count);
+  virtual int DrawStripElements(int count);
+  virtual int DrawStripPoints(int count);
+  virtual int DrawFanElements(int count);
+  virtual int DrawFanPoints(int count);
+
+  // ---- the x-y response plot (mesh_plot.cpp) ----
+  virtual int DrawResponsePlot();
+
+  // ---- hotspots, section cuts and member views (mesh_hotspots.cpp) ----
+  virtual int FindNodeHotspots(float lower, float upper);
+  virtual int FindElementHotspots(float lower, float upper);
+  virtual int FindMemberHotspots(float lower, float upper, int lowerLayer, int upperLayer);
+  virtual int FindLayerHotspots(float lower, float upper);
+  virtual int DrawHotspotWireframe();
+  virtual int DrawSectionYZ(float& cut, int flag);
+  virtual int DrawSectionXZ(float& cut, int flag);
+  virtual int DrawSectionXY(float& cut, int flag);
+  virtual int DrawMemberCrackView(int member);
+  virtual int DrawMemberLayerView(int member);
+
+  // ---- glyph size (mesh_supports.cpp) ----
+  // Computes the glyph size once from the grid spacing: 1 when computed now.
+  int ComputeGlyphSize();
+
+  // ---- view-state commands ----
+  int ShowDeformedShape(unsigned char show);
+  int ShowCrackPattern(unsigned char show);
+  GLenum SetPolygonMode(GLenum mode);
+  int SetViewCode(int code);
+  int SetDrawMode(int mode);
+  unsigned char SetSupportDisplay(unsigned char show, int sizeType);
+  unsigned char StepGlyphScale(unsigned char show, int direction);
+  int SetLoadDisplay(int kind, int loadCase);
+  int SetCurrentStage();
+  int PreviousStage();
+  int NextStage();
+  int SetWireframeThickness(int width);
+  void SetColorMode(int mode);
+  int ApplyColorMode(int mode);
+  void SetPlotMode(int flag);
+
+  // ---- list counts ----
+  int LoadListCount(int loadCase) const;
+  int CrackLineListCount() const { return quad_crack_lines.GetSize(); }
+  int LocalAxisListCount() const { return 0; }
+  int MemberTypeOfMemberListCount() const { return member_type_of_member.GetSize(); }
+  int TemperatureListCount() const { return 0; }
+  int PointElementListCount() const { return point_elements.GetSize(); }
+  int QuadElementListCount() const { return 0; }
+  int TriangleElementListCount() const { return 0; }
+  int ContourQuadListCount() const { return 0; }
+  int ContourTriangleListCount() const { return 0; }
+  int StripElementListCount() const { return 0; }
+  int StripPointListCount() const { return 0; }
+  int FanElementListCount() const { return 0; }
+  int FanPointListCount() const { return 0; }
+  int BondElementListCount() const { return 0; }
+  int BondElementList2Count() const { return 0; }
+  int BondSlipListCount() const { return 0; }
+  int TrussResultListCount() const { return 0; }
+  int TrussResultList2Count() const { return 0; }
+  int ElementStrainListCount() const { return 0; }
+  int ElementStressListCount() const { return 0; }
+
+  // ---- eye-space legends and text utilities (mesh_overlays.cpp) ----
+  void DrawTwentyStepLegendBar(const CSpectrumTable& table);
+  void DrawMemberTypeLegendBar(const CSpectrumTable& table);
+  void DrawSevenStepLegendBar(const CSpectrumTable& table);
+  void DrawLoadGroupLegendBar(const CSpectrumTable& table);
+  void DrawLegendValueColumn();
+  void DrawLegendNumberColumn();
+  void DrawSupportRestraintLegend();
+  int* GetResultStageIndex(int* out) const;
+  using CMesh3dData::GetResultStageIndex;
+  void BuildBitmapFont();
+  void DeleteBitmapFont();
+  int InitGLState();
+  int DrawAnimatedCaption();
+  int LoadTextureBitmap();
+  void DrawTexturedSquare();
+  // The base of the outline-font lists of the current context (the list of
+  // character 0), which the view passes on; 0 draws no outline text.
+  void SetOutlineFontBase(GLuint base) { outline_font_base = base; }
+
+  // ---- helpers shared by the drawers ----
+  // Shows a message box, or holds it while a list is being compiled.
+  void Message(const std::string& text);
+  // Lowers an index above stage count - 1 to stage count - 1.
+  void ClampStage(int& index) const;
+  // The same for the current stage index, which the stage control follows so
+  // that the status bar and the stage reader see the stage drawn.
+  void ClampCurrentStage();
+  // Colour of a COLORREF through glColor3f.
+  static void SetColorRef(unsigned ref);
+  // True when the member number is one of the output members.
+  bool IsOutputMember(int memberNumber) const;
+  // The node's displacement at the result stage, or null without a record.
+  const CNodeResult* NodeDisplacement(int node) const;
+  bool IsBuilding() const { return building_; }
+
+  // ---- view state ----
+  int colour_mode = kColorByNode;
+  int stages_read_copy = 0;  // refreshed by every build, at least 1
+  int stage_count = 0;       // refreshed by every build, at least 1
+  int node_count = 0;        // refreshed by every build
+  int load_group_count = -1;
+  // The display list.
+  GLuint list_name = 0;
+  int built_flag = 0;
+  int plot_mode = 0;
+  // Element crack lines: 0 constant length and varying width, 1 scaled.
+  int crack_line_mode = 0;
+  float crack_width_scale = 1.0f;
+  // Display flags.
+  unsigned char show_deformed = 0;
+  unsigned char show_joints = 1;
+  unsigned char show_node_numbers = 1;
+  unsigned char show_member_numbers = 1;
+  unsigned char show_member_types = 0;
+  unsigned char show_member_lengths = 0;
+  unsigned char show_member_sections = 0;
+  unsigned char show_frame_2d = 0;
+  unsigned char show_crack_pattern = 0;
+  unsigned char show_shear_diagram = 0;
+  unsigned char show_axial_diagram = 0;
+  unsigned char show_moment_diagram = 0;
+  int draw_mode = kDrawFrame;
+  unsigned char show_supports = 0;
+  int load_kind = kLoadNone;
+  int load_case = 0;
+  int visible = 1;
+  GLenum polygon_mode = GL_LINE;
+  // Contour range of the legend and the deformed-frame drawing's working pair.
+  float legend_min = 0.0f;
+  float legend_max = 0.00001f;
+  float deformed_work[2] = {0.0f, 0.0f};
+  std::string caption = " No DATA";
+  int view_code = 0;
+  // Reinforcement-state options of the deformed frame (View Options).
+  int rebar_options_on[3] = {1, 1, 1};
+  int rebar_options_off[3] = {0, 0, 0};
+  float stress_label_percent = 80.0f;
+  float status_width_factor = 0.7f;
+  unsigned char alternate_results = 0;
+  float member_label_offset = 0.0f;
+  float node_label_offset = 0.0f;
+  int wireframe_thickness = 4;
+  // Plot settings of the x-y response plot.
+  std::string plot_titles[3];
+  float plot_x_min = 0, plot_x_max = 0, plot_y_min = 0, plot_y_max = 0;
+  int plot_x_auto = 0, plot_y_auto = 0;
+  float plot_x_tick = 2.0f, plot_y_tick = 0.5f;
+  int plot_x_label_every = 2, plot_y_label_every = 1;
+  int plot_x_digits = 0, plot_y_digits = 1;
+  GLuint texture_name = 0;
+  std::string texture_file;  // the bitmap of the textured square
+  int selected_layer = 1;
+  int selected_member = 0;
+  int first_load_group = 1;
+  // Section cuts and member views.
+  unsigned char node_data_only = 0;
+  unsigned char cut_yz = 0, cut_xz = 0, cut_xy = 0;
+  unsigned char member_view = 0;
+  unsigned char crack_view = 0;  // off: layer view
+  float cut_yz_at = 0, cut_xz_at = 0, cut_xy_at = 0;
+  int result_family = kFamilyNone;
+  int result_component = 0;
+  unsigned char gauss_points = 0;
+  unsigned char glyph_size_computed = 0;
+  float glyph_size = 0.04f;
+  float glyph_scale = 3.0f;
+  unsigned char material_override = 0;
+  // Hotspots.
+  float hotspot_lower = 0, hotspot_upper = 0;
+  int hotspot_lower_layer = 1, hotspot_upper_layer = 1;
+  unsigned char hotspot_mode = 0;
+  // Categories: node, two member categories, two layer categories.
+  unsigned char hotspot_category[5] = {0, 0, 0, 0, 0};
+  unsigned char hotspot_range_mode[3] = {0, 0, 0};
+  std::vector<int> hotspot_hits[13];
+  unsigned char hotspot_vars1[97] = {};
+  unsigned char hotspot_vars2[46] = {};
+  unsigned char element_visible[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  unsigned char elements_toggled = 0;
+  // Colours.
+  unsigned hotspot_colour1 = RgbRef(128, 0, 0);
+  unsigned hotspot_colour2 = RgbRef(255, 0, 0);
+  unsigned member_colour = RgbRef(0, 255, 255);
+  unsigned output_member_colour = RgbRef(128, 0, 255);
+  unsigned bond_colour1 = RgbRef(255, 128, 64);
+  unsigned bond_colour2 = RgbRef(128, 0, 64);
+  unsigned glyph_outline_colour = RgbRef(255, 0, 255);
+  int bitmap_font_flag = 0;
+  // Text utilities.
+  GLuint bitmap_font_base = 0;
+  GLuint outline_font_base = 0;
+  float caption_c1 = 0, caption_c2 = 0;
+
+  // ---- element-edition lists (never filled by the frame edition) ----
+  CRecordList<CPointElement> point_elements;
+  CRecordList<CCrackLine> quad_crack_lines, triangle_crack_lines;
+  CRecordList<CNodeResult> alternate_node_results;
+
+ private:
+  void FlushMessages();
+  bool building_ = false;
+  bool rendering_ = false;
+  std::vector<std::string> held_messages_;
+  const void* list_context_ = nullptr;  // GL context the list was compiled in
+};
+
+// printf-style text through the mesh's bitmap-font lists at the current
+// raster position; nothing for a null format.
+void PrintBitmapText(const CMesh3d& mesh, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// The GL context current on this thread (an opaque key; null when none).
+const void* CurrentGlContextKey();
