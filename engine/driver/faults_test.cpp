@@ -138,6 +138,12 @@ std::vector<FaultCase> fault_cases() {
       {"ConcreteStrengthZero", "cantilever",
        [](const JobDir& d) { replace_text(d, "CANT.S5R", "    1  35.0  0.0", "    1   0.0  0.0"); },
        {" I/O ERROR: CONCRETE STRENGTH FC MUST BE POSITIVE", " (LINE:   50)", TERM_IO}},
+      // The shear stress of a layer with transverse steel is taken over its width.
+      {"LayerWithTransverseSteelAndNoWidth", "cantilever",
+       [](const JobDir& d) {
+         replace_text(d, "CANT.S5R", "    1  25.0  300.0  0.35  0.0  16", "    1  25.0    0.0  0.35  0.0  16");
+       },
+       {" I/O ERROR: CONCRETE LAYER WITH RHO-T MUST HAVE A POSITIVE WIDTH", " (LINE:   63)", TERM_IO}},
       // 3. Results that overflow: a huge nodal load, a first-mode damping
       // ratio of 50, a ground-acceleration factor or record value of 1e308,
       // coordinator displacements of 1e300.

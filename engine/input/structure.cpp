@@ -307,9 +307,10 @@ void read_concrete_layers(Blocks& b, Model& M) {
       if (rt > 0) anyT = true;
       if (rz > 0) anyZ = true;
       if (n <= 0) continue;
-      // Layer stresses are taken per unit of the layer's area.
-      if (!(Dc > 0 && Wc > 0))
-        io_error("CONCRETE LAYER DEPTH AND WIDTH MUST BE POSITIVE", line_context(static_cast<int>(b.line())));
+      // The shear stress of a layer with transverse steel is its share of
+      // the shear over the layer's width.
+      if (rt > 0 && !(Wc > 0))
+        io_error("CONCRETE LAYER WITH RHO-T MUST HAVE A POSITIVE WIDTH", line_context(static_cast<int>(b.line())));
       // The layer capacity is checked before anything is stored.
       if (n > M.NCLAY(T) - have) type_error("I/O ERROR: EXCESSIVE NO. OF CONCRETE LAYERS", 43, t);
       for (int i = 0; i < n; ++i) {

@@ -146,6 +146,11 @@ class CMesh3dData : public CObject3d {
   int stage_file_count = 0;
   unsigned custom_node_colour = 0x00E1E1E1;  // 0x00BBGGRR
   unsigned char detailed_reading = 1;
+  // Output members the structure echo named: -1 when it named none (the stage
+  // files' section blocks then say which members have them), else the count.
+  int echo_output_count = -1;
+  // How the last stage read went: 1 read, 0 incomplete, -1 no file found.
+  int last_stage_status = 0;
   int dirty_flag = 1;
 
   CTextScanner scanner;

@@ -4,6 +4,7 @@
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -22,6 +23,17 @@ bool is_regular_file(const std::string& path) {
 std::string ResolvePathNoCase(const std::string& path) {
   if (is_regular_file(path)) return path;
   const size_t slash = path.find_last_of('/');
+  // The engine writes upper-case extensions and keeps the case of the names
+  // from the job file: those two spellings are tried before the folder is read.
+  const size_t dot = path.find_last_of('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    std::string up = path;
+    for (size_t i = dot; i < up.size(); ++i) up[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(up[i])));
+    if (is_regular_file(up)) return up;
+    for (size_t i = slash == std::string::npos ? 0 : slash + 1; i < up.size(); ++i)
+      up[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(up[i])));
+    if (is_regular_file(up)) return up;
+  }
   const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   if (name.empty()) return path;
@@ -140,3 +152,5 @@ int CTextScanner::SeekKeyword(const std::string& keyword) {
   }
   return 0;
 }
+
+bool FileExistsNoCase(const std::string& path) { return is_regular_file(ResolvePathNoCase(path)); }

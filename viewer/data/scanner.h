@@ -60,3 +60,4 @@ class CTextScanner {
 // the exact name when it exists, else the first entry of the folder that
 // matches without regard to case, else the path unchanged.
 std::string ResolvePathNoCase(const std::string& path);
+bool FileExistsNoCase(const std::string& path);

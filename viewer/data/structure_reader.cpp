@@ -103,9 +103,11 @@ int CResultReader::ReadStructureFile(CMesh3dData& m) {
     count_word(7, output_count);
     if (output_count < 0) return 0;
     m.output_members.SetSize(output_count);
+    m.echo_output_count = output_count;
   } else {
     m.output_members.SetSize(1);
     m.output_members.SetAt(0, new CIntCell(-1));
+    m.echo_output_count = -1;
   }
 
   // Member table.

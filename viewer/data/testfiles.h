@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "viewer/data/app_services.h"
 
@@ -44,9 +46,20 @@ class Folder {
   void remove(const std::string& name) const { ::unlink(path(name).c_str()); }
   // Copies an example's input files and runs the engine on them; true when
   // the engine ends normally.
-  bool run_example(const std::string& example) const {
+  // With stages > 0 the job's number of load stages is cut to that many.
+  bool run_example(const std::string& example, int stages = 0) const {
     const std::string cp = "cp '" + std::string(KX_EXAMPLES_DIR) + "/" + example + "/'* '" + dir_ + "/'";
     if (std::system(cp.c_str()) != 0) return false;
+    if (stages > 0) {
+      // The engine reads the count in columns 42-48 of its line.
+      std::string job = get("KOLVEX.JOB");
+      const size_t at = job.find("No. of Load Stages");
+      if (at == std::string::npos) return false;
+      char field[8];
+      std::snprintf(field, sizeof field, "%7d", stages);
+      job.replace(at + 41, 7, field);
+      put("KOLVEX.JOB", job);
+    }
     const std::string run = "cd '" + dir_ + "' && '" + KX_FRAMECORE + "' < /dev/null > console.txt 2>&1";
     return std::system(run.c_str()) == 0;
   }

@@ -258,3 +258,54 @@ TEST_F(BuildDecision, FramePictureSetsItsLineAndPointSizeInsideItsOwnPush) {
   probe.BuildDisplayList();
   EXPECT_FLOAT_EQ(probe.point, 1.0f);
 }
+
+namespace {
+
+// A message box that, as a modal box does, lets the view repaint while it is
+// open.
+struct RepaintingSink : CMessageSink {
+  CMesh3d* mesh = nullptr;
+  std::vector<std::string> texts;
+  std::vector<GLint> openList;
+  void ShowMessage(const std::string& text) override {
+    texts.push_back(text);
+    GLint list = 0;
+    glGetIntegerv(GL_LIST_INDEX, &list);
+    openList.push_back(list);
+    mesh->SetDirty(1);
+    mesh->RenderDisplayList();
+  }
+};
+
+struct Complaining : CMesh3d {
+  int builds = 0;
+  int DrawMembers(int n) override {
+    ++builds;
+    Message("No Stress Data! Check Input Files");
+    Message("No Stress Data! Check Input Files");
+    Message("There are no Truss Elements!");
+    return CMesh3d::DrawMembers(n);
+  }
+};
+
+}  // namespace
+
+TEST_F(BuildDecision, BoxesRaisedWhileCompilingAreShownOnceEachAfterTheList) {
+  Complaining mesh;
+  scenetest::FillPortal(mesh);
+  RepaintingSink sink;
+  sink.mesh = &mesh;
+  SetMessageSink(&sink);
+  auto before = kxtest::GlState::Take();
+  EXPECT_EQ(mesh.RenderDisplayList(), 1);
+  auto after = kxtest::GlState::Take();
+  SetMessageSink(nullptr);
+  EXPECT_EQ(sink.texts, (Calls{"No Stress Data! Check Input Files", "There are no Truss Elements!"}));
+  // Shown with no list open, and the repaints they caused started no build.
+  EXPECT_EQ(sink.openList, (std::vector<GLint>{0, 0}));
+  EXPECT_EQ(mesh.builds, 1);
+  EXPECT_TRUE(before.SameStacks(after)) << kxtest::Describe(after);
+  EXPECT_EQ(after.error, GLenum(GL_NO_ERROR));
+  // The repaints marked the list; the next render builds once more.
+  EXPECT_EQ(mesh.GetDirty(), 1);
+}

@@ -23,12 +23,17 @@
 #pragma once
 #include <GL/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/scene/element_records.h"
+
+namespace kx {
+struct GlyphContext;
+}
 
 // COLORREF from red, green and blue bytes.
 constexpr unsigned RgbRef(unsigned r, unsigned g, unsigned b) { return r | (g << 8) | (b << 16); }
@@ -116,9 +121,53 @@ class CMesh3d : public CMesh3dData {
   virtual int DrawMemberCrackView(int member);
   virtual int DrawMemberLayerView(int member);
 
-  // ---- glyph size (mesh_supports.cpp) ----
+  // ---- glyph size and node symbols (mesh_supports.cpp, mesh_loads.cpp) ----
   // Computes the glyph size once from the grid spacing: 1 when computed now.
   int ComputeGlyphSize();
+  // Support symbols at a node (direction code, drawing plane, position); the
+  // section-cut restraint drawing calls them directly.
+  int DrawRollerGlyph(int code, int plane, float x, float y, float z);
+  int DrawPinGlyph(int code, int plane, float x, float y, float z);
+  int DrawFixedGlyph(int code, int plane, float x, float y, float z);
+  int DrawRotationRestraintGlyph(int xSide, int ySide, int zSide, int kind, int node, float x1, float y1, float z1,
+                                 float x2, float y2, float z2);
+  // Load symbols: force arrows along an axis and moment rings about one, in
+  // a contour-table colour with the glyph outline colour, or outlines only.
+  int DrawForceArrow(int code, int axis, float value, int colour, float x, float y, float z);
+  int DrawForceArrowOutline(int code, int axis, float value, float x, float y, float z);
+  int DrawMomentArc(int code, int axis, float value, int colour, float x, float y, float z);
+  int DrawMomentArcOutline(int code, int axis, float value, float x, float y, float z);
+  // Local-axis moment arrows of shell nodes (kind 6 or 7).
+  int DrawLocalMomentArrow(int kind, float value, int colour, int node, float x, float y, float z);
+  int DrawLocalMomentArrowOutline(int kind, float value, int node, float x, float y, float z);
+
+  // ---- contour colouring (mesh_contours.cpp) ----
+  // Family routines: 0 when the family has no data (after its message).
+  void ColorNodesByHeight(const CSpectrumTable* table);
+  void ColorNodesUniform(float red, float green, float blue);
+  void ColorNodesByValues(const std::vector<float>& values, int n);
+  void ColorMembersByValues(const std::vector<float>& values, int n);
+  int ColorByDisplacement(int view, int component, int drawMode, int colourMode, std::string caption);
+  int ColorByReaction(int view, int component, int drawMode, int colourMode, std::string caption);
+  void ColorByMaterial(int view, int drawMode, int colourMode, std::string caption);
+  int ColorByTotalStress(int view, int component, int drawMode, int colourMode, std::string caption);
+  int ColorByTotalStrain(int view, int component, int drawMode, int colourMode, std::string caption);
+  int ColorByPrincipalStress(int view, int component, int drawMode, int colourMode, std::string caption);
+  int ColorByPrincipalStrain(int view, int component, int drawMode, int colourMode, std::string caption);
+  int ColorByTrussResult(int view, int component, int drawMode, int colourMode, std::string caption);
+  int ColorByReinforcement(int view, int component, int drawMode, int colourMode, std::string caption);
+  int ColorByTemperature(int view, int component, int drawMode, int colourMode, std::string caption);
+  int ColorByBondSlip(int component, int drawMode, int colourMode);
+  int ColorByMemberEndForce(int component, int drawMode, int colourMode);
+  int ColorByMemberDeformation(int component, int drawMode, int colourMode);
+  // The diagram scale S of the force diagrams: the View Options value when
+  // set, else the stage control's deformation factor.
+  float DiagramScale() const;
+  // The glyph size, scale, outline colour, cut flags and deformed flag the
+  // symbol drawers work with.
+  kx::GlyphContext GlyphView() const;
+  // Local-axis matrix of a node (row by row), the identity without a list.
+  const float* LocalAxes(int node) const;
 
   // ---- view-state commands ----
   int ShowDeformedShape(unsigned char show);
@@ -140,7 +189,7 @@ class CMesh3d : public CMesh3dData {
   // ---- list counts ----
   int LoadListCount(int loadCase) const;
   int CrackLineListCount() const { return quad_crack_lines.GetSize(); }
-  int LocalAxisListCount() const { return 0; }
+  int LocalAxisListCount() const { return static_cast<int>(local_axes.size()); }
   int MemberTypeOfMemberListCount() const { return member_type_of_member.GetSize(); }
   int TemperatureListCount() const { return 0; }
   int PointElementListCount() const { return point_elements.GetSize(); }
@@ -293,6 +342,17 @@ class CMesh3d : public CMesh3dData {
   GLuint bitmap_font_base = 0;
   GLuint outline_font_base = 0;
   float caption_c1 = 0, caption_c2 = 0;
+
+  // Member force diagrams: the support reactions the diagram commands copied
+  // (rows as the stage's reaction node numbers), and the View Options' values
+  // flag and diagram scale (a scale below 0: not set by the panel).
+  std::vector<float> diagram_reaction_x, diagram_reaction_y, diagram_reaction_m;
+  std::vector<int> diagram_reaction_nodes;
+  int diagram_values = 0;
+  float diagram_scale = -1.0f;
+  // Local axes of shell nodes, one matrix a node kept row by row (column k is
+  // local axis k); the frame edition leaves it empty (the identity).
+  std::vector<std::array<float, 9>> local_axes;
 
   // ---- element-edition lists (never filled by the frame edition) ----
   CRecordList<CPointElement> point_elements;

@@ -100,6 +100,7 @@ TEST_F(MeshGl, PortalDefaultPictureIsThreeMemberLinesInTheirColours) {
 
 TEST_F(MeshGl, WireframeThicknessShowsInThePixelsAcrossAMember) {
   auto mesh = scenetest::MakePortal();
+  mesh->show_joints = 0;  // no number labels beside the members
   for (int width : {4, 1, 7, 10}) {
     mesh->SetWireframeThickness(width);
     gl.Clear();
@@ -259,12 +260,13 @@ TEST_F(MeshGl, EmptyAndDegenerateModelsDrawNothing) {
   auto after = kxtest::GlState::Take();
   EXPECT_TRUE(before.SameStacks(after));
   EXPECT_EQ(after.error, GLenum(GL_NO_ERROR));
-  EXPECT_EQ(log.texts, std::vector<std::string>{});  // the stand-in support drawer asks for no size
+  // The support drawer asks for the size; the box comes after the list.
+  EXPECT_EQ(log.texts, std::vector<std::string>{"Invalid model X min/max values!"});
   EXPECT_FLOAT_EQ(one.glyph_size, 0.04f);
-  // The point-element drawer does ask, and the box comes after the list.
+  // The point-element drawer asks again at the next build.
   one.point_elements.Add(new CPointElement(0, 1));
   one.SetDrawMode(kDrawPoints);
   one.RenderDisplayList();
-  EXPECT_EQ(log.texts, std::vector<std::string>{"Invalid model X min/max values!"});
+  EXPECT_EQ(log.texts, (std::vector<std::string>{"Invalid model X min/max values!", "Invalid model X min/max values!"}));
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

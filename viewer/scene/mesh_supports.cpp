@@ -1,27 +1,68 @@
 // Glyph size and support symbols.
+#include "viewer/scene/frame_drawers.h"
 #include "viewer/scene/mesh.h"
+
+namespace {
+
+const float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+
+}  // namespace
+
+kx::GlyphContext CMesh3d::GlyphView() const {
+  kx::GlyphContext g;
+  g.glyph_size = glyph_size;
+  g.glyph_scale = glyph_scale;
+  g.outline_colour = glyph_outline_colour;
+  g.cuts.yz = cut_yz != 0;
+  g.cuts.xz = cut_xz != 0;
+  g.cuts.xy = cut_xy != 0;
+  g.deformed = show_deformed != 0;
+  return g;
+}
+
+const float* CMesh3d::LocalAxes(int node) const {
+  if (local_axes.empty()) return kIdentity;
+  // A list that does not reach the node draws it in the global axes.
+  return node >= 0 && node < LocalAxisListCount() ? local_axes[static_cast<size_t>(node)].data() : kIdentity;
+}
 
 int CMesh3d::ComputeGlyphSize() {
   if (glyph_size_computed) return 0;
-  const std::vector<float>* grids[3] = {&grid_x, &grid_y, &grid_z};
-  static const char* const kInvalid[3] = {"Invalid model X min/max values!", "Invalid model Y min/max values!",
-                                          "Invalid model Z min/max values!"};
-  // Display box: x min, x max, y min, y max, z min, z max.
-  float largest = 0.0f;
-  for (int axis = 0; axis < 3; ++axis) {
-    const int n = static_cast<int>(grids[axis]->size());
-    if (n == 1) {
-      Message(kInvalid[axis]);
-      return 0;
-    }
-    if (n < 2) continue;
-    float spacing = (display_box[2 * axis + 1] - display_box[2 * axis]) / static_cast<float>(n - 1);
-    if (spacing > 0.0f && spacing > largest) largest = spacing;
+  const int counts[3] = {static_cast<int>(grid_x.size()), static_cast<int>(grid_y.size()),
+                         static_cast<int>(grid_z.size())};
+  const kx::GlyphSizeResult r = kx::GlyphSizeFromGrid(counts, display_box);
+  if (!r.computed) {
+    Message(r.message);
+    return 0;
   }
-  float size = largest / 10.0f;
-  glyph_size = (largest > 0.0f && static_cast<double>(size) >= 0.02) ? size : 0.06f;
+  glyph_size = r.size;
   glyph_size_computed = 1;
   return 1;
 }
 
-int CMesh3d::DrawSupports(int nodeCount) { return 1; }
+int CMesh3d::DrawSupports(int nodeCount) {
+  ComputeGlyphSize();
+  kx::DrawSupportSymbols(*this, nodeCount > 0 ? static_cast<unsigned>(nodeCount) : 0u, GlyphView());
+  return 1;
+}
+
+int CMesh3d::DrawRollerGlyph(int code, int plane, float x, float y, float z) {
+  kx::DrawRollerSymbol(GlyphView(), code, plane, {x, y, z});
+  return 1;
+}
+
+int CMesh3d::DrawPinGlyph(int code, int plane, float x, float y, float z) {
+  kx::DrawPinSymbol(GlyphView(), code, plane, {x, y, z});
+  return 1;
+}
+
+int CMesh3d::DrawFixedGlyph(int code, int plane, float x, float y, float z) {
+  kx::DrawFixedSymbol(GlyphView(), code, plane, {x, y, z});
+  return 1;
+}
+
+int CMesh3d::DrawRotationRestraintGlyph(int xSide, int ySide, int /*zSide*/, int kind, int node, float x1, float y1,
+                                        float z1, float x2, float y2, float z2) {
+  kx::DrawRotationRestraintSymbol(GlyphView(), xSide, ySide, kind, LocalAxes(node), {x1, y1, z1}, {x2, y2, z2});
+  return 1;
+}

@@ -3,7 +3,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -205,4 +208,46 @@ TEST_F(TextGl, AMeshShownInASecondContextIsBuiltThereToo) {
   gl.MakeCurrent();
   EXPECT_EQ(mesh->RenderDisplayList(), 1);
   EXPECT_EQ(kxtest::OfKind(kxtest::FeedbackList(mesh->list_name), FbItem::kLine).size(), 3u);
+}
+
+TEST_F(TextGl, TexturedSquareShowsTheBitmap) {
+  // A 4 x 4 bitmap of one colour, (250, 20, 10) in RGB, stored as BGR rows.
+  std::string bmp = "BM";
+  auto put32 = [&](unsigned v) {
+    for (int i = 0; i < 4; ++i) bmp.push_back(char((v >> (8 * i)) & 0xFF));
+  };
+  auto put16 = [&](unsigned v) {
+    bmp.push_back(char(v & 0xFF));
+    bmp.push_back(char(v >> 8));
+  };
+  put32(54 + 48);
+  put32(0);
+  put32(54);
+  put32(40);
+  put32(4);
+  put32(4);
+  put16(1);
+  put16(24);
+  for (int i = 0; i < 6; ++i) put32(0);
+  for (int p = 0; p < 16; ++p) bmp += std::string{char(10), char(20), char(250)};
+  char path[] = "/tmp/kxtexXXXXXX";
+  ::close(::mkstemp(path));
+  {
+    std::FILE* f = std::fopen(path, "wb");
+    std::fwrite(bmp.data(), 1, bmp.size(), f);
+    std::fclose(f);
+  }
+  CMesh3d mesh;
+  EXPECT_EQ(mesh.LoadTextureBitmap(), 0);  // no file named
+  mesh.texture_file = path;
+  glColor3f(1, 1, 1);
+  auto before = kxtest::GlState::Take();
+  mesh.DrawTexturedSquare();
+  mesh.DrawTexturedSquare();  // one texture at a time
+  EXPECT_TRUE(before.SameStacks(kxtest::GlState::Take()));
+  EXPECT_EQ(glIsTexture(mesh.texture_name), GL_TRUE);
+  // The square spans x -3 .. -1, y 0.2 .. 2.2 in this window.
+  EXPECT_EQ(kxtest::Pixel(200, 520), (kxtest::Rgb{250, 20, 10}));
+  EXPECT_EQ(kxtest::Pixel(350, 520), (kxtest::Rgb{255, 255, 255}));
+  ::unlink(path);
 }

@@ -1,0 +1,571 @@
+#include "viewer/data/stage_parser.h"
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include "viewer/data/mesh_data.h"
+#include "viewer/data/names.h"
+
+namespace {
+
+// ---- row splitting ----------------------------------------------------------
+
+// The words of one line, as pointers into the line buffer (each followed by a
+// separator or the end of the line, so the C conversions stop at its end).
+struct Row {
+  static constexpr int kMax = 32;
+  const char* w[kMax];
+  int len[kMax];
+  int n = 0;
+};
+
+bool sep(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+void split(const std::string& line, Row& r) {
+  r.n = 0;
+  const char* p = line.c_str();
+  const char* end = p + line.size();
+  while (p < end && r.n < Row::kMax) {
+    while (p < end && sep(*p)) ++p;
+    if (p >= end) break;
+    const char* s = p;
+    while (p < end && !sep(*p)) ++p;
+    r.w[r.n] = s;
+    r.len[r.n] = static_cast<int>(p - s);
+    ++r.n;
+  }
+}
+
+bool word_int(const Row& r, int k, int& v) {
+  if (k >= r.n) return false;
+  char* e = nullptr;
+  errno = 0;
+  const long x = std::strtol(r.w[k], &e, 10);
+  if (e != r.w[k] + r.len[k] || errno == ERANGE || x < INT_MIN || x > INT_MAX) return false;
+  v = static_cast<int>(x);
+  return true;
+}
+
+// A value that does not convert keeps what the destination held.
+bool word_float(const Row& r, int k, float& v) {
+  if (k >= r.n) return false;
+  char* e = nullptr;
+  const float x = std::strtof(r.w[k], &e);
+  if (e == r.w[k] || e > r.w[k] + r.len[k]) return false;
+  v = x;
+  return true;
+}
+
+bool is_row(const Row& r) {
+  int v;
+  return r.n > 0 && word_int(r, 0, v);
+}
+
+// ---- running extremes -------------------------------------------------------
+
+template <int N>
+struct Extremes {
+  float lo[N], hi[N];
+  Extremes() {
+    for (int i = 0; i < N; ++i) lo[i] = kMinStart, hi[i] = kMaxStart;
+  }
+  void add(int i, float v) {
+    if (lo[i] > v) lo[i] = v;
+    if (v > hi[i]) hi[i] = v;
+  }
+};
+
+// ---- the parser ---------------------------------------------------------------
+
+class Parser {
+ public:
+  Parser(CTextScanner& sc, CMesh3dData& m, int slot, bool frame) : sc_(sc), m_(m), s_(slot), frame_(frame) {
+    n_ = m.nodes.GetSize();
+    mem_ = m.members.GetSize();
+    const CModelSummary* sum = m.Summary();
+    lc_ = sum ? sum->GetMaxConcreteLayers() : 0;
+    ls_ = sum ? sum->GetMaxRebarLayers() : 0;
+  }
+
+  CStageParseResult run() {
+    CStageParseResult res;
+    loading_condition();
+    convergence(res);
+    if (frame_) elapsed_time();
+    if (!end_forces()) return res;
+    unbalanced_ratios();
+    if (!support_reactions()) return res;
+    if (!joint_displacements()) return res;
+    member_deformations();
+    if (!section_blocks()) return res;
+    res.ok = true;
+    return res;
+  }
+
+ private:
+  // Finds a title and its units line below it and moves past the units line;
+  // from the top of the image, or from the cursor.
+  bool table(const char* title, const char* units, bool top) {
+    if (top) sc_.SetCursor(0);
+    if (!sc_.SeekKeyword(title)) return false;
+    if (!units) {
+      sc_.Advance(std::strlen(title));
+      return true;
+    }
+    if (!sc_.SeekKeyword(units)) return false;
+    sc_.Advance(std::strlen(units) + 1);
+    return true;
+  }
+
+  // Rows up to the end of the table; blank lines before the first row are
+  // passed. The cursor is left at the first line that is no row.
+  template <class F>
+  void rows(F take) {
+    bool started = false;
+    while (!sc_.AtEnd()) {
+      const size_t at = sc_.Cursor();
+      sc_.ReadLine();
+      split(sc_.Line(), row_);
+      if (row_.n == 0 && !started) continue;
+      if (!is_row(row_)) {
+        sc_.SetCursor(at);
+        return;
+      }
+      started = true;
+      take(row_);
+    }
+  }
+
+  // Exactly `count` rows of at least `words` words; false when the table is short.
+  template <class F>
+  bool counted_rows(int count, int words, F take) {
+    int got = 0;
+    while (got < count && !sc_.AtEnd()) {
+      const size_t at = sc_.Cursor();
+      sc_.ReadLine();
+      split(sc_.Line(), row_);
+      if (row_.n == 0) continue;
+      if (!is_row(row_) || row_.n < words) {
+        sc_.SetCursor(at);
+        return false;
+      }
+      take(row_, got++);
+    }
+    return got == count;
+  }
+
+  template <class T>
+  void ensure(CRecordList<T>& list, int per_slot) {
+    const int need = per_slot * (s_ + 1);
+    if (list.GetSize() < need) list.SetSize(need);
+  }
+  int item(int count, int i) const { return (count + 2) * s_ + i; }
+  int layer(int l_count, int member, int l) const { return ((s_ * mem_) + member) * (l_count + 2) + l; }
+
+  // Load factors: the rows under the dash line of the loading-condition
+  // table; a case's row is the one whose file-name field (columns 32-51)
+  // holds the case's key, the factor follows it.
+  void loading_condition() {
+    ensure(m_.loading_conditions, 1);
+    sc_.SetCursor(0);
+    if (!sc_.SeekKeyword("LOADING CONDITION")) return;
+    float f[5] = {0, 0, 0, 0, 0};
+    if (sc_.SeekKeyword("LOAD CASE TITLE")) {
+      sc_.ReadLine();  // the column titles
+      if (!sc_.AtEnd()) sc_.ReadLine();  // the dash line
+      while (!sc_.AtEnd()) {
+        sc_.ReadLine();
+        const std::string& line = sc_.Line();
+        if (line.find_first_not_of(" \r") == std::string::npos) break;
+        const std::string name = line.size() > 31 ? vdata::base_word(line.substr(31, 20), 20) : std::string();
+        const std::string rest = line.size() > 51 ? line.substr(51) : std::string();
+        for (int g = 0; g < 5; ++g) {
+          const std::string& key = m_.load_case_keys[g];
+          if (key == "NULL" || key.empty() || name != key) continue;
+          char* e = nullptr;
+          const float x = std::strtof(rest.c_str(), &e);
+          if (e != rest.c_str()) f[g] = x;
+        }
+      }
+    }
+    m_.loading_conditions.SetAt(s_, new CLoadingCondition(f[0], f[1], f[2], f[3], f[4]));
+  }
+
+  void convergence(CStageParseResult& res) {
+    ensure(m_.convergence, 1);
+    sc_.SetCursor(0);
+    if (!sc_.SeekKeyword("Convergence    ")) return;
+    sc_.ReadToken();
+    sc_.ReadToken();
+    sc_.ReadToken();
+    char* e = nullptr;
+    const float v = std::strtof(sc_.Token().c_str(), &e);
+    if (e == sc_.Token().c_str()) return;
+    m_.last_convergence = v;
+    m_.convergence.SetAt(s_, new CFloatCell(v));
+    res.convergence = v;
+    res.has_convergence = true;
+  }
+
+  // The value of the elapsed-time line: its characters that are no letter,
+  // blank, colon or control character.
+  void elapsed_time() {
+    sc_.SetCursor(0);
+    if (!sc_.SeekKeyword("Elapsed Time")) return;
+    const std::string& line = sc_.Line();
+    std::string t;
+    for (size_t i = 1; i < line.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(line[i]);
+      if (std::isalpha(c) || c == ' ' || c == ':' || std::iscntrl(c)) continue;
+      t.push_back(static_cast<char>(c));
+    }
+    m_.elapsed_time = t;
+  }
+
+  bool end_forces() {
+    ensure(m_.end_forces, mem_ + 2);
+    if (!table("MEMBER END FORCES", "(kN)       (kN)      (kN-m)         (kN)        (kN)       (kN-m)", true))
+      return false;
+    Extremes<6> x;
+    rows([&](const Row& r) {
+      int number = 0;
+      float v[6] = {0, 0, 0, 0, 0, 0};
+      word_int(r, 0, number);
+      for (int k = 0; k < 6; ++k) word_float(r, k + 1, v[k]);
+      const int pos = m_.MemberPosition(number);
+      if (pos < 0) return;
+      for (int k = 0; k < 6; ++k) x.add(k, v[k]);
+      m_.end_forces.SetAt(item(mem_, pos), new CMemberEndForces(v[0], v[1], v[2], v[3], v[4], v[5]));
+    });
+    auto* lo = new CMemberEndForces(x.lo[0], x.lo[1], x.lo[2], x.lo[3], x.lo[4], x.lo[5]);
+    auto* hi = new CMemberEndForces(x.hi[0], x.hi[1], x.hi[2], x.hi[3], x.hi[4], x.hi[5]);
+    m_.end_forces.SetAt(item(mem_, mem_), lo);
+    m_.end_forces.SetAt(item(mem_, mem_ + 1), hi);
+    return true;
+  }
+
+  // Largest |unbalanced / end force| of a member's six components.
+  void unbalanced_ratios() {
+    float largest = kMaxStart;
+    bool found = table("RESTORING FORCES                      UNBALANCED FORCES",
+                       "(kN)       (kN)       (kN-m)            (kN)        (kN)        (kN-m)", true);
+    if (found)
+      rows([&](const Row& r) {
+        int number = 0;
+        float v[6] = {0, 0, 0, 0, 0, 0};
+        word_int(r, 0, number);
+        for (int k = 0; k < 6; ++k) word_float(r, k + 1, v[k]);
+        const int pos = m_.MemberPosition(number);
+        CMemberEndForces* f = pos >= 0 ? m_.end_forces[item(mem_, pos)] : nullptr;
+        if (!f) return;
+        const float ends[6] = {f->GetN1(), f->GetV1(), f->GetM1(), f->GetN2(), f->GetV2(), f->GetM2()};
+        const float unb[6] = {v[3], v[4], v[5], v[3], v[4], v[5]};
+        float ratio = kMaxStart;
+        for (int k = 0; k < 6; ++k)
+          if (ends[k] != 0.0f) {
+            const float q = AbsF(unb[k] / ends[k]);
+            if (q > ratio) ratio = q;
+          }
+        f->SetUnbalancedRatio(ratio);
+        if (ratio > largest) largest = ratio;
+      });
+    if (CMemberEndForces* lo = m_.end_forces[item(mem_, mem_)]) lo->SetUnbalancedRatio(0.0f);
+    if (CMemberEndForces* hi = m_.end_forces[item(mem_, mem_ + 1)]) hi->SetUnbalancedRatio(found ? largest : 0.0f);
+  }
+
+  void node_slots() {
+    const int need = (n_ + 2) * (s_ + 1);
+    if (m_.node_results.GetSize() >= need) return;
+    const int from = m_.node_results.GetSize();
+    m_.node_results.SetSize(need);
+    for (int i = from; i < need; ++i) m_.node_results.SetAt(i, new CNodeResult);
+  }
+
+  bool support_reactions() {
+    node_slots();
+    if (!table("SUPPORT REACTIONS", "(kN)          (kN)         (kN-m)", true)) return false;
+    m_.reaction_nodes.clear();
+    m_.reaction_x.clear();
+    m_.reaction_y.clear();
+    m_.reaction_m.clear();
+    Extremes<3> x;
+    bool any = false;
+    rows([&](const Row& r) {
+      int node = 0;
+      float v[3] = {0, 0, 0};
+      word_int(r, 0, node);
+      for (int k = 0; k < 3; ++k) word_float(r, k + 1, v[k]);
+      m_.reaction_nodes.push_back(node);
+      m_.reaction_x.push_back(v[0]);
+      m_.reaction_y.push_back(v[1]);
+      m_.reaction_m.push_back(v[2]);
+      if (node < 1 || node > n_) return;
+      any = true;
+      for (int k = 0; k < 3; ++k) x.add(k, v[k]);
+      m_.node_results[item(n_, node - 1)]->SetReactions(v[0], v[1], 0, v[2]);
+    });
+    if (!any)
+      for (int k = 0; k < 3; ++k) x.lo[k] = x.hi[k] = 0.0f;
+    m_.node_results[item(n_, n_)]->SetReactions(x.lo[0], x.lo[1], 0, x.lo[2]);
+    m_.node_results[item(n_, n_ + 1)]->SetReactions(x.hi[0], x.hi[1], 0, x.hi[2]);
+    return true;
+  }
+
+  // Displacements go to the row position; the node records hold them times
+  // the deformation scale, the extremes and per-file arrays as read.
+  bool joint_displacements() {
+    if (!table("JOINT DISPLACEMENTS", "(mm)          (mm)          (Rad)", true)) return false;
+    const CStageControl* sc = m_.StageControl();
+    const float scale = sc ? sc->GetDeformationScale() : 1.0f;
+    m_.disp_x.clear();
+    m_.disp_y.clear();
+    m_.disp_rot.clear();
+    m_.disp_nodes.clear();
+    Extremes<3> x;
+    int i = 0;
+    rows([&](const Row& r) {
+      int node = 0;
+      float v[3] = {0, 0, 0};
+      word_int(r, 0, node);
+      for (int k = 0; k < 3; ++k) word_float(r, k + 1, v[k]);
+      m_.disp_nodes.push_back(node);
+      m_.disp_x.push_back(v[0]);
+      m_.disp_y.push_back(v[1]);
+      m_.disp_rot.push_back(v[2]);
+      if (i >= n_) return;
+      for (int k = 0; k < 3; ++k) x.add(k, v[k]);
+      m_.node_results[item(n_, i)]->SetDisplacements(v[0] * scale, v[1] * scale, 0, v[2]);
+      ++i;
+    });
+    m_.node_results[item(n_, n_)]->SetDisplacements(x.lo[0], x.lo[1], 0, x.lo[2]);
+    m_.node_results[item(n_, n_ + 1)]->SetDisplacements(x.hi[0], x.hi[1], 0, x.hi[2]);
+    return true;
+  }
+
+  // Rows of seven numbers, or eight with the crack width of a cracked member.
+  void member_deformations() {
+    ensure(m_.deformations, mem_ + 2);
+    after_deformations_ = sc_.Cursor();
+    if (!table("MEMBER DEFORMATIONS",
+               "(me)        (me)       (me/m)       (me)        (me)        (me)       (mm)", true)) {
+      for (int i = 0; i < mem_ + 2; ++i) m_.deformations.SetAt(item(mem_, i), nullptr);
+      return;
+    }
+    Extremes<7> x;
+    rows([&](const Row& r) {
+      int number = 0;
+      float v[7] = {0, 0, 0, 0, 0, 0, 0};
+      word_int(r, 0, number);
+      for (int k = 0; k < 6; ++k) word_float(r, k + 1, v[k]);
+      const bool has_wcr = r.n >= 8 && word_float(r, 7, v[6]);
+      const int pos = m_.MemberPosition(number);
+      if (pos < 0) return;
+      for (int k = 0; k < 6; ++k) x.add(k, v[k]);
+      if (has_wcr) x.add(6, v[6]);
+      m_.deformations.SetAt(item(mem_, pos), new CMemberDeformation(v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
+    });
+    m_.deformations.SetAt(item(mem_, mem_),
+                          new CMemberDeformation(x.lo[0], x.lo[1], x.lo[2], x.lo[3], x.lo[4], x.lo[5], x.lo[6]));
+    m_.deformations.SetAt(item(mem_, mem_ + 1),
+                          new CMemberDeformation(x.hi[0], x.hi[1], x.hi[2], x.hi[3], x.hi[4], x.hi[5], x.hi[6]));
+    after_deformations_ = sc_.Cursor();
+  }
+
+  // ---- member section blocks ----
+
+  bool section_blocks() {
+    // The blocks are read when the structure echo named output members (or
+    // named none, when the blocks of the file say which members have them);
+    // the output-member list is rebuilt from the blocks found.
+    if (m_.echo_output_count == 0) return true;
+    if (frame_ && !m_.detailed_reading) return true;
+    sc_.SetCursor(after_deformations_);
+    m_.output_members.RemoveAll();
+    if (frame_ && m_.cracks.GetSize() < (lc_ + 2) * mem_) {
+      m_.cracks.SetSize((lc_ + 2) * mem_);
+      for (int i = 0; i < m_.cracks.GetSize(); ++i)
+        if (!m_.cracks[i]) m_.cracks.SetAt(i, fresh_crack());
+    }
+    ensure(m_.cracks, (lc_ + 2) * mem_);
+    ensure(m_.net_strains, (lc_ + 2) * mem_);
+    ensure(m_.concrete_stresses, (lc_ + 2) * mem_);
+    ensure(m_.long_rebars, (ls_ + 2) * mem_);
+    ensure(m_.trans_rebars, (lc_ + 2) * mem_);
+    while (sc_.SeekKeyword("MEMBER :")) {
+      sc_.Advance(9);
+      sc_.ReadToken();
+      int number = 0;
+      char* e = nullptr;
+      const long x = std::strtol(sc_.Token().c_str(), &e, 10);
+      if (e == sc_.Token().c_str()) continue;  // a number the engine could not print
+      number = static_cast<int>(x);
+      const int pos = m_.MemberPosition(number);
+      if (pos < 0) continue;
+      m_.output_members.Add(new CIntCell(number));
+      const CMemberTypeRecord* type = m_.MemberType(m_.MemberTypeAt(pos));
+      if (!type) continue;
+      if (!block(pos, type->GetConcreteLayerCount(), type->GetRebarLayerCount(), type->GetTransverseLayerCount()))
+        return false;
+    }
+    return true;
+  }
+
+  static CCrackConditionRecord* fresh_crack() {
+    auto* c = new CCrackConditionRecord(0, 0, 0);
+    c->SetSlotValues(0, 0, 0, 0, 0, 0, 0, 0, 0);
+    return c;
+  }
+
+  CCrackConditionRecord* crack_at(int i) {
+    CCrackConditionRecord* c = m_.cracks[i];
+    if (!c) {
+      c = fresh_crack();
+      m_.cracks.SetAt(i, c);
+    }
+    return c;
+  }
+
+  bool block(int m, int nc, int ns, int nt) {
+    nc = nc < lc_ ? nc : lc_;
+    ns = ns < ls_ ? ns : ls_;
+    if (!frame_)
+      for (int g = 0; g < lc_ + 2; ++g) crack_at(layer(lc_, m, g));
+    if (nc > 0) {
+      // Crack conditions: layer, WCR, SCR, VCI, SLIP, STATE.
+      // "CRACK CONDI" is the start of the full title as well.
+      if (!table("CRACK CONDI", "(mm)    (mm)    (MPa)   (mm)", false)) return false;
+      Extremes<4> x;
+      float state = 0;
+      float v[5] = {0, 0, 0, 0, 0};
+      if (!counted_rows(nc, 6, [&](const Row& r, int g) {
+            for (int k = 0; k < 5; ++k) word_float(r, k + 1, v[k]);
+            CCrackConditionRecord* c = crack_at(layer(lc_, m, g));
+            c->SetSlotPresent(0);
+            c->SetSlotValues(0, v[0], v[1], v[2], 0, v[3], v[4], 0, 0);
+            for (int k = 0; k < 4; ++k) x.add(k, v[k]);
+            state = v[4];
+          }))
+        return false;
+      crack_at(layer(lc_, m, lc_))->SetSlotValues(0, x.lo[0], x.lo[1], x.lo[2], 0, x.lo[3], state, 0, 0);
+      crack_at(layer(lc_, m, lc_ + 1))->SetSlotValues(0, x.hi[0], x.hi[1], x.hi[2], 0, x.hi[3], state, 0, 0);
+
+      // Net strains: layer, TEMP, ECT, EX, EY, GXY, E1, E2, THETA1, E1T, E2T, EO1, EO2, SPC1, SPC2.
+      if (!table("NET STRAINS", "(C)      (me)      (me)      (me)     (me)       (me)      (me)     (Deg)", false))
+        return false;
+      enum { TEMP, ECT, EX, EY, GXY, E1, E2, TH1, E1T, E2T, EO1, EO2, SPC1, SPC2 };
+      Extremes<14> n;
+      float w[14] = {};
+      if (!counted_rows(nc, 15, [&](const Row& r, int g) {
+            for (int k = 0; k < 14; ++k) word_float(r, k + 1, w[k]);
+            auto* rec = new CNetStrainRecord(w[EX], w[EY], w[GXY], w[EO1], w[EO2], w[SPC1], w[SPC2], w[TEMP], w[ECT]);
+            rec->SetE1T(w[E1T], 0);
+            rec->SetE2T(w[E2T], 0);
+            rec->SetE1(w[E1], w[TH1]);
+            rec->SetE2(w[E2], w[TH1]);
+            m_.net_strains.SetAt(layer(lc_, m, g), rec);
+            for (int k : {TEMP, ECT, EX, EY, GXY, E1, E2, E1T, E2T, SPC1, SPC2}) n.add(k, w[k]);
+          }))
+        return false;
+      for (int g = nc; g < lc_; ++g) m_.net_strains.SetAt(layer(lc_, m, g), new CNetStrainRecord);
+      const float* e[2] = {n.lo, n.hi};
+      for (int h = 0; h < 2; ++h) {
+        auto* rec = new CNetStrainRecord(e[h][EX], e[h][EY], e[h][GXY], 0, 0, e[h][SPC1], e[h][SPC2], e[h][TEMP],
+                                         e[h][ECT]);
+        rec->SetE1T(e[h][E1T], 0);
+        rec->SetE2T(e[h][E2T], 0);
+        rec->SetE1(e[h][E1], 0);
+        rec->SetE2(e[h][E2], 0);
+        m_.net_strains.SetAt(layer(lc_, m, lc_ + h), rec);
+      }
+
+      // Concrete stresses: layer, FCX, FCY, VC, FC1, FC2, FC2/FP, BETA, M12, EX, FSL, EXCR, FSLCR, TRY.
+      if (!table("CONCRETE STRESSES",
+                 "(MPa)     (MPa)     (MPa)     (MPa)     (MPa)                                         (MPa)      "
+                 "             (MPa)",
+                 false))
+        return false;
+      enum { FCX, FCY, VC, FC1, FC2, FC2FP, BETA, M12, SEX, FSL, EXCR, FSLCR };
+      Extremes<12> c;
+      float u[13] = {};
+      if (!counted_rows(nc, 14, [&](const Row& r, int g) {
+            for (int k = 0; k < 13; ++k) word_float(r, k + 1, u[k]);
+            auto* rec = new CConcreteStressRecord(u[FCX], u[FCY], u[VC], u[FC2FP], u[BETA], u[M12], u[SEX], u[FSL],
+                                                  u[EXCR], u[FSLCR]);
+            rec->SetFC1(u[FC1], 0);
+            rec->SetFC2(u[FC2], 0);
+            m_.concrete_stresses.SetAt(layer(lc_, m, g), rec);
+            for (int k : {FCX, FCY, VC, FC1, FC2, SEX, FSL, EXCR, FSLCR}) c.add(k, u[k]);
+          }))
+        return false;
+      for (int g = nc; g < lc_; ++g) m_.concrete_stresses.SetAt(layer(lc_, m, g), new CConcreteStressRecord);
+      const float* ce[2] = {c.lo, c.hi};
+      for (int h = 0; h < 2; ++h) {
+        auto* rec = new CConcreteStressRecord(ce[h][FCX], ce[h][FCY], ce[h][VC], 0, 0, 0, ce[h][SEX], ce[h][FSL],
+                                              ce[h][EXCR], ce[h][FSLCR]);
+        rec->SetFC1(ce[h][FC1], 0);
+        rec->SetFC2(ce[h][FC2], 0);
+        m_.concrete_stresses.SetAt(layer(lc_, m, lc_ + h), rec);
+      }
+    }
+
+    if (ns > 0) {
+      // Longitudinal bars: layer, depth, temperature, average strain, average
+      // stress, strain at crack, stress at crack, force.
+      if (!table("LONGITUDINAL REINFORCEMENT STRAINS & STRESSES",
+                 "(mm)      (C)         (me)       (MPa)         (me)        (MPa)        (kN)", false))
+        return false;
+      enum { DEPTH, TEMP, AVE, AVS, CRE, CRS, FORCE };
+      Extremes<7> x;
+      float v[7] = {};
+      if (!counted_rows(ns, 8, [&](const Row& r, int g) {
+            for (int k = 0; k < 7; ++k) word_float(r, k + 1, v[k]);
+            m_.long_rebars.SetAt(layer(ls_, m, g),
+                                 new CLongRebarResult(v[AVS], v[CRS], v[AVE], v[CRE], v[DEPTH], v[TEMP], v[FORCE]));
+            for (int k = 1; k < 7; ++k) x.add(k, v[k]);
+          }))
+        return false;
+      for (int g = ns; g < ls_; ++g) m_.long_rebars.SetAt(layer(ls_, m, g), new CLongRebarResult);
+      const float* e[2] = {x.lo, x.hi};
+      for (int h = 0; h < 2; ++h)
+        m_.long_rebars.SetAt(layer(ls_, m, ls_ + h),
+                             new CLongRebarResult(e[h][AVS], e[h][CRS], e[h][AVE], e[h][CRE], 0, e[h][TEMP], e[h][FORCE]));
+    }
+
+    if (nt > 0 && nc > 0) {
+      // Transverse reinforcement, one row per concrete layer: layer, average
+      // strain, average stress, strain at crack, stress at crack.
+      if (!table("TRANSVERSE REINFORCEMENT STRAINS & STRESSES", "(me)       (MPa)       (me)        (MPa)", false))
+        return false;
+      Extremes<4> x;
+      float v[4] = {};
+      if (!counted_rows(nc, 5, [&](const Row& r, int g) {
+            for (int k = 0; k < 4; ++k) word_float(r, k + 1, v[k]);
+            m_.trans_rebars.SetAt(layer(lc_, m, g), new CTransRebarResult(v[1], v[3], v[0], v[2], 0, 0, 0));
+            for (int k = 0; k < 4; ++k) x.add(k, v[k]);
+          }))
+        return false;
+      for (int g = nc; g < lc_; ++g) m_.trans_rebars.SetAt(layer(lc_, m, g), new CTransRebarResult);
+      m_.trans_rebars.SetAt(layer(lc_, m, lc_), new CTransRebarResult(x.lo[1], x.lo[3], x.lo[0], x.lo[2], 0, 0, 0));
+      m_.trans_rebars.SetAt(layer(lc_, m, lc_ + 1),
+                            new CTransRebarResult(x.hi[1], x.hi[3], x.hi[0], x.hi[2], 0, 0, 0));
+    }
+    return true;
+  }
+
+  CTextScanner& sc_;
+  CMesh3dData& m_;
+  int s_;
+  bool frame_;
+  int n_ = 0, mem_ = 0, lc_ = 0, ls_ = 0;
+  size_t after_deformations_ = 0;
+  Row row_;
+};
+
+}  // namespace
+
+CStageParseResult ParseStageImage(CTextScanner& scanner, CMesh3dData& mesh, int slot, bool frame) {
+  return Parser(scanner, mesh, slot, frame).run();
+}

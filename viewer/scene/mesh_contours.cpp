@@ -1,0 +1,130 @@
+// Contour colouring: the mesh's colouring operations over the routines of
+// contours.h, with the mesh's view fields copied in and back out.
+#include "viewer/scene/contours.h"
+#include "viewer/scene/mesh.h"
+
+namespace {
+
+// The view fields a colouring reads and writes, as one record.
+class ContourScope {
+ public:
+  explicit ContourScope(CMesh3d& mesh) : mesh_(mesh) {
+    st.result_family = mesh.result_family;
+    st.view_code = mesh.view_code;
+    st.component = mesh.result_component;
+    st.draw_mode = mesh.draw_mode;
+    st.colour_mode = mesh.colour_mode;
+    st.caption = mesh.caption;
+    st.legend_min = mesh.legend_min;
+    st.legend_max = mesh.legend_max;
+    st.selected_layer = mesh.selected_layer;
+    // The stage count of the stage control at call time: a colouring may come
+    // before the mesh's first build has stored its own copy.
+    const CStageControl* sc = mesh.StageControl();
+    st.stage_count = sc && sc->GetStageCount() > 0 ? sc->GetStageCount() : (mesh.stage_count > 0 ? mesh.stage_count : 1);
+    st.alternate_results = mesh.alternate_results;
+  }
+  ~ContourScope() {
+    mesh_.view_code = st.view_code;
+    mesh_.result_component = st.component;
+    mesh_.draw_mode = st.draw_mode;
+    mesh_.colour_mode = st.colour_mode;
+    mesh_.caption = st.caption;
+    mesh_.legend_min = st.legend_min;
+    mesh_.legend_max = st.legend_max;
+    mesh_.selected_layer = st.selected_layer;
+    if (st.dirty) mesh_.SetDirty(1);
+  }
+  kx::ContourState st;
+
+ private:
+  CMesh3d& mesh_;
+};
+
+}  // namespace
+
+void CMesh3d::ColorNodesByHeight(const CSpectrumTable* table) {
+  if (!table) return;
+  ContourScope s(*this);
+  kx::ColorNodesByHeight(*this, s.st, *table);
+}
+
+void CMesh3d::ColorNodesUniform(float red, float green, float blue) {
+  ContourScope s(*this);
+  kx::ColorNodesUniform(*this, s.st, red, green, blue);
+}
+
+void CMesh3d::ColorNodesByValues(const std::vector<float>& values, int n) {
+  ContourScope s(*this);
+  kx::ColorNodesByValues(*this, s.st, values, n);
+}
+
+void CMesh3d::ColorMembersByValues(const std::vector<float>& values, int n) {
+  ContourScope s(*this);
+  kx::ColorMembersByValues(*this, s.st, values, n);
+}
+
+int CMesh3d::ColorByDisplacement(int view, int component, int drawMode, int colourMode, std::string caption) {
+  ContourScope s(*this);
+  return kx::ColorByDisplacement(*this, s.st, view, component, drawMode, colourMode, caption);
+}
+
+int CMesh3d::ColorByReaction(int view, int component, int drawMode, int colourMode, std::string caption) {
+  ContourScope s(*this);
+  return kx::ColorByReaction(*this, s.st, view, component, drawMode, colourMode, caption);
+}
+
+void CMesh3d::ColorByMaterial(int view, int drawMode, int colourMode, std::string caption) {
+  ContourScope s(*this);
+  kx::ColorByMaterial(*this, s.st, view, drawMode, colourMode, caption);
+}
+
+int CMesh3d::ColorByTotalStress(int view, int component, int drawMode, int colourMode, std::string caption) {
+  ContourScope s(*this);
+  return kx::ColorByTotalStress(*this, s.st, view, component, drawMode, colourMode, caption);
+}
+
+int CMesh3d::ColorByTotalStrain(int view, int component, int drawMode, int colourMode, std::string caption) {
+  ContourScope s(*this);
+  return kx::ColorByTotalStrain(*this, s.st, view, component, drawMode, colourMode, caption);
+}
+
+int CMesh3d::ColorByPrincipalStress(int view, int component, int drawMode, int colourMode, std::string caption) {
+  ContourScope s(*this);
+  return kx::ColorByPrincipalStress(*this, s.st, view, component, drawMode, colourMode, caption);
+}
+
+int CMesh3d::ColorByPrincipalStrain(int view, int component, int drawMode, int colourMode, std::string caption) {
+  ContourScope s(*this);
+  return kx::ColorByPrincipalStrain(*this, s.st, view, component, drawMode, colourMode, caption);
+}
+
+int CMesh3d::ColorByTrussResult(int view, int component, int drawMode, int colourMode, std::string caption) {
+  ContourScope s(*this);
+  return kx::ColorByTrussResult(*this, s.st, view, component, drawMode, colourMode, caption);
+}
+
+int CMesh3d::ColorByReinforcement(int view, int component, int drawMode, int colourMode, std::string caption) {
+  ContourScope s(*this);
+  return kx::ColorByReinforcement(*this, s.st, view, component, drawMode, colourMode, caption);
+}
+
+int CMesh3d::ColorByTemperature(int view, int component, int drawMode, int colourMode, std::string caption) {
+  ContourScope s(*this);
+  return kx::ColorByTemperature(*this, s.st, view, component, drawMode, colourMode, caption);
+}
+
+int CMesh3d::ColorByBondSlip(int component, int drawMode, int colourMode) {
+  ContourScope s(*this);
+  return kx::ColorByBondSlip(*this, s.st, component, drawMode, colourMode);
+}
+
+int CMesh3d::ColorByMemberEndForce(int component, int drawMode, int colourMode) {
+  ContourScope s(*this);
+  return kx::ColorByMemberEndForce(*this, s.st, component, drawMode, colourMode);
+}
+
+int CMesh3d::ColorByMemberDeformation(int component, int drawMode, int colourMode) {
+  ContourScope s(*this);
+  return kx::ColorByMemberDeformation(*this, s.st, component, drawMode, colourMode);
+}
