@@ -6,9 +6,11 @@
 // node results present and the deformed shape shown. Reported: the time to
 // compile the list (with its execution, as the first paint after a change
 // does), the time to draw a frame from the compiled list, and the time of a
-// stage step (rebuild and draw).
+// stage step (rebuild and draw), for the default picture, without the
+// number labels, and for the wire-frame alone.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,29 +57,15 @@ void FillFrame(CMesh3d& mesh) {
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-}  // namespace
-
-int main() {
-  kxtest::GlContext gl(1024, 768);
-  if (!gl.ok()) {
-    std::fprintf(stderr, "no GL context: %s\n", gl.error().c_str());
-    return 1;
-  }
-  // The frame fills the window, as the view zoomed onto it would show it.
-  gl.Ortho(-1.6, 1.6, -1.2, 1.2, -20, 20);
-  CMesh3d mesh;
-  FillFrame(mesh);
-  if (mesh.ShowDeformedShape(1) != 1) return 1;
-  std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-  std::printf("frame: %d members, %d nodes\n", mesh.GetMemberCount(), mesh.GetNodeCount());
-
+void Time(kxtest::GlContext& gl, CMesh3d& mesh) {
   using clock = std::chrono::steady_clock;
   // Warm-up: the first build also compiles the driver's shaders.
+  mesh.SetDirty(1);
   gl.Clear();
   mesh.RenderDisplayList();
   glFinish();
 
-  const int builds = 20;
+  const int builds = 10;
   auto t0 = clock::now();
   for (int i = 0; i < builds; ++i) {
     mesh.SetDirty(1);
@@ -86,7 +74,7 @@ int main() {
   }
   const double build = Ms(clock::now() - t0) / builds;
 
-  const int frames = 50;
+  const int frames = 20;
   t0 = clock::now();
   for (int i = 0; i < frames; ++i) {
     gl.Clear();
@@ -104,9 +92,37 @@ int main() {
   }
   const double step = Ms(clock::now() - t0) / builds;
 
-  std::printf("display-list build (compile and execute): %8.2f ms\n", build);
-  std::printf("frame from the compiled list:             %8.2f ms\n", frame);
-  std::printf("stage step (rebuild and frame):           %8.2f ms\n", step);
+  std::printf("  display-list build (compile and execute): %8.2f ms\n", build);
+  std::printf("  frame from the compiled list:             %8.2f ms\n", frame);
+  std::printf("  stage step (rebuild and frame):           %8.2f ms\n", step);
+}
+
+}  // namespace
+
+int main() {
+  kxtest::GlContext gl(1024, 768);
+  if (!gl.ok()) {
+    std::fprintf(stderr, "no GL context: %s\n", gl.error().c_str());
+    return 1;
+  }
+  // The frame fills the window, as the view zoomed onto it would show it.
+  gl.Ortho(-1.6, 1.6, -1.2, 1.2, -20, 20);
+  CMesh3d mesh;
+  FillFrame(mesh);
+  if (mesh.ShowDeformedShape(1) != 1) return 1;
+  std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  std::printf("frame: %d members, %d nodes\n", mesh.GetMemberCount(), mesh.GetNodeCount());
+
+  // The default picture (wire-frame, joints, node and member numbers), then
+  // the wire-frame alone.
+  std::printf("default picture (members, joints, node and member numbers):\n");
+  Time(gl, mesh);
+  mesh.show_node_numbers = mesh.show_member_numbers = 0;
+  std::printf("members and joints, no numbers:\n");
+  Time(gl, mesh);
+  mesh.show_joints = 0;
+  std::printf("wire-frame alone:\n");
+  Time(gl, mesh);
   if (const char* shot = std::getenv("KX_BENCH_SHOT")) gl.Save(shot);
   return glGetError() == GL_NO_ERROR ? 0 : 1;
 }
