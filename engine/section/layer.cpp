@@ -36,21 +36,21 @@ double relchange(double a, double b) {
 
 }  // namespace
 
-int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
-  const Model& M = MDL();
-  State& S = STATE();
-  const int t = M.MEMTYPE(m);
-  const ConcreteProps& cp = M.MTCONC(t);
-  const ConcLayer& lt = M.LAYERTAB(i, t);
-  const SmearedReinf& rf = M.MTREINF(t);
+int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
+  const ConcreteProps& cp = *C.conc;
+  const ConcLayer& lt = *C.lay;
+  const SmearedReinf& rf = *C.reinf;
+  const Tab1<int, NMODELOPT>& opt = *C.opt;
+  C.cracked = 0;
+  C.localCheck = 0;
 
-  const int oBase = M.MODELOPT(OPT_COMP_BASE), oPost = M.MODELOPT(OPT_COMP_POSTPEAK);
-  const int oSoft = M.MODELOPT(OPT_COMP_SOFTENING), oStiff = M.MODELOPT(OPT_TENSION_STIFF);
-  const int oConf = M.MODELOPT(OPT_CONFINEMENT), oDil = M.MODELOPT(OPT_DILATATION);
-  const int oVci = M.MODELOPT(OPT_CRACK_SHEAR), oSteel = M.MODELOPT(OPT_STEEL_HYST);
-  const int oHist = M.MODELOPT(OPT_PREV_HISTORY), oCw = M.MODELOPT(OPT_CRACK_WIDTH);
-  const int oCHyst = M.MODELOPT(OPT_CONC_HYST), oCrack = M.MODELOPT(OPT_CRACKING);
-  const int oTSoft = M.MODELOPT(OPT_TENSION_SOFT), oSlip = M.MODELOPT(OPT_SLIP);
+  const int oBase = opt(OPT_COMP_BASE), oPost = opt(OPT_COMP_POSTPEAK);
+  const int oSoft = opt(OPT_COMP_SOFTENING), oStiff = opt(OPT_TENSION_STIFF);
+  const int oConf = opt(OPT_CONFINEMENT), oDil = opt(OPT_DILATATION);
+  const int oVci = opt(OPT_CRACK_SHEAR), oSteel = opt(OPT_STEEL_HYST);
+  const int oHist = opt(OPT_PREV_HISTORY), oCw = opt(OPT_CRACK_WIDTH);
+  const int oCHyst = opt(OPT_CONC_HYST), oCrack = opt(OPT_CRACKING);
+  const int oTSoft = opt(OPT_TENSION_SOFT), oSlip = opt(OPT_SLIP);
 
   // Material data with the layer's temperature factors.
   const double fc = cp.fc * H.f[1];
@@ -76,13 +76,12 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
   // Bars whose bond zone covers the layer: yield reserve uses the nearest bar.
   double barFy = 0, barStress = 0;
   bool barBroken = false;
-  if (lt.RhoL > 0 && lt.nearest >= 1 && lt.nearest <= S.barN(m)) {
-    const BarState& B = BAR(m, lt.nearest);
+  if (lt.RhoL > 0 && C.hasBar) {
     barFy = lt.Fy * H.f[5];
-    barStress = B.stress;
-    barBroken = B.fracC != 0 || B.fracT != 0;
+    barStress = C.barStress;
+    barBroken = C.barBroken != 0;
   }
-  const bool shearFail = S.MSHEARFAIL(m) == 1;
+  const bool shearFail = C.shearFail != 0;
   // The rupture record describes this evaluation only (a trial value): a
   // rupture met in an early iteration and gone at the last one is none.
   L.transMark = 0;
@@ -100,8 +99,8 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
   T.therm = {C.freeC - C.preC, C.freeC - C.preC, 0};
 
   // Crack check flag (direction 1 of cracked layers, see below).
-  const int iter = S.ITER;
-  const bool dyn = M.IANMODE == 3 || M.IANMODE == 4;
+  const int iter = C.iter;
+  const bool dyn = C.dynamic != 0;
   if (iter == 1 || iter == 30 || iter == 50 || iter == 80 || iter == C.iterMark ||
       (dyn && (iter == 2 || iter == 3)))
     L.checkReq = 1;
@@ -318,7 +317,7 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
 
     // 9. Local crack check.
     if (cracked && L.checkReq) {
-      if (iter < M.MAXITER - 20 || L.smlFracC != 0) {
+      if (iter < C.maxIter - 20 || L.smlFracC != 0) {
         // Reinforcement at the crack, when the tension over the softening
         // stress has changed since the last pass.
         const double excess = std::max(0.0, f1 - ssoft1);
@@ -333,9 +332,10 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
         if (again && e1 > 0) {
           LocalIn A;
           A.steelHyst = oSteel;
-          A.buckling = M.MODELOPT(OPT_BUCKLING);
-          A.layer = i;
-          A.member = m;
+          A.buckling = opt(OPT_BUCKLING);
+          A.lay = &lt;
+          A.reinf = &rf;
+          A.shearFail = C.shearFail;
           A.transModel = 1;
           A.exAvg = C.ex;
           A.eT = L.estT;
@@ -362,7 +362,7 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
           }
           L.vciAllow1 = lim;
         }
-        if (pass == 1) S.MEMLCHK(m) += 1;
+        if (pass == 1) C.localCheck = 1;
       } else {
         L.checkReq = 0;
       }
@@ -528,61 +528,110 @@ int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const Rate
   L.rateStrB = e2;
   if (cracked) {
     L.cracked = 1;
-    S.CRACKFLAG(m) = 1;
+    C.cracked = 1;
   }
   // TRANSRUPT is raised by the end-of-stage report from the last evaluation.
   if (iter == 1) L.checkDone = 0;
   if (L.checkReq && cracked) L.checkDone = 1;
-  S.MEMECMIN(m) = std::min(S.MEMECMIN(m), std::min(e2, 0.0));
 
-  // Detailed output of a listed member.
-  const int p = S.outPos(m);
-  if (p > 0) {
-    for (int q = p; q <= M.NMOUT; ++q) {
-      if (M.MOUTLIST(q) != m) continue;
-      LayerOut& O = OUTREC(q, i);
-      const double exn = ex - T.pre.x - T.therm.x - T.offE.x, eyn = ey - T.pre.y - T.therm.y - T.offE.y;
-      O.strain[1] = exn;
-      O.strain[2] = eyn;
-      O.strain[3] = e2;
-      O.strain[4] = e1;
-      O.strain[5] = g;
-      O.strain[6] = theta;
-      O.strain[7] = L.estT;
-      // Principal values of the total strains, in their own directions
-      // (the offsets and the crack slip turn them away from THETA1).
-      const double tm = 0.5 * (ex + ey), ta = 0.5 * (ex - ey);
-      const double tr = std::sqrt(ta * ta + 0.25 * g * g);
-      O.strain[8] = tm + tr;
-      O.strain[9] = tm - tr;
-      O.strain[10] = rot(T.offE, std::cos(2 * theta), std::sin(2 * theta));
-      O.strain[11] = rot(T.offE, -std::cos(2 * theta), -std::sin(2 * theta));
-      O.strain[12] = sp1;
-      O.strain[13] = crackedDir2 ? sp2 : 0.0;  // direction 2 has a spacing once it cracks
-      O.strain[14] = C.slNet;
-      O.stress[1] = sigx;
-      O.stress[2] = sigy;
-      O.stress[3] = f2;
-      O.stress[4] = f1;
-      O.stress[5] = tauc;
-      O.stress[6] = beta;
-      O.stress[7] = fp2 > 0 ? f2 / -fp2 : 0.0;
-      O.stress[8] = C.fsl;
-      O.stress[9] = nu12;
-      O.stress[10] = fst;
-      O.stress[11] = yield1;
-      O.crack[1] = w1;
-      O.crack[2] = sp1;
-      O.crack[3] = L.vci;
-      O.crack[4] = L.slip;
-      O.crack[5] = L.crackCode;
-    }
+  // Detailed output.
+  if (C.out) {
+    LayerOut& O = *C.out;
+    const double exn = ex - T.pre.x - T.therm.x - T.offE.x, eyn = ey - T.pre.y - T.therm.y - T.offE.y;
+    O.strain[1] = exn;
+    O.strain[2] = eyn;
+    O.strain[3] = e2;
+    O.strain[4] = e1;
+    O.strain[5] = g;
+    O.strain[6] = theta;
+    O.strain[7] = L.estT;
+    // Principal values of the total strains, in their own directions
+    // (the offsets and the crack slip turn them away from THETA1).
+    const double tm = 0.5 * (ex + ey), ta = 0.5 * (ex - ey);
+    const double tr = std::sqrt(ta * ta + 0.25 * g * g);
+    O.strain[8] = tm + tr;
+    O.strain[9] = tm - tr;
+    O.strain[10] = rot(T.offE, std::cos(2 * theta), std::sin(2 * theta));
+    O.strain[11] = rot(T.offE, -std::cos(2 * theta), -std::sin(2 * theta));
+    O.strain[12] = sp1;
+    O.strain[13] = crackedDir2 ? sp2 : 0.0;  // direction 2 has a spacing once it cracks
+    O.strain[14] = C.slNet;
+    O.stress[1] = sigx;
+    O.stress[2] = sigy;
+    O.stress[3] = f2;
+    O.stress[4] = f1;
+    O.stress[5] = tauc;
+    O.stress[6] = beta;
+    O.stress[7] = fp2 > 0 ? f2 / -fp2 : 0.0;
+    O.stress[8] = C.fsl;
+    O.stress[9] = nu12;
+    O.stress[10] = fst;
+    O.stress[11] = yield1;
+    O.crack[1] = w1;
+    O.crack[2] = sp1;
+    O.crack[3] = L.vci;
+    O.crack[4] = L.slip;
+    O.crack[5] = L.crackCode;
   }
 
-  // Counters.
-  S.CONVCNT(3) += 1;
-  if (pass >= 50) S.CONVCNT(2) += 1;
-  if (pass >= 120) S.CONVCNT(1) += 1;
+  return pass;
+}
+
+namespace {
+thread_local long long* thread_counts = nullptr;
+}
+
+void set_thread_layer_counts(long long* counts3) { thread_counts = counts3; }
+
+int LAYER_OF_MEMBER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
+  const Model& M = MDL();
+  State& S = STATE();
+  const int t = M.MEMTYPE(m);
+  const ConcLayer& lt = M.LAYERTAB(i, t);
+  C.conc = &M.MTCONC(t);
+  C.lay = &lt;
+  C.reinf = &M.MTREINF(t);
+  C.opt = &M.MODELOPT;
+  C.hasBar = 0;
+  C.barStress = 0;
+  C.barBroken = 0;
+  if (lt.nearest >= 1 && lt.nearest <= S.barN(m)) {
+    const BarState& B = BAR(m, lt.nearest);
+    C.hasBar = 1;
+    C.barStress = B.stress;
+    C.barBroken = B.fracC != 0 || B.fracT != 0;
+  }
+  C.shearFail = S.MSHEARFAIL(m) == 1;
+  C.iter = S.ITER;
+  C.maxIter = M.MAXITER;
+  C.dynamic = dynamic_mode(M.IANMODE);
+  // A listed member's layers also fill their detailed-output records.
+  const int p = S.outPos(m);
+  int pass;
+  if (p > 0) {
+    LayerOut detail;
+    C.out = &detail;
+    pass = LAYER(C, L, H, R);
+    C.out = nullptr;
+    for (int q = p; q <= M.NMOUT; ++q)
+      if (M.MOUTLIST(q) == m) OUTREC(q, i) = detail;
+  } else {
+    C.out = nullptr;
+    pass = LAYER(C, L, H, R);
+  }
+
+  if (C.localCheck) S.MEMLCHK(m) += 1;
+  if (C.cracked) S.CRACKFLAG(m) = 1;
+  S.MEMECMIN(m) = std::min(S.MEMECMIN(m), std::min(L.e2, 0.0));
+  if (thread_counts != nullptr) {
+    thread_counts[2] += 1;
+    if (pass >= 50) thread_counts[1] += 1;
+    if (pass >= 120) thread_counts[0] += 1;
+  } else {
+    S.CONVCNT(3) += 1;
+    if (pass >= 50) S.CONVCNT(2) += 1;
+    if (pass >= 120) S.CONVCNT(1) += 1;
+  }
   return pass;
 }
 

@@ -29,10 +29,42 @@ struct LayerCall {
   int tempSw = 0;       // temperature loads present
   int midPass = 0;      // mid-layer pass of shear mode 4
   int iterMark = 0;     // iteration at which MOCA asks for a crack check
+
+  // --- what the layer reads besides its own state ---
+  const ConcreteProps* conc = nullptr;        // the member type's concrete
+  const ConcLayer* lay = nullptr;             // the layer's row of the type's layer table
+  const SmearedReinf* reinf = nullptr;        // the type's smeared reinforcement
+  const Tab1<int, NMODELOPT>* opt = nullptr;  // model options
+  int hasBar = 0;        // a bar of the member is the layer's nearest (lay->nearest)
+  double barStress = 0;  // that bar's stress (MPa)
+  int barBroken = 0;     // that bar has fractured
+  int shearFail = 0;     // the member has failed in shear
+  int iter = 0;          // iteration of the stage
+  int maxIter = 0;       // iteration limit of a stage
+  int dynamic = 0;       // dynamic analysis (analysis modes 3 and 4)
+  LayerOut* out = nullptr;  // filled with the detailed output when given
+
+  // --- out: what the member's tables take from the evaluation ---
+  int cracked = 0;      // the layer is cracked after this evaluation
+  int localCheck = 0;   // the reinforcement at the crack was checked
 };
 
-// Evaluates layer i of member m with its state L and the factor blocks of
-// the layer; returns the number of inner passes made.
-int LAYER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R);
+// Layer-update counters of this thread: calls that ran the inner loop to its
+// limit, calls that needed 50 passes or more, all calls (the order of
+// CONVCNT). Without a block of its own (nullptr) a thread counts into
+// CONVCNT; the parallel section analysis gives each thread one and adds them.
+void set_thread_layer_counts(long long* counts3);
+
+// Evaluates one concrete layer with its state L and the factor blocks of the
+// layer, reading nothing but C, L, H and R; returns the number of inner
+// passes made.
+int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R);
+
+// The layer evaluation as the section analysis of member m makes it: C's
+// member-type data, nearest bar, shear-failure flag and run context from the
+// model and state tables, then LAYER for layer i, then its results into the
+// member's tables (crack flag, smallest principal strain, local-check and
+// convergence counters, the detailed output of a listed member).
+int LAYER_OF_MEMBER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R);
 
 }  // namespace kx

@@ -51,7 +51,7 @@ LayerCall call(double ex, double tau) {
   C.mode = 1;
   C.ex = ex;
   C.tau = tau;
-  LAYER(C, 1, 1, LAY(1, 1), HotFac{}, RateFac{});
+  LAYER_OF_MEMBER(C, 1, 1, LAY(1, 1), HotFac{}, RateFac{});
   return C;
 }
 

@@ -44,7 +44,7 @@ Shot shear_layer(double ex, double tau) {
   C.mode = 1;
   C.ex = ex;
   C.tau = tau;
-  LAYER(C, 1, 1, L, HotFac{}, RateFac{});
+  LAYER_OF_MEMBER(C, 1, 1, L, HotFac{}, RateFac{});
   return {C.gam, C.ey, C.wcr, L.sp1, L.theta};
 }
 

@@ -31,11 +31,8 @@ double hardening_strain(double esh, double fy, double Es) {
 
 void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const RateFac& R, LayerState& L,
            LocalOut& O, LocalWarn& W) {
-  const Model& M = MDL();
-  const State& S = STATE();
-  const int t = M.MEMTYPE(A.member);
-  const ConcLayer& lt = M.LAYERTAB(A.layer, t);
-  const SmearedReinf& rf = M.MTREINF(t);
+  const ConcLayer& lt = *A.lay;
+  const SmearedReinf& rf = *A.reinf;
   O = LocalOut{};
 
   Steel Ls, Ts;
@@ -81,7 +78,7 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
   const double a = A.k == 1 ? A.theta : A.theta + 1.5707963267948966;
   const double ca = std::cos(a), sa = std::sin(a);
   const double c2 = ca * ca, s2 = sa * sa;
-  const bool shearFail = S.MSHEARFAIL(A.member) == 1;
+  const bool shearFail = A.shearFail != 0;
   const double ep = L.smlC.ep;
 
   bool rupL = hasL && (std::fabs(A.exAvg) >= Ls.eu || L.smlFracC != 0);
@@ -109,9 +106,10 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
         break;
       }
       BarHist h = L.smlC;
-      double pp = ep, fu = Ls.fu, Esh = Ls.Esh;
-      const double fLc = REBAR(A.steelHyst, A.buckling, 1, eLc - ep - A.freeS, pp, Ls.fy, fu, Ls.Es, Esh,
-                               Ls.esh, h.emax, h.emin, h.er, h.sr, lt.LDb);
+      h.ep = ep;
+      double fu = Ls.fu, Esh = Ls.Esh;
+      const double fLc = REBAR(A.steelHyst, A.buckling, 1, eLc - ep - A.freeS, h, Ls.fy, fu, Ls.Es, Esh,
+                               Ls.esh, lt.LDb);
       double vci = Ls.rho * (fLc - fsL) * ca * sa;
       const double eTc = A.eT + d * s2;
       if (shearFail || std::fabs(eTc) >= Ts.eu) {

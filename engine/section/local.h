@@ -16,7 +16,9 @@ namespace kx {
 struct LocalIn {
   int steelHyst = 0;    // Steel Hysteresis code
   int buckling = 0;     // Rebar Buckling code
-  int layer = 0, member = 0;
+  const ConcLayer* lay = nullptr;       // the layer's row of the member type's layer table
+  const SmearedReinf* reinf = nullptr;  // the member type's smeared reinforcement
+  int shearFail = 0;    // the member has failed in shear
   int transModel = 1;   // 1: transverse rupture strain from the hardening law; else the type's value
   double exAvg = 0;     // average longitudinal strain of the layer (rupture test, sign)
   double eT = 0;        // average transverse steel strain

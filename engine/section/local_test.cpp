@@ -47,8 +47,9 @@ struct Fixture {
                int hyst = 0) {
     LocalIn A;
     A.steelHyst = hyst;
-    A.layer = 1;
-    A.member = 1;
+    A.lay = &MDL().LAYERTAB(1, 1);
+    A.reinf = &MDL().MTREINF(1);
+    A.shearFail = STATE().MSHEARFAIL(1);
     A.theta = theta;
     A.f1 = f1;
     A.slNet = slNet;

@@ -399,7 +399,7 @@ TEST(ConcreteHysteresis, LayerUpdateKeepsTheLoopThroughTheCommit) {
       STATE().ITER = 1;
       LayerCall C;
       C.ex = e;
-      LAYER(C, 1, 1, L, HotFac{}, RateFac{});
+      LAYER_OF_MEMBER(C, 1, 1, L, HotFac{}, RateFac{});
       commit_layer(L);
       s[opt].push_back(C.sig);
     }

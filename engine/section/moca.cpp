@@ -146,9 +146,9 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
           B.strain = sg * 100.0;
         } else {
           BarHist hs = B.c;
-          double pp = p;
-          stress = REBAR(oSteel, oBuck, 1, e, pp, fy, fu, Es, Esh, esh, hs.emax, hs.emin, hs.er, hs.sr, rb.LDb);
-          hs.ep = B.c.ep + pp;
+          hs.ep = p;
+          stress = REBAR(oSteel, oBuck, 1, e, hs, fy, fu, Es, Esh, esh, rb.LDb);
+          hs.ep = B.c.ep + hs.ep;
           hs.sr = B.c.sr;
           B.t = hs;
           B.strain = B.c.ep + e;
@@ -261,9 +261,9 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
             L.smlStrain = sg * 100.0;
           } else {
             BarHist hs = L.smlC;
-            double pp = p;
-            C.fsl = REBAR(oSteel, oBuck, 1, slNet, pp, fy, fu, Es, Esh, esh, hs.emax, hs.emin, hs.er, hs.sr, lt.LDb);
-            hs.ep = L.smlC.ep + pp;
+            hs.ep = p;
+            C.fsl = REBAR(oSteel, oBuck, 1, slNet, hs, fy, fu, Es, Esh, esh, lt.LDb);
+            hs.ep = L.smlC.ep + hs.ep;
             hs.sr = L.smlC.sr;
             L.smlT = hs;
             L.smlStrain = L.smlC.ep + slNet;
@@ -285,7 +285,7 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
       C.tempSw = tempSw;
       C.midPass = mid ? 1 : 0;
       C.iterMark = iterMark;
-      LAYER(C, i, m, L, H, R);
+      LAYER_OF_MEMBER(C, i, m, L, H, R);
 
       if (mid) {
         // Mid-layer pass: the reference shear stress; the pass leaves no trace.

@@ -82,8 +82,13 @@ double buckled(const Bar& B, const Buckle& K, double x) {
 
 }  // namespace
 
-double REBAR(int h, int b, int /*kind*/, double e, double& ep, double fy, double& fu, double Es,
-             double& Esh, double esh, double& emax, double& emin, double& er, double& sr, double LDb) {
+double REBAR(int h, int b, int /*kind*/, double e, BarHist& hist, double fy, double& fu, double Es,
+             double& Esh, double esh, double LDb) {
+  double& ep = hist.ep;
+  double& emax = hist.emax;
+  double& emin = hist.emin;
+  double& er = hist.er;
+  double& sr = hist.sr;
   Bar B;
   B.b = b;
   B.fy = fy;

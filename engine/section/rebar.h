@@ -4,6 +4,8 @@
 // Pure function of its arguments: the caller owns the history.
 #pragma once
 
+#include "tables/state.h"
+
 namespace kx {
 
 // Steel Hysteresis codes h: 0 linear, 1 Seckin (Bauschinger), 2 elastic-
@@ -12,10 +14,11 @@ namespace kx {
 // Pinto, 8 Akkaya modified Seckin. Rebar Buckling codes b: 0 none,
 // 1 refined Dhakal-Maekawa, 2 Dhakal-Maekawa, 3 Asatsu (no effect here).
 //
-// e: net strain (total - committed offset). ep: committed offset on entry;
-// on return the offset increment, or 999.999 when the bar fractures.
-// Returns the stress (MPa).
-double REBAR(int h, int b, int kind, double e, double& ep, double fy, double& fu, double Es,
-             double& Esh, double esh, double& emax, double& emin, double& er, double& sr, double LDb);
+// e: net strain (total - committed offset). hist: the bar's history; on
+// entry hist.ep is the committed offset, on return the offset increment (or
+// 999.999 when the bar fractures), and emax, emin, er and sr are the trial
+// values. Returns the stress (MPa).
+double REBAR(int h, int b, int kind, double e, BarHist& hist, double fy, double& fu, double Es,
+             double& Esh, double esh, double LDb);
 
 }  // namespace kx

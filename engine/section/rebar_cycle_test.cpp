@@ -14,12 +14,16 @@ namespace {
 TEST(RebarCycle, SteepSeckinReloadingStaysFinite) {
   const double fy = 440, Es = 200000, esh = 0.01;
   double fu = 600, Esh = 1000 * (600 - 440) / (100 - 10.0);
-  double emax = 0.0333389, emin = -0.0021978, er = 0.0305797, sr = -1.82479;
-  double p = 0.0305686;
+  kx::BarHist h;
+  h.emax = 0.0333389;
+  h.emin = -0.0021978;
+  h.er = 0.0305797;
+  h.sr = -1.82479;
+  h.ep = 0.0305686;
   const double e = 0.000341025;
-  const double s = kx::REBAR(1, 0, 1, e, p, fy, fu, Es, Esh, esh, emax, emin, er, sr, 0.0);
+  const double s = kx::REBAR(1, 0, 1, e, h, fy, fu, Es, Esh, esh, 0.0);
   ASSERT_TRUE(std::isfinite(s));
-  ASSERT_TRUE(std::isfinite(p));
+  ASSERT_TRUE(std::isfinite(h.ep));
   EXPECT_GT(s, 0);
   EXPECT_LE(s, Es * e + 1e-9);
   EXPECT_LE(s, 600.0);

@@ -3,7 +3,7 @@
 // singly reinforced beam, and the break points of the concrete and bar laws.
 #include <gtest/gtest.h>
 
-#include "testkit.h"
+#include "testkit/engine.h"
 
 #include <cmath>
 #include <sstream>
@@ -258,6 +258,19 @@ TEST(ConcreteTension, CrackingStiffeningSoftening) {
 
 // ---- reinforcing bar -------------------------------------------------------
 
+// REBAR over a history held in separate variables, as the cases below keep it.
+double rebar(int h, int b, double e, double& ep, double fy, double& fu, double Es, double& Esh, double esh,
+             double& emax, double& emin, double& er, double& sr, double LDb) {
+  kx::BarHist hist{ep, emax, emin, er, sr};
+  const double s = kx::REBAR(h, b, 1, e, hist, fy, fu, Es, Esh, esh, LDb);
+  ep = hist.ep;
+  emax = hist.emax;
+  emin = hist.emin;
+  er = hist.er;
+  sr = hist.sr;
+  return s;
+}
+
 struct BarPt {
   int h;
   double e;       // net strain from a virgin bar
@@ -276,22 +289,22 @@ TEST(Rebar, ElasticPlasticHardeningPoints) {
   };
   for (const BarPt& p : pts) {
     double ep = 0, fuv = fu, Eshv = Esh, emax = 0, emin = 0, er = 0, sr = 0;
-    const double s = kx::REBAR(p.h, 0, 1, p.e, ep, fy, fuv, Es, Eshv, esh, emax, emin, er, sr, 10);
+    const double s = rebar(p.h, 0, p.e, ep, fy, fuv, Es, Eshv, esh, emax, emin, er, sr, 10);
     EXPECT_NEAR(s, p.stress, 1e-9) << "h " << p.h << " e " << p.e;
     EXPECT_NEAR(ep, p.e - s / Es, 1e-15);
   }
   // Rupture: 0.001 fy and the fracture marker.
   double ep = 0, fuv = fu, Eshv = Esh, emax = 0, emin = 0, er = 0, sr = 0;
-  EXPECT_DOUBLE_EQ(kx::REBAR(3, 0, 1, 1.01 * eu, ep, fy, fuv, Es, Eshv, esh, emax, emin, er, sr, 10), 0.001 * fy);
+  EXPECT_DOUBLE_EQ(rebar(3, 0, 1.01 * eu, ep, fy, fuv, Es, Eshv, esh, emax, emin, er, sr, 10), 0.001 * fy);
   EXPECT_DOUBLE_EQ(ep, 999.999);
   double ep2 = 999.999;
-  EXPECT_DOUBLE_EQ(kx::REBAR(3, 0, 1, 0.0, ep2, fy, fuv, Es, Eshv, esh, emax, emin, er, sr, 10), 0.001 * fy);
+  EXPECT_DOUBLE_EQ(rebar(3, 0, 0.0, ep2, fy, fuv, Es, Eshv, esh, emax, emin, er, sr, 10), 0.001 * fy);
   // Esh below 1: elastic-perfectly plastic up to eu = esh.
   ep = 0;
   fuv = fu;
   Eshv = 0.5;
   emax = emin = 0;
-  EXPECT_DOUBLE_EQ(kx::REBAR(3, 0, 1, 0.005, ep, fy, fuv, Es, Eshv, esh, emax, emin, er, sr, 10), fy);
+  EXPECT_DOUBLE_EQ(rebar(3, 0, 0.005, ep, fy, fuv, Es, Eshv, esh, emax, emin, er, sr, 10), fy);
   EXPECT_DOUBLE_EQ(fuv, fy);
 }
 
@@ -300,7 +313,7 @@ TEST(Rebar, UnloadingAfterYieldIsElastic) {
   double fu = 600, Esh = 2500;
   // committed history after loading to 3 ey: offset 2 ey, emax 3 ey
   double ep = 2 * ey, emax = 3 * ey, emin = -0.999 * ey, er = 0, sr = fy;
-  const double s = kx::REBAR(4, 0, 1, -0.5 * ey, ep, fy, fu, Es, Esh, 0.01, emax, emin, er, sr, 10);
+  const double s = rebar(4, 0, -0.5 * ey, ep, fy, fu, Es, Esh, 0.01, emax, emin, er, sr, 10);
   EXPECT_NEAR(s, -0.5 * fy, 1e-9);
   EXPECT_NEAR(ep, 0.0, 1e-15);
 }
@@ -310,14 +323,14 @@ TEST(Rebar, BucklingDhakalMaekawaFloor) {
   double prev = 1e9;
   for (double e = -0.003; e > -0.08; e -= 0.002) {
     double ep = 0, fu = 600, Esh = 2500, emax = 0, emin = 0, er = 0, sr = 0;
-    const double s = kx::REBAR(1, 2, 1, e, ep, fy, fu, Es, Esh, 0.01, emax, emin, er, sr, 12);
+    const double s = rebar(1, 2, e, ep, fy, fu, Es, Esh, 0.01, emax, emin, er, sr, 12);
     EXPECT_LE(s, -0.2 * fy + 1e-9);
     EXPECT_LE(std::fabs(s), prev + 1e-9 + 0.0 * prev);
     if (e < -0.03) prev = std::fabs(s);
   }
   // slenderness below 5 switches buckling off
   double ep = 0, fu = 600, Esh = 2500, emax = 0, emin = 0, er = 0, sr = 0;
-  EXPECT_DOUBLE_EQ(kx::REBAR(1, 2, 1, -0.005, ep, fy, fu, Es, Esh, 0.01, emax, emin, er, sr, 4), -fy);
+  EXPECT_DOUBLE_EQ(rebar(1, 2, -0.005, ep, fy, fu, Es, Esh, 0.01, emax, emin, er, sr, 4), -fy);
 }
 
 // ---- state -----------------------------------------------------------------

@@ -12,6 +12,8 @@ std::unique_ptr<State>& holder() {
   return s;
 }
 
+}  // namespace
+
 void start_hist(LayHist& h) {
   h = LayHist{};
   h.offC = {-1e-6, -1e-6, 0};
@@ -20,7 +22,14 @@ void start_hist(LayHist& h) {
   h.bd = {1, 1, 0};
   h.bt = {1, 1, 0};
 }
-}  // namespace
+
+void start_layer(LayerState& L, double Ec, double Est) {
+  L = LayerState{};
+  start_hist(L.c);
+  L.t = L.c;
+  L.Esec1 = L.Esec2 = Ec;
+  L.EsecT = Est;
+}
 
 State& STATE() { return *holder(); }
 
@@ -79,11 +88,7 @@ void INITSTATE() {
     int t = M.MEMTYPE(m);
     double Est = (t >= 1 && t <= MAXMTYPE) ? M.MTREINF(t).Est : 0.0;
     for (int j = 1; j <= S.layN(m); ++j) {
-      LayerState& L = LAY(m, j);
-      start_hist(L.c);
-      L.t = L.c;
-      L.Esec1 = L.Esec2 = M.MEMEC(m);
-      L.EsecT = Est;
+      start_layer(LAY(m, j), M.MEMEC(m), Est);
     }
   }
 

@@ -308,6 +308,11 @@ inline LayerOut& OUTREC(int p, int j) {
   return S.out[static_cast<size_t>(S.outOff(p) + j)];
 }
 
+// Start values of a layer's concrete history, and of a whole layer of a
+// member with concrete modulus Ec and transverse-steel modulus Est.
+void start_hist(LayHist& h);
+void start_layer(LayerState& L, double Ec, double Est);
+
 // End-of-stage commit of one layer and one bar: trial history to committed.
 void commit_layer(LayerState& L);
 void commit_bar(BarState& B);
