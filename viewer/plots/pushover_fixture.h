@@ -14,7 +14,7 @@
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/data/result_reader.h"
-#include "viewer/data/testfiles.h"
+#include "testkit/jobfolder.h"
 
 namespace plotstest {
 
@@ -67,15 +67,15 @@ class Pushover {
   // shared by the tests of the program.
   static const std::string& Dir() {
     static std::string dir;
-    static std::unique_ptr<vdtest::Folder> folder;
+    static std::unique_ptr<kxtest::JobFolder> folder;
     if (dir.empty()) {
       const char* ready = std::getenv("KX_PLOTS_PUSHOVER_DIR");
-      if (ready && *ready && !vdtest::slurp(std::string(ready) + "/PUSH_80.A5E").empty()) {
+      if (ready && *ready && !kxtest::slurp(std::string(ready) + "/PUSH_80.A5E").empty()) {
         dir = ready;
       } else {
-        folder = std::make_unique<vdtest::Folder>();
+        folder = std::make_unique<kxtest::JobFolder>();
         EXPECT_TRUE(folder->run_example("pushover")) << "the engine did not finish the pushover example";
-        dir = folder->dir();
+        dir = folder->path();
       }
     }
     return dir;
@@ -83,7 +83,7 @@ class Pushover {
   static std::string StageFile(int n) {
     char name[32];
     std::snprintf(name, sizeof name, "/PUSH_%02d.A5E", n);
-    return vdtest::slurp(Dir() + name);
+    return kxtest::slurp(Dir() + name);
   }
 
   Pushover() {
