@@ -292,3 +292,15 @@ TEST_F(ContoursGl, NodeColouringDrawsTheTicksButNoDotsHeadsOrBands) {
   items = kxtest::Feedback([&] { mesh->DrawJointsAndDiagrams(mesh->GetNodeCount()); });
   EXPECT_FALSE(HasLine(items, Wx(1.2f), Wy(-0.75f), Wx(1.4f), Wy(-0.75f), 0, 0, 0));
 }
+
+TEST(ContoursMesh, PointElementsTurnBlackUnderMemberFamilies) {
+  auto mesh = scenetest::MakePortal();
+  mesh->point_elements.Add(new CPointElement(0, 1));
+  mesh->point_elements[0]->SetColor(9, 9, 9);
+  const float moments[3] = {-10, 5, 20};
+  AddEndForces(*mesh, moments);
+  mesh->result_family = kx::kFamilyEndForce;
+  ASSERT_EQ(mesh->ColorByMemberEndForce(3, 0, kColorByElement), 1);
+  EXPECT_EQ(mesh->point_elements[0]->GetColor().GetRed(), 0);
+  EXPECT_EQ(mesh->point_elements[0]->GetColor().GetAlpha(), 255);
+}

@@ -41,6 +41,32 @@ class ContourScope {
   CMesh3d& mesh_;
 };
 
+// The member pass also paints the mesh's point elements: by type under
+// materials (through the element records), black under every other family.
+kx::ElementResults PointElements(const CMesh3d& mesh) {
+  kx::ElementResults e;
+  for (int i = 0; i < mesh.point_elements.GetSize(); ++i)
+    if (const CPointElement* p = mesh.point_elements.GetAt(i)) {
+      e.point_types.push_back(p->GetType());
+      e.point_colours.push_back(p->GetColor());
+    }
+  return e;
+}
+
+void StorePointElements(CMesh3d& mesh, const kx::ElementResults& e) {
+  size_t k = 0;
+  for (int i = 0; i < mesh.point_elements.GetSize() && k < e.point_colours.size(); ++i)
+    if (CPointElement* p = mesh.point_elements.GetAt(i)) p->GetColor() = e.point_colours[k++];
+}
+
+// After a member pass of another family than materials.
+int BlackenPointElements(CMesh3d& mesh, const kx::ContourState& st, int result) {
+  if (st.dirty)
+    for (int i = 0; i < mesh.point_elements.GetSize(); ++i)
+      if (CPointElement* p = mesh.point_elements.GetAt(i)) p->SetColor(0, 0, 0);
+  return result;
+}
+
 }  // namespace
 
 void CMesh3d::ColorNodesByHeight(const CSpectrumTable* table) {
@@ -61,7 +87,9 @@ void CMesh3d::ColorNodesByValues(const std::vector<float>& values, int n) {
 
 void CMesh3d::ColorMembersByValues(const std::vector<float>& values, int n) {
   ContourScope s(*this);
-  kx::ColorMembersByValues(*this, s.st, values, n);
+  kx::ElementResults e = PointElements(*this);
+  kx::ColorMembersByValues(*this, s.st, values, n, &e);
+  StorePointElements(*this, e);
 }
 
 int CMesh3d::ColorByDisplacement(int view, int component, int drawMode, int colourMode, std::string caption) {
@@ -76,27 +104,29 @@ int CMesh3d::ColorByReaction(int view, int component, int drawMode, int colourMo
 
 void CMesh3d::ColorByMaterial(int view, int drawMode, int colourMode, std::string caption) {
   ContourScope s(*this);
-  kx::ColorByMaterial(*this, s.st, view, drawMode, colourMode, caption);
+  kx::ElementResults e = PointElements(*this);
+  kx::ColorByMaterial(*this, s.st, view, drawMode, colourMode, caption, &e);
+  StorePointElements(*this, e);
 }
 
 int CMesh3d::ColorByTotalStress(int view, int component, int drawMode, int colourMode, std::string caption) {
   ContourScope s(*this);
-  return kx::ColorByTotalStress(*this, s.st, view, component, drawMode, colourMode, caption);
+  return BlackenPointElements(*this, s.st, kx::ColorByTotalStress(*this, s.st, view, component, drawMode, colourMode, caption));
 }
 
 int CMesh3d::ColorByTotalStrain(int view, int component, int drawMode, int colourMode, std::string caption) {
   ContourScope s(*this);
-  return kx::ColorByTotalStrain(*this, s.st, view, component, drawMode, colourMode, caption);
+  return BlackenPointElements(*this, s.st, kx::ColorByTotalStrain(*this, s.st, view, component, drawMode, colourMode, caption));
 }
 
 int CMesh3d::ColorByPrincipalStress(int view, int component, int drawMode, int colourMode, std::string caption) {
   ContourScope s(*this);
-  return kx::ColorByPrincipalStress(*this, s.st, view, component, drawMode, colourMode, caption);
+  return BlackenPointElements(*this, s.st, kx::ColorByPrincipalStress(*this, s.st, view, component, drawMode, colourMode, caption));
 }
 
 int CMesh3d::ColorByPrincipalStrain(int view, int component, int drawMode, int colourMode, std::string caption) {
   ContourScope s(*this);
-  return kx::ColorByPrincipalStrain(*this, s.st, view, component, drawMode, colourMode, caption);
+  return BlackenPointElements(*this, s.st, kx::ColorByPrincipalStrain(*this, s.st, view, component, drawMode, colourMode, caption));
 }
 
 int CMesh3d::ColorByTrussResult(int view, int component, int drawMode, int colourMode, std::string caption) {
@@ -106,12 +136,12 @@ int CMesh3d::ColorByTrussResult(int view, int component, int drawMode, int colou
 
 int CMesh3d::ColorByReinforcement(int view, int component, int drawMode, int colourMode, std::string caption) {
   ContourScope s(*this);
-  return kx::ColorByReinforcement(*this, s.st, view, component, drawMode, colourMode, caption);
+  return BlackenPointElements(*this, s.st, kx::ColorByReinforcement(*this, s.st, view, component, drawMode, colourMode, caption));
 }
 
 int CMesh3d::ColorByTemperature(int view, int component, int drawMode, int colourMode, std::string caption) {
   ContourScope s(*this);
-  return kx::ColorByTemperature(*this, s.st, view, component, drawMode, colourMode, caption);
+  return BlackenPointElements(*this, s.st, kx::ColorByTemperature(*this, s.st, view, component, drawMode, colourMode, caption));
 }
 
 int CMesh3d::ColorByBondSlip(int component, int drawMode, int colourMode) {
@@ -121,10 +151,10 @@ int CMesh3d::ColorByBondSlip(int component, int drawMode, int colourMode) {
 
 int CMesh3d::ColorByMemberEndForce(int component, int drawMode, int colourMode) {
   ContourScope s(*this);
-  return kx::ColorByMemberEndForce(*this, s.st, component, drawMode, colourMode);
+  return BlackenPointElements(*this, s.st, kx::ColorByMemberEndForce(*this, s.st, component, drawMode, colourMode));
 }
 
 int CMesh3d::ColorByMemberDeformation(int component, int drawMode, int colourMode) {
   ContourScope s(*this);
-  return kx::ColorByMemberDeformation(*this, s.st, component, drawMode, colourMode);
+  return BlackenPointElements(*this, s.st, kx::ColorByMemberDeformation(*this, s.st, component, drawMode, colourMode));
 }

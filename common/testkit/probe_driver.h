@@ -1,0 +1,148 @@
+// Test support for driving Pelix through its test probe: runs of the program
+// on a private X server with a probe folder holding the script, and readers
+// of the state dumps and the message log.
+#pragma once
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "testkit/xserver.h"
+
+namespace kxtest {
+
+struct PelixResult {
+  int status = -1;      // exit status; -1 when it had to be killed
+  bool timedOut = false;
+};
+
+// Runs Pelix with the script in a probe folder, its settings in home, and
+// waits for it (killing it after timeoutSec).
+inline PelixResult RunPelix(const XServer& x, const std::string& probeDir, const std::string& home,
+                            const std::vector<std::string>& script, const std::vector<std::string>& args = {},
+                            int timeoutSec = 90) {
+  {
+    std::ofstream s(probeDir + "/script");
+    for (const auto& l : script) s << l << "\n";
+  }
+  PelixResult r;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setenv("DISPLAY", x.display().c_str(), 1);
+    ::setenv("GDK_BACKEND", "x11", 1);
+    ::setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
+    ::setenv("PELIX_TEST_PROBE", probeDir.c_str(), 1);
+    ::setenv("PELIX_LOAD_PAUSE_MS", "0", 1);
+    ::unsetenv("WAYLAND_DISPLAY");
+    const int err = ::open((probeDir + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(err, 2);
+    std::vector<char*> argv;
+    static char name[] = PELIX_PROGRAM;
+    argv.push_back(name);
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(PELIX_PROGRAM, argv.data());
+    ::_exit(127);
+  }
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSec);
+  int st = 0;
+  for (;;) {
+    const pid_t w = ::waitpid(pid, &st, WNOHANG);
+    if (w == pid) break;
+    if (std::chrono::steady_clock::now() > end) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &st, 0);
+      r.timedOut = true;
+      return r;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+// "key = value" lines of a dump (the last value of a repeated key wins).
+inline std::map<std::string, std::string> ReadDump(const std::string& path) {
+  std::map<std::string, std::string> m;
+  std::ifstream in(path);
+  std::string l;
+  while (std::getline(in, l)) {
+    const size_t at = l.find(" = ");
+    if (at == std::string::npos) {
+      const size_t eq = l.find(" =");
+      if (eq != std::string::npos && eq + 2 == l.size()) m[l.substr(0, eq)] = "";
+      continue;
+    }
+    m[l.substr(0, at)] = l.substr(at + 3);
+  }
+  return m;
+}
+
+// The records of messages.log.
+inline std::vector<std::string> ReadMessages(const std::string& probeDir) {
+  std::vector<std::string> out;
+  std::ifstream in(probeDir + "/messages.log");
+  std::string l, rec;
+  bool any = false;
+  while (std::getline(in, l)) {
+    if (l == "----") {
+      out.push_back(rec);
+      rec.clear();
+      any = false;
+      continue;
+    }
+    rec += (any ? "\n" : "") + l;
+    any = true;
+  }
+  return out;
+}
+
+// A probe folder and a settings home for one test, kept (with the probe's
+// screenshots and dumps) under the build folder when the test fails.
+class ProbeDirs {
+ public:
+  ProbeDirs() {
+    char t[] = "/tmp/pelixXXXXXX";
+    root_ = ::mkdtemp(t);
+    probe_ = root_ + "/probe";
+    home_ = root_ + "/home";
+    ::mkdir(probe_.c_str(), 0755);
+    ::mkdir(home_.c_str(), 0755);
+  }
+  ~ProbeDirs() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (info && info->result()->Failed()) {
+      const std::string keep = std::string(PELIX_FAILURE_DIR) + "/" + info->test_suite_name() + "." + info->name();
+      Shell("rm -rf '" + keep + "' && mkdir -p '" + keep + "' && cp -r '" + root_ + "/.' '" + keep + "/'");
+      std::fprintf(stderr, "probe files kept in %s\n", keep.c_str());
+    }
+    Shell("rm -rf '" + root_ + "'");
+  }
+  const std::string& root() const { return root_; }
+  const std::string& probe() const { return probe_; }
+  const std::string& home() const { return home_; }
+  std::string file(const std::string& name) const { return probe_ + "/" + name; }
+  static void Shell(const std::string& cmd) {
+    if (std::system(cmd.c_str()) != 0) {
+    }
+  }
+
+ private:
+  std::string root_, probe_, home_;
+};
+
+}  // namespace kxtest

@@ -1,0 +1,282 @@
+#include "probe.h"
+
+#include <wx/app.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dialog.h>
+#include <wx/log.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/time.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "message.h"
+
+namespace winui {
+
+namespace {
+
+std::unique_ptr<TestProbe>& Instance() {
+  static std::unique_ptr<TestProbe> probe;
+  return probe;
+}
+
+void PrintAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  std::fprintf(stderr, "wx assertion failed: %s:%d %s: %s %s\n", static_cast<const char*>(file.utf8_str()), line,
+               static_cast<const char*>(func.utf8_str()), static_cast<const char*>(cond.utf8_str()),
+               static_cast<const char*>(msg.utf8_str()));
+}
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string::npos) return "";
+  const size_t b = s.find_last_not_of(" \t\r");
+  return s.substr(a, b - a + 1);
+}
+
+bool ToInt(const std::string& s, int& v) {
+  char* end = nullptr;
+  const long n = std::strtol(s.c_str(), &end, 10);
+  if (s.empty() || *end != '\0') return false;
+  v = static_cast<int>(n);
+  return true;
+}
+
+}  // namespace
+
+TestProbe* TestProbe::Get() { return Instance().get(); }
+
+TestProbe::TestProbe(const std::string& dir, ProbeHost* host) : dir_(dir), host_(host), wake_(this) {
+  std::ifstream in(dir_ + "/script");
+  std::string l;
+  while (std::getline(in, l)) {
+    l = Trim(l);
+    if (!l.empty() && l[0] != '#') lines_.push_back(l);
+  }
+  Bind(wxEVT_TIMER, &TestProbe::OnWake, this);
+}
+
+TestProbe* TestProbe::Start(ProbeHost* host) {
+  const char* dir = std::getenv("PELIX_TEST_PROBE");
+  if (!dir || !*dir) return nullptr;
+  Instance().reset(new TestProbe(dir, host));
+  delete wxLog::SetActiveTarget(new wxLogStderr);
+  wxSetAssertHandler(&PrintAssert);
+  SetMessageSink([](const std::string& text) {
+    if (TestProbe* p = Get()) p->AppendMessage(text);
+  });
+  return Get();
+}
+
+void TestProbe::Stop() {
+  if (!Instance()) return;
+  if (wxTheApp) wxTheApp->Unbind(wxEVT_IDLE, &TestProbe::OnIdle, Instance().get());
+  SetMessageSink(nullptr);
+  Instance().reset();
+}
+
+void TestProbe::AppendMessage(const std::string& text) {
+  std::ofstream out(dir_ + "/messages.log", std::ios::app);
+  out << text << "\n----\n";
+}
+
+std::string TestProbe::PathIn(const std::string& name) const {
+  return name.find('/') == std::string::npos ? dir_ + "/" + name : name;
+}
+
+void TestProbe::Run() {
+  if (started_ || !wxTheApp) return;
+  started_ = true;
+  wxTheApp->Bind(wxEVT_IDLE, &TestProbe::OnIdle, this);
+  wxWakeUpIdle();
+}
+
+wxDialog* TestProbe::CurrentDialog() {
+  wxDialog* shown = nullptr;
+  for (wxWindow* w : wxTopLevelWindows) {
+    auto* d = wxDynamicCast(w, wxDialog);
+    if (!d || !d->IsShown()) continue;
+    if (d->IsModal()) return d;
+    shown = d;
+  }
+  return shown;
+}
+
+void TestProbe::OnWake(wxTimerEvent&) { wxWakeUpIdle(); }
+
+void TestProbe::OnIdle(wxIdleEvent& event) {
+  event.Skip();
+  if (next_ >= lines_.size()) return;
+  // A line still running (a command whose modal dialog is open) lets the
+  // next line run only while that dialog waits for it.
+  if (running_ > 0) {
+    wxDialog* d = CurrentDialog();
+    if (!d || !d->IsModal()) return;
+  }
+  if (waitUntil_ > 0) {
+    const wxLongLong now = wxGetLocalTimeMillis();
+    if (now < waitUntil_) {
+      wake_.StartOnce(static_cast<int>((waitUntil_ - now).GetValue()) + 1);
+      return;
+    }
+    waitUntil_ = 0;
+  }
+  const std::string line = lines_[next_++];
+  ++running_;
+  const bool ok = RunLine(line);
+  --running_;
+  if (!ok) AppendMessage("probe: " + line);
+  if (next_ < lines_.size()) event.RequestMore();
+}
+
+bool TestProbe::KeyEventFromName(const std::string& name0, wxKeyEvent& event) {
+  std::string name = name0;
+  bool ctrl = false, shift = false, alt = false;
+  for (;;) {
+    if (name.rfind("Ctrl+", 0) == 0) {
+      ctrl = true;
+      name = name.substr(5);
+    } else if (name.rfind("Shift+", 0) == 0) {
+      shift = true;
+      name = name.substr(6);
+    } else if (name.rfind("Alt+", 0) == 0) {
+      alt = true;
+      name = name.substr(4);
+    } else {
+      break;
+    }
+  }
+  struct Named {
+    const char* name;
+    int code;
+  };
+  static const Named kKeys[] = {
+      {"PageUp", WXK_PAGEUP}, {"PageDown", WXK_PAGEDOWN}, {"Home", WXK_HOME},    {"End", WXK_END},
+      {"Up", WXK_UP},         {"Down", WXK_DOWN},         {"Left", WXK_LEFT},    {"Right", WXK_RIGHT},
+      {"Plus", WXK_NUMPAD_ADD}, {"Minus", WXK_NUMPAD_SUBTRACT}, {"Escape", WXK_ESCAPE}, {"Return", WXK_RETURN},
+      {"F1", WXK_F1},         {"Space", WXK_SPACE},       {"Equal", '='},        {"Hyphen", '-'},
+  };
+  int code = 0;
+  for (const Named& k : kKeys)
+    if (name == k.name) code = k.code;
+  if (code == 0 && name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0])))
+    code = std::toupper(static_cast<unsigned char>(name[0]));
+  if (code == 0) return false;
+  event.SetEventType(wxEVT_KEY_DOWN);
+  event.m_keyCode = code;
+  event.SetControlDown(ctrl);
+  event.SetRawControlDown(ctrl);
+  event.SetShiftDown(shift);
+  event.SetAltDown(alt);
+  return true;
+}
+
+bool TestProbe::RunDialog(const std::string& args) {
+  wxDialog* d = CurrentDialog();
+  if (!d) return false;
+  std::istringstream in(args);
+  std::string what;
+  in >> what;
+  if (what == "ok" || what == "cancel") {
+    wxCommandEvent click(wxEVT_BUTTON, what == "ok" ? wxID_OK : wxID_CANCEL);
+    click.SetEventObject(d);
+    d->GetEventHandler()->ProcessEvent(click);
+    return true;
+  }
+  if (what != "set") return false;
+  int id;
+  std::string idText;
+  in >> idText;
+  if (!ToInt(idText, id)) return false;
+  std::string value;
+  std::getline(in, value);
+  value = Trim(value);
+  wxWindow* c = d->FindWindow(id);
+  if (!c) return false;
+  if (auto* t = wxDynamicCast(c, wxTextCtrl)) {
+    t->SetValue(wxString::FromUTF8(value));
+    return true;
+  }
+  int n = 0;
+  if (!ToInt(value, n)) return false;
+  if (auto* b = wxDynamicCast(c, wxCheckBox)) {
+    b->SetValue(n != 0);
+    wxCommandEvent e(wxEVT_CHECKBOX, id);
+    e.SetEventObject(b);
+    e.SetInt(n != 0);
+    b->GetEventHandler()->ProcessEvent(e);
+    return true;
+  }
+  if (auto* r = wxDynamicCast(c, wxRadioButton)) {
+    r->SetValue(n != 0);
+    wxCommandEvent e(wxEVT_RADIOBUTTON, id);
+    e.SetEventObject(r);
+    e.SetInt(n != 0);
+    r->GetEventHandler()->ProcessEvent(e);
+    return true;
+  }
+  if (auto* ch = wxDynamicCast(c, wxChoice)) {
+    if (n < 0 || n >= static_cast<int>(ch->GetCount())) return false;
+    ch->SetSelection(n);
+    wxCommandEvent e(wxEVT_CHOICE, id);
+    e.SetEventObject(ch);
+    e.SetInt(n);
+    ch->GetEventHandler()->ProcessEvent(e);
+    return true;
+  }
+  return false;
+}
+
+bool TestProbe::RunLine(const std::string& line) {
+  std::istringstream in(line);
+  std::string verb;
+  in >> verb;
+  std::string rest;
+  std::getline(in, rest);
+  rest = Trim(rest);
+  if (verb == "wait") {
+    int ms;
+    if (!ToInt(rest, ms) || ms < 0) return false;
+    waitUntil_ = wxGetLocalTimeMillis() + ms;
+    return true;
+  }
+  if (verb == "open") return !rest.empty() && host_->ProbeOpen(rest);
+  if (verb == "cmd") {
+    int id;
+    return ToInt(rest, id) && host_->ProbeCommand(id);
+  }
+  if (verb == "key") {
+    wxKeyEvent e;
+    return KeyEventFromName(rest, e) && host_->ProbeKey(e);
+  }
+  if (verb == "dialog") return RunDialog(rest);
+  if (verb == "shot") return !rest.empty() && host_->ProbeShot(PathIn(rest));
+  if (verb == "print") return !rest.empty() && host_->ProbePrint(PathIn(rest));
+  if (verb == "size") {
+    std::istringstream s(rest);
+    int w, h;
+    if (!(s >> w >> h) || w < 0 || h < 0) return false;
+    return host_->ProbeSize(w, h);
+  }
+  if (verb == "dump") {
+    const std::string name = rest.empty() ? "state.txt" : rest;
+    if (name.find('/') != std::string::npos || name == "..") return false;
+    std::ostringstream text;
+    host_->ProbeDump(text);
+    std::ofstream(dir_ + "/" + name) << text.str();
+    return true;
+  }
+  if (verb == "quit" && rest.empty()) {
+    host_->ProbeQuit();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace winui

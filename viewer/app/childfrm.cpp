@@ -1,0 +1,44 @@
+#include "childfrm.h"
+
+#include "doc.h"
+#include "mainfrm.h"
+#include "platform/winui/strings.h"
+
+wxBEGIN_EVENT_TABLE(CChildFrame, wxDocMDIChildFrame)
+  EVT_CLOSE(CChildFrame::OnCloseWindow)
+  EVT_ACTIVATE(CChildFrame::OnActivate)
+wxEND_EVENT_TABLE()
+
+CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent)
+    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, doc ? doc->GetFilename() : wxString()) {
+  SetMenuBar(CMainFrame::BuildMenuBar(true, doc ? doc->GetDocumentManager() : nullptr, m_historyMenus));
+}
+
+CChildFrame::~CChildFrame() {
+  if (wxDocument* doc = GetDocument())
+    if (wxDocManager* m = doc->GetDocumentManager())
+      for (wxMenu* menu : m_historyMenus) m->FileHistoryRemoveMenu(menu);
+}
+
+void CChildFrame::OnUpdateFrameTitle() {
+  wxDocument* doc = GetDocument();
+  const wxString app = wxString::FromUTF8(winui::LoadRcString(128));
+  if (wxWindow* main = GetParent()) main->SetLabel(doc ? app + " - " + doc->GetUserReadableName() : app);
+  if (!doc) return;
+  SetTitle(doc->GetFilename().empty() ? doc->GetUserReadableName() : doc->GetFilename());
+}
+
+void CChildFrame::OnActivate(wxActivateEvent& event) {
+  if (event.GetActive()) OnUpdateFrameTitle();
+  event.Skip();
+}
+
+void CChildFrame::OnCloseWindow(wxCloseEvent& event) {
+  // Closing any window of a job hides the job's panel and legends.
+  if (auto* doc = wxDynamicCast(GetDocument(), CMirvakDoc)) {
+    doc->m_pViewOptions.Hide();
+    doc->m_pLegendDlg.Hide();
+    doc->m_pInfoLegend.Hide();
+  }
+  event.Skip();
+}

@@ -1,0 +1,20 @@
+// A job window: a child frame of the main frame holding one view of a
+// document, with its own menu bar.
+#pragma once
+#include <wx/docmdi.h>
+
+#include <vector>
+
+class CChildFrame : public wxDocMDIChildFrame {
+ public:
+  CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent);
+  ~CChildFrame() override;
+  // The caption: the document's full path, or its title when it has none.
+  void OnUpdateFrameTitle();
+
+ private:
+  void OnCloseWindow(wxCloseEvent& event);
+  void OnActivate(wxActivateEvent& event);
+  std::vector<wxMenu*> m_historyMenus;
+  wxDECLARE_EVENT_TABLE();
+};

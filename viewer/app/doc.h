@@ -1,0 +1,80 @@
+// The viewer's document: one opened job, its scene graph (object 0 is the
+// job's mesh) and the display state the result and display commands set.
+#pragma once
+#include <wx/dialog.h>
+#include <wx/docview.h>
+
+#include <string>
+
+#include "platform/winui/toolref.h"
+#include "viewer/data/object3d.h"
+
+class CMesh3d;
+
+class CMirvakDoc : public wxDocument {
+ public:
+  CMirvakDoc();
+  ~CMirvakDoc() override;
+
+  // Loads the job through the job loader; false when it failed (the
+  // framework then discards the document and its window).
+  bool OnOpenDocument(const wxString& path) override;
+  // Nothing to save: the viewer never writes a job.
+  bool OnSaveModified() override { return true; }
+  bool IsModified() const override { return false; }
+
+  // Draws the scene into the current GL context (matrices and buffers are
+  // the caller's).
+  void RenderScene();
+  // Viewport of the current context and the aspect kept for printing.
+  void ResizeViewport(int cx, int cy);
+  void InitPlotSettings();
+
+  // The job's mesh (object 0 of the scene graph), or null before a load.
+  CMesh3d* GetMesh() const;
+  CSceneGraph3d& SceneGraph() { return m_SceneGraph; }
+  // True once the job has been loaded: only then is the document the
+  // active viewer document.
+  bool IsLoaded() const { return m_bLoaded; }
+  double GetAspect() const { return m_dAspect; }
+
+  // Modeless tool windows of this document (live windows only).
+  winui::ToolWindowRef<wxDialog> m_pLegendDlg, m_pLoadcaseDlg, m_pVideoDlg, m_pViewOptions, m_pInfoLegend;
+
+  CSceneGraph3d m_SceneGraph;
+  unsigned char m_bDeformed = 0;
+  unsigned char m_bCrackPattern = 0;
+  unsigned char m_bRecordRegion = 0;
+  unsigned char m_nDrawMode = 0;
+  unsigned char m_bSupports = 0;
+  unsigned char m_bRestraintSmall = 0, m_bRestraintMedium = 0, m_bRestraintLarge = 0, m_bRestraintNone = 0;
+  int m_nLoadKind = 0;
+  int m_nLoadCase = 0;
+  unsigned char m_bGaussPoints = 0;
+  unsigned char m_bVideoDlgOpen = 0;
+  int m_nResultFamily = 0;
+  std::string m_strVariable = "        NULL DATA";
+  int m_nColorMode = 0;
+  int m_nPolygonMode;  // GL_LINE
+  int m_nComponent = 1;
+  float m_CustomColor[3] = {0.85f, 0.85f, 0.85f};
+  int m_bFrameView2D = 0;
+  unsigned char m_bInfoLegendClosedOnce = 0;
+  // Axis copy of the in-scene x-y plot.
+  float m_fAxisXMin = 0, m_fAxisXMax = 0, m_fAxisYMin = 0, m_fAxisYMax = 0;
+  std::string m_strAxisXLabel, m_strAxisYLabel, m_strGraphTitle;
+  // View Options mirror flags.
+  unsigned char m_bMaterials = 0, m_bMemberLengths = 0, m_bMemberNumbers = 1, m_bNodeNumbers = 1, m_bNodes = 1,
+                m_bNoRestraints = 0, m_bWireMedium = 1, m_bWireThick = 0, m_bWireThin = 0, m_bCrackLines = 1,
+                m_bRebarLines = 1, m_bMaxCrackWidth = 1, m_bAvgRebarStress = 0, m_bLayerLines = 0,
+                m_bDiagramValues = 0, m_bMemberLines = 0, m_bDetailedReading = 1, m_bMemberTypes = 0;
+
+ private:
+  double m_dAspect = 1.0;
+  bool m_bLoaded = false;
+  wxDECLARE_DYNAMIC_CLASS(CMirvakDoc);
+};
+
+// The document of the active job window when it is a loaded viewer
+// document, else null.
+CMirvakDoc* GetActiveMirvakDoc();

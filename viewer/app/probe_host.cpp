@@ -1,0 +1,195 @@
+#include "probe_host.h"
+
+#include <wx/dialog.h>
+#include <wx/filehistory.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include <ostream>
+
+#include "app.h"
+#include "doc.h"
+#include "loadstatus_dlg.h"
+#include "mainfrm.h"
+#include "mesh_link.h"
+#include "platform/winui/ids.h"
+#include "splash.h"
+#include "view.h"
+
+namespace {
+
+std::string Utf8(const wxString& s) { return std::string(s.utf8_str()); }
+
+void DumpMenu(std::ostream& out, wxMenu* menu, int& accelerators) {
+  for (wxMenuItem* item : menu->GetMenuItems()) {
+    if (item->IsSeparator()) continue;
+    if (item->IsSubMenu()) {
+      DumpMenu(out, item->GetSubMenu(), accelerators);
+      continue;
+    }
+    if (wxAcceleratorEntry* a = item->GetAccel()) {
+      ++accelerators;
+      delete a;
+    }
+    const int number = winui::FrameworkNumber(item->GetId());
+    out << "menu " << number << " = " << (item->IsCheckable() && item->IsChecked() ? "checked" : "unchecked") << ", "
+        << (item->IsEnabled() ? "enabled" : "disabled") << "\n";
+    out << "menu_label " << number << " = " << Utf8(item->GetItemLabel()) << "\n";
+  }
+}
+
+class Host : public winui::ProbeHost {
+ public:
+  bool ProbeOpen(const std::string& path) override { return wxGetApp().OpenJob(path); }
+
+  bool ProbeCommand(int number) override {
+    CMainFrame* main = GetMainFrame();
+    if (!main) return false;
+    wxCommandEvent e(wxEVT_MENU, winui::CommandFromNumber(number));
+    e.SetEventObject(main);
+    main->GetEventHandler()->ProcessEvent(e);
+    return true;
+  }
+
+  bool ProbeKey(wxKeyEvent& event) override {
+    if (HideFirstDialogOnInput(event)) return true;
+    wxWindow* target = nullptr;
+    if (CMirvakView* v = GetActiveMirvakView()) target = v->GetCanvas();
+    if (!target) target = GetMainFrame();
+    if (!target) return false;
+    event.SetEventObject(target);
+    event.SetId(target->GetId());
+    target->GetEventHandler()->ProcessEvent(event);
+    return true;
+  }
+
+  bool ProbeShot(const std::string& file) override {
+    CMirvakView* v = GetActiveMirvakView();
+    if (!v || !v->GetCanvas()) return false;
+    wxImage image;
+    if (!v->GetCanvas()->RenderToImage(image)) return false;
+    return image.SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
+  }
+
+  bool ProbePrint(const std::string&) override { return false; }
+
+  bool ProbeSize(int width, int height) override {
+    CMainFrame* main = GetMainFrame();
+    if (!main) return false;
+    main->Maximize(false);
+    main->SetClientSize(width, height);
+    main->SendSizeEvent();
+    return true;
+  }
+
+  void ProbeQuit() override {
+    if (CMainFrame* main = GetMainFrame()) main->Close(true);
+  }
+
+  void ProbeDump(std::ostream& out) override {
+    CMainFrame* main = GetMainFrame();
+    if (!main) return;
+    out << "title = " << Utf8(main->GetTitle()) << "\n";
+    const wxSize client = main->GetClientSize();
+    out << "client_size = " << client.x << " " << client.y << "\n";
+    if (CFirstDialog* s = FirstDialog()) {
+      const wxSize sz = s->GetSize();
+      out << "splash = " << (s->IsShown() ? "shown" : "hidden") << " " << sz.x << " " << sz.y << "\n";
+    } else {
+      out << "splash = none\n";
+    }
+    if (wxStatusBar* sb = main->GetStatusBar()) {
+      out << "status_bar = " << (sb->IsShown() ? "shown" : "hidden") << "\n";
+      out << "status_panes = " << sb->GetFieldsCount() << "\n";
+      for (int i = 0; i < sb->GetFieldsCount(); ++i) {
+        out << "pane." << i << " = " << Utf8(sb->GetStatusText(i)) << "\n";
+        out << "pane_width." << i << " = " << sb->GetStatusWidth(i) << "\n";
+        out << "pane_style." << i << " = " << sb->GetStatusStyle(i) << "\n";
+      }
+      const wxFont f = sb->GetFont();
+      out << "status_font = " << Utf8(f.GetFaceName()) << " " << f.GetPixelSize().y << "\n";
+    }
+    if (wxToolBar* tb = main->GetToolBar()) {
+      out << "toolbar_shown = " << (tb->IsShown() ? "yes" : "no") << "\n";
+      const wxSize bs = tb->GetToolBitmapSize();
+      out << "tool_bitmap_size = " << bs.x << " " << bs.y << "\n";
+      out << "toolbar =";
+      int n = 0;
+      std::string tips;
+      for (size_t i = 0; i < tb->GetToolsCount(); ++i) {
+        const wxToolBarToolBase* t = tb->GetToolByPos(static_cast<int>(i));
+        if (!t) continue;
+        if (t->IsSeparator()) {
+          out << " |";
+          continue;
+        }
+        ++n;
+        out << " " << winui::FrameworkNumber(t->GetId());
+        tips += "tool_tip." + std::to_string(n) + " = " + Utf8(t->GetShortHelp()) + "\n";
+        tips += "tool_enabled." + std::to_string(n) + " = " + (t->IsEnabled() ? "yes" : "no") + "\n";
+      }
+      out << "\ntool_count = " << n << "\n" << tips;
+    }
+    if (wxDocManager* dm = wxGetApp().GetDocManager()) {
+      wxFileHistory* h = dm->GetFileHistory();
+      out << "recent_count = " << h->GetCount() << "\n";
+      for (size_t i = 0; i < h->GetCount(); ++i) out << "recent." << i + 1 << " = " << Utf8(h->GetHistoryFile(i)) << "\n";
+      out << "documents = " << dm->GetDocumentsVector().size() << "\n";
+    }
+    int dialogs = 0;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (auto* d = wxDynamicCast(w, wxDialog))
+        if (d->IsShown()) out << "dialog." << ++dialogs << " = " << Utf8(d->GetTitle()) << "\n";
+    out << "shown_dialogs = " << dialogs << "\n";
+    const pelix::LoadStatusLines& lines = CLoadStatusDlg::LastLines();
+    out << "load_status_window = " << (CLoadStatusDlg::LastWindowOpen() ? "open" : "closed") << "\n";
+    for (int i = 0; i < pelix::LoadStatusLines::kLineCount; ++i)
+      out << "load_status." << i + 1 << " = " << lines.Line(i) << "\n";
+
+    wxMenuBar* bar = main->GetMenuBar();
+    wxFrame* active = main->GetActiveChild();
+    if (active && active->GetMenuBar()) bar = active->GetMenuBar();
+    if (active) out << "window.caption = " << Utf8(active->GetTitle()) << "\n";
+    if (CMirvakDoc* doc = GetActiveMirvakDoc()) {
+      out << "doc.path = " << Utf8(doc->GetFilename()) << "\n";
+      out << "doc.family = " << doc->m_nResultFamily << "\n";
+      out << "doc.component = " << doc->m_nComponent << "\n";
+      out << "doc.caption = " << doc->m_strVariable << "\n";
+      out << "doc.polygon_mode = " << doc->m_nPolygonMode << "\n";
+    }
+    if (CMirvakView* v = GetActiveMirvakView()) {
+      out << "camera.rotation = " << v->m_fRotX << " " << v->m_fRotY << " " << v->m_fRotZ << "\n";
+      out << "camera.translation = " << v->m_fTransX << " " << v->m_fTransY << " " << v->m_fTransZ << "\n";
+      out << "camera.scale = " << v->m_fScaleX << " " << v->m_fScaleY << " " << v->m_fScaleZ << "\n";
+      out << "camera.projection = " << v->m_nProjection << "\n";
+      out << "camera.aspect = " << v->m_fAspect << "\n";
+      out << "camera.background = " << v->m_BackColor[0] << " " << v->m_BackColor[1] << " " << v->m_BackColor[2]
+          << "\n";
+      if (v->GetCanvas()) {
+        const wxSize px = v->GetCanvas()->PixelSize();
+        out << "view.pixel_size = " << px.x << " " << px.y << "\n";
+      }
+    }
+    if (bar) {
+      out << "menubar =";
+      for (size_t i = 0; i < bar->GetMenuCount(); ++i) out << " " << Utf8(bar->GetMenuLabel(i));
+      out << "\n";
+      int accelerators = 0;
+      wxEvtHandler* source = active ? static_cast<wxEvtHandler*>(active) : main;
+      for (size_t i = 0; i < bar->GetMenuCount(); ++i) {
+        bar->GetMenu(i)->UpdateUI(source);
+        DumpMenu(out, bar->GetMenu(i), accelerators);
+      }
+      out << "accelerators = " << accelerators << "\n";
+    }
+  }
+};
+
+}  // namespace
+
+winui::ProbeHost& PelixProbeHost() {
+  static Host host;
+  return host;
+}

@@ -1,0 +1,315 @@
+#include "view.h"
+
+#include <GL/glu.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
+
+#include <cstring>
+#include <vector>
+
+#include "childfrm.h"
+#include "doc.h"
+#include "mainfrm.h"
+#include "mesh_link.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
+
+CMirvakView* g_pCurrentView = nullptr;
+
+namespace {
+wxGLContext* g_context = nullptr;
+GLuint g_fontBase = 0;
+
+wxGLAttributes CanvasAttributes() {
+  wxGLAttributes a;
+  a.PlatformDefaults().RGBA().DoubleBuffer().Depth(24).Stencil(8).EndList();
+  if (wxGLCanvas::IsDisplaySupported(a)) return a;
+  wxGLAttributes b;
+  b.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
+  return b;
+}
+}  // namespace
+
+wxGLContext* SharedGLContext() { return g_context; }
+GLuint SharedFontListBase() { return g_fontBase; }
+
+void ReleaseSharedGL() {
+  delete g_context;
+  g_context = nullptr;
+  g_fontBase = 0;
+}
+
+// ---------------------------------------------------------------- canvas
+
+wxBEGIN_EVENT_TABLE(CMirvakCanvas, wxGLCanvas)
+  EVT_PAINT(CMirvakCanvas::OnPaint)
+  EVT_SIZE(CMirvakCanvas::OnSize)
+  EVT_ERASE_BACKGROUND(CMirvakCanvas::OnEraseBackground)
+  EVT_KEY_DOWN(CMirvakCanvas::OnKeyDown)
+wxEND_EVENT_TABLE()
+
+CMirvakCanvas::CMirvakCanvas(wxWindow* parent, CMirvakView* view, const wxGLAttributes& attrs)
+    : wxGLCanvas(parent, attrs, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+      m_pView(view) {
+  SetBackgroundStyle(wxBG_STYLE_PAINT);
+}
+
+CMirvakCanvas::~CMirvakCanvas() = default;
+
+wxSize CMirvakCanvas::PixelSize() const {
+  const double s = GetContentScaleFactor();
+  const wxSize c = GetClientSize();
+  return wxSize(static_cast<int>(c.x * s), static_cast<int>(c.y * s));
+}
+
+bool CMirvakCanvas::MakeCurrent() {
+  // The context is made once the window is on screen (GLX needs a realised
+  // window); until then there is nothing to draw into.
+  if (!IsShownOnScreen()) return false;
+  if (!g_context) {
+    wxGLContextAttrs ctx;
+    ctx.PlatformDefaults().CompatibilityProfile().EndList();
+    auto* c = new wxGLContext(this, nullptr, &ctx);
+    if (!c->IsOK()) {
+      delete c;
+      return false;
+    }
+    g_context = c;
+    if (!SetCurrent(*g_context)) return false;
+    g_fontBase = BuildSceneFontLists();
+    return true;
+  }
+  return SetCurrent(*g_context);
+}
+
+void CMirvakCanvas::ApplyProjection() {
+  const wxSize px = PixelSize();
+  const int cx = px.x, cy = px.y;
+  if (CMirvakDoc* doc = m_pView->GetDocument()) doc->ResizeViewport(cx, cy);
+  else glViewport(0, 0, cx, cy);
+  m_pView->m_fAspect = static_cast<float>(cy != 0 ? static_cast<double>(cx) / cy : static_cast<double>(cx));
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  const double a = m_pView->m_fAspect;
+  if (m_pView->m_nProjection == 0) {
+    if (a > 0) gluPerspective(60.0, a, 0.2, 1000.0);
+  } else if (m_pView->m_nProjection == 1) {
+    glOrtho(-3 * a, 3 * a, -3, 3, -20, 20);
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glDrawBuffer(GL_BACK);
+}
+
+void CMirvakCanvas::OnSize(wxSizeEvent& event) {
+  event.Skip();
+  if (!g_context || !MakeCurrent()) return;
+  ApplyProjection();
+  Refresh(false);
+}
+
+void CMirvakCanvas::Render() {
+  if (!MakeCurrent()) return;
+  if (!m_bStateSet) {
+    m_bStateSet = true;
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glShadeModel(GL_SMOOTH);
+    const GLfloat grey[] = {0.8f, 0.8f, 0.8f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_AMBIENT, grey);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, grey);
+    glClearDepth(1.0);
+    glPolygonMode(GL_FRONT, GL_FILL);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+  }
+  ApplyProjection();
+  CMirvakView& v = *m_pView;
+  glClearColor(v.m_BackColor[0], v.m_BackColor[1], v.m_BackColor[2], 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glTranslatef(v.m_fTransX, v.m_fTransY, v.m_fTransZ);
+  glRotatef(v.m_fRotX, 1, 0, 0);
+  glRotatef(v.m_fRotY, 0, 1, 0);
+  glRotatef(v.m_fRotZ, 0, 0, 1);
+  glScalef(v.m_fScaleX, v.m_fScaleY, v.m_fScaleZ);
+  CMirvakDoc* doc = v.GetDocument();
+  if (doc && doc->IsLoaded()) {
+    SetSceneFontBase(doc->GetMesh(), g_fontBase);
+    doc->RenderScene();
+    if (!ScenePlotRequested(doc->GetMesh())) v.DrawAxisTriad();
+  } else {
+    v.DrawAxisTriad();
+  }
+  glMatrixMode(GL_MODELVIEW);
+  glPopMatrix();
+}
+
+void CMirvakCanvas::OnPaint(wxPaintEvent&) {
+  wxPaintDC dc(this);
+  if (!IsShownOnScreen()) return;
+  Render();
+  if (!g_context) return;
+  SwapBuffers();
+  glFlush();
+}
+
+bool CMirvakCanvas::RenderToImage(wxImage& image) {
+  Render();
+  if (!g_context) return false;
+  const wxSize px = PixelSize();
+  if (px.x <= 0 || px.y <= 0) return false;
+  glFinish();
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<unsigned char> rows(static_cast<size_t>(px.x) * px.y * 3);
+  glReadPixels(0, 0, px.x, px.y, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  SwapBuffers();
+  image.Create(px.x, px.y, false);
+  unsigned char* out = image.GetData();
+  const size_t stride = static_cast<size_t>(px.x) * 3;
+  for (int y = 0; y < px.y; ++y)
+    std::memcpy(out + static_cast<size_t>(y) * stride, rows.data() + static_cast<size_t>(px.y - 1 - y) * stride,
+                stride);
+  return true;
+}
+
+void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
+
+// ---------------------------------------------------------------- view
+
+CMirvakView::CMirvakView() {
+  ResetCamera();
+  m_nPlotShorten = 0;
+  m_bPlotShorten = 1;
+}
+
+CMirvakView::~CMirvakView() {
+  if (g_pCurrentView == this) g_pCurrentView = nullptr;
+}
+
+void CMirvakView::ResetCamera() {
+  m_fRotX = -30;
+  m_fRotY = 0;
+  m_fRotZ = -30;
+  m_fTransX = 0;
+  m_fTransY = 0;
+  m_fTransZ = -5;
+  m_fScaleX = m_fScaleY = m_fScaleZ = 1;
+}
+
+CMirvakDoc* CMirvakView::GetDocument() const { return wxDynamicCast(wxView::GetDocument(), CMirvakDoc); }
+
+bool CMirvakView::OnCreate(wxDocument* doc, long) {
+  CMainFrame* main = GetMainFrame();
+  if (!main) return false;
+  auto* frame = new CChildFrame(doc, this, main);
+  m_pCanvas = new CMirvakCanvas(frame, this, CanvasAttributes());
+  frame->Show(true);
+  return true;
+}
+
+void CMirvakView::OnDraw(wxDC*) {}
+
+void CMirvakView::OnUpdate(wxView*, wxObject*) {
+  if (m_pCanvas) m_pCanvas->Refresh(false);
+}
+
+void CMirvakView::OnChangeFilename() {
+  if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) frame->OnUpdateFrameTitle();
+}
+
+void CMirvakView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
+  if (activate && m_pCanvas && g_context && m_pCanvas->IsShownOnScreen()) m_pCanvas->SetCurrent(*g_context);
+  wxView::OnActivateView(activate, activeView, deactiveView);
+}
+
+void CMirvakView::OnInitialUpdate() {
+  if (m_bInitialUpdateDone) return;
+  m_bInitialUpdateDone = true;
+  m_fRotX = m_fRotY = m_fRotZ = 0;
+  m_fTransX = m_fTransY = 0;
+  m_fTransZ = -5;
+  if (CMirvakDoc* doc = GetDocument()) doc->InitPlotSettings();
+  SetBackgroundGrey();
+
+  static const int kCodes[3][2] = {{71, 70}, {124, 1}, {155, 1}};
+  static const char* const kFirstCaptions[3][2] = {{"es2 [me]", "fs2 [MPa]"}, {"N1", ""}, {"Convergence", ""}};
+  static const int kFlags[3][11] = {{1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0},
+                                    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
+                                    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}};
+  for (int s = 0; s < 3; ++s) {
+    PlotSlot& p = m_PlotSlots[s];
+    p.preset = 9;
+    p.codes[0] = kCodes[s][0];
+    p.codes[1] = kCodes[s][1];
+    for (int& o : p.options) o = 1;
+    for (auto& c : p.captions) c.clear();
+    p.captions[0] = kFirstCaptions[s][0];
+    p.captions[1] = kFirstCaptions[s][1];
+    for (int i = 0; i < 11; ++i) p.flags[i] = kFlags[s][i];
+    for (int& f : p.further) f = 0;
+  }
+  m_nPlotOptionsBefore[0] = m_nPlotOptionsBefore[1] = 1;
+  m_nFirstPlotStage = 1;
+  m_nLastPlotStage = GetDocument() ? SceneStageFileCount(GetDocument()->GetMesh()) : 0;
+  m_nPlotOptionsAfter[0] = m_nPlotOptionsAfter[1] = 1;
+  m_nPlotOptionsAfter[2] = 0;
+  m_nPlotOptionLast = 1;
+  g_pCurrentView = this;
+  if (m_pCanvas) m_pCanvas->Refresh(false);
+}
+
+bool CMirvakView::OnClose(bool deleteWindow) {
+  if (!wxView::OnClose(deleteWindow)) return false;
+  Activate(false);
+  return true;
+}
+
+void CMirvakView::DrawAxisTriad() {
+  glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+  glLineWidth(1.5f);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const float s = m_nProjection == 1 ? 0.8f : 0.1f;
+  glScalef(s, s, s);
+  glTranslatef(-3.0f, -2.0f, -4.3f);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glRotatef(m_fRotX, 1, 0, 0);
+  glRotatef(m_fRotY, 0, 1, 0);
+  glRotatef(m_fRotZ, 0, 0, 1);
+  glColor3f(0.0f, 0.0f, 0.0f);
+  glBegin(GL_LINES);
+  glVertex3f(0, 0, 0);
+  glVertex3f(0.3f, 0, 0);
+  glVertex3f(0, 0, 0);
+  glVertex3f(0, 0.3f, 0);
+  glVertex3f(0, 0, 0);
+  glVertex3f(0, 0, 0.3f);
+  glEnd();
+  const GLuint base = SharedFontListBase();
+  if (base == 0) return;
+  glListBase(base);
+  glScalef(0.8f, 0.8f, 0.8f);
+  glTranslatef(0.42f, 0, 0);
+  glScalef(0.2f, 0.2f, 1.0f);
+  glCallLists(1, GL_UNSIGNED_BYTE, "X");
+  glTranslatef(-2.7f, 2.0f, 0);
+  glCallLists(1, GL_UNSIGNED_BYTE, "Y");
+  glTranslatef(-0.7f, -2.2f, 0.42f);
+  glRotatef(90, 0, 1, 0);
+  glRotatef(90, 0, 0, 1);
+  glScalef(1.0f, 0.2f, 1.0f);
+  glCallLists(1, GL_UNSIGNED_BYTE, "Z");
+  glListBase(0);
+}
+
+CMirvakView* GetActiveMirvakView() {
+  CMainFrame* main = GetMainFrame();
+  if (!main) return nullptr;
+  auto* child = wxDynamicCast(main->GetActiveChild(), wxDocMDIChildFrame);
+  if (!child) return nullptr;
+  return wxDynamicCast(child->GetView(), CMirvakView);
+}

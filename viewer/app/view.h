@@ -1,0 +1,121 @@
+// The main view of a job: a GL canvas in the job window, the camera, and the
+// painting of the document's scene with the axis triad.
+#pragma once
+#include <wx/docview.h>
+#include <wx/glcanvas.h>
+
+#include <GL/gl.h>
+
+#include <string>
+
+class CMirvakDoc;
+class CMirvakView;
+class wxImage;
+
+// One of the three history plots of the Plots command.
+struct PlotSlot {
+  int preset = 9;
+  int codes[2] = {0, 0};
+  int options[3] = {0, 0, 0};
+  std::string captions[5];
+  int flags[11] = {};
+  int further[5] = {};
+  unsigned char dataReady = 0;
+};
+
+class CMirvakCanvas : public wxGLCanvas {
+ public:
+  CMirvakCanvas(wxWindow* parent, CMirvakView* view, const wxGLAttributes& attrs);
+  ~CMirvakCanvas() override;
+  // Renders the picture into the back buffer and reads it (before the swap),
+  // then shows it; false without a GL context.
+  bool RenderToImage(wxImage& image);
+  // Client size in pixels (logical size times the content scale factor).
+  wxSize PixelSize() const;
+  // Makes the shared context current; false when there is none.
+  bool MakeCurrent();
+
+ private:
+  void OnPaint(wxPaintEvent& event);
+  void OnSize(wxSizeEvent& event);
+  void OnEraseBackground(wxEraseEvent&) {}
+  void OnKeyDown(wxKeyEvent& event);
+  void Render();
+  void ApplyProjection();
+
+  CMirvakView* m_pView;
+  bool m_bStateSet = false;
+  wxDECLARE_EVENT_TABLE();
+};
+
+class CMirvakView : public wxView {
+ public:
+  CMirvakView();
+  ~CMirvakView() override;
+
+  bool OnCreate(wxDocument* doc, long flags) override;
+  void OnDraw(wxDC* dc) override;
+  void OnUpdate(wxView* sender, wxObject* hint) override;
+  // The first update, once the document has loaded its job.
+  void OnInitialUpdate();
+  bool OnClose(bool deleteWindow) override;
+  void OnChangeFilename() override;
+  void OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) override;
+
+  CMirvakDoc* GetDocument() const;
+  CMirvakCanvas* GetCanvas() const { return m_pCanvas; }
+  void ResetCamera();
+  void DrawAxisTriad();
+  void SetBackgroundGrey() { m_BackColor[0] = m_BackColor[1] = m_BackColor[2] = 0.753f; }
+  // The first update runs once, after the document has loaded the job.
+  bool InitialUpdateDone() const { return m_bInitialUpdateDone; }
+
+  // Camera.
+  int m_nProjection = 0;
+  float m_fAspect = 1.0f;
+  float m_fRotX = -30, m_fRotY = 0, m_fRotZ = -30;
+  int m_nRotationAxes = 0;
+  float m_fTransX = 0, m_fTransY = 0, m_fTransZ = -5;
+  float m_fScaleX = 1, m_fScaleY = 1, m_fScaleZ = 1;
+  float m_fPanSpeed = 1.0f / 35.0f;
+  float m_fRotSpeed = 0.5f;
+  float m_BackColor[3] = {0.129f, 0.157f, 0.188f};
+  float m_fDefaultDeformFactor = 1.0f;
+
+  // Mouse state.
+  int m_bLeftDrag = 0, m_bRightDrag = 0, m_bMiddleDrag = 0;
+  wxPoint m_ptLeftLast, m_ptMiddleLast;
+
+  // Toggle memory.
+  unsigned char m_bFillFamily = 0, m_bFillDrawMode = 0, m_bFillHotspot = 0, m_bFillGauss = 0, m_bNodeLoads = 0,
+                m_bNodeSupports = 0, m_bCutMember = 0;
+  int m_nFillFamily = 0, m_nNodeLoadKind = 0;
+
+  // Plot and detail-view fields.
+  unsigned char m_bMemoryWarning = 1;
+  int m_nStageWindow = -1;
+  PlotSlot m_PlotSlots[3];
+  int m_nPlotOptionsBefore[2] = {0, 0};
+  int m_nFirstPlotStage = 0, m_nLastPlotStage = 0;
+  int m_nPlotOptionsAfter[3] = {0, 0, 0};
+  int m_nPlotOptionLast = 0;
+  int m_nPlotShorten = 0;
+  unsigned char m_bPlotShorten = 1;
+  int m_nThreadParams[3] = {1, 2, 3};
+
+ private:
+  CMirvakCanvas* m_pCanvas = nullptr;
+  bool m_bInitialUpdateDone = false;
+  wxDECLARE_DYNAMIC_CLASS(CMirvakView);
+};
+
+// The main view of the active job window, or null.
+CMirvakView* GetActiveMirvakView();
+// The main view whose first update ran last (null when it is gone).
+extern CMirvakView* g_pCurrentView;
+
+// The GL context shared by the views (null until the first paint), and the
+// outline-font list base built in it.
+wxGLContext* SharedGLContext();
+GLuint SharedFontListBase();
+void ReleaseSharedGL();
