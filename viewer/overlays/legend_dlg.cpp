@@ -19,7 +19,18 @@ const std::array<int, 20> CLegendK5Dlg::kSwatchIds = {1378, 1379, 1380, 1381, 13
 const std::array<int, 20> CLegendK5Dlg::kValueIds = {1376, 1335, 1336, 1339, 1340, 1341, 1342, 1343, 1345, 1347,
                                                      1348, 1349, 1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357};
 
-CLegendK5Dlg::CLegendK5Dlg() : m_timer(this, kTimerId) { Bind(wxEVT_TIMER, &CLegendK5Dlg::OnTimer, this, kTimerId); }
+CLegendK5Dlg::CLegendK5Dlg() : m_timer(this, kTimerId) {
+  Bind(wxEVT_TIMER, &CLegendK5Dlg::OnTimer, this, kTimerId);
+  // A hidden window does not refresh; shown again, it refreshes at once.
+  Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+    if (e.IsShown()) {
+      if (!m_timer.IsRunning()) m_timer.Set(kTimerPeriodMs);
+    } else {
+      m_timer.Kill();
+    }
+    e.Skip();
+  });
+}
 
 bool CLegendK5Dlg::Create(wxWindow* owner) {
   if (!owner) owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;

@@ -33,7 +33,18 @@ const std::array<int, 60> CLoadcaseDlg::kValueIds = {
     1439};
 const std::array<int, 6> CLoadcaseDlg::kHeadingIds = {1440, 1452, 1453, 1449, 1454, 1455};
 
-CLoadcaseDlg::CLoadcaseDlg() : m_timer(this, kTimerId) { Bind(wxEVT_TIMER, &CLoadcaseDlg::OnTimer, this, kTimerId); }
+CLoadcaseDlg::CLoadcaseDlg() : m_timer(this, kTimerId) {
+  Bind(wxEVT_TIMER, &CLoadcaseDlg::OnTimer, this, kTimerId);
+  // A hidden window does not refresh; shown again, it refreshes at once.
+  Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+    if (e.IsShown()) {
+      if (!m_timer.IsRunning()) m_timer.Set(kTimerPeriodMs);
+    } else {
+      m_timer.Kill();
+    }
+    e.Skip();
+  });
+}
 
 bool CLoadcaseDlg::Create(wxWindow* owner) {
   if (!owner) owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;

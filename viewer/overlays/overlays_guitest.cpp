@@ -196,6 +196,12 @@ TEST_F(Overlays, ColourLegendOpensAtItsPlaceWithItsTimerAndKeepsToItsJob) {
   Pump(150);
   EXPECT_EQ(Text(legend, CLegendK5Dlg::IDC_DESCRIPTION), "Member Axial Force at Node 1 (kN)");
 
+  // Hidden (its job window closed), it stops refreshing until shown again.
+  legend->Hide();
+  EXPECT_FALSE(legend->TimerRunning());
+  legend->Show();
+  EXPECT_TRUE(legend->TimerRunning());
+
   // Close destroys it and stops its timer.
   Click(legend, wxID_CANCEL);
   EXPECT_FALSE(legend->TimerRunning());
