@@ -30,6 +30,7 @@
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/scene/element_records.h"
+#include "viewer/scene/result_family.h"
 
 namespace kx {
 struct GlyphContext;
@@ -40,17 +41,6 @@ constexpr unsigned RgbRef(unsigned r, unsigned g, unsigned b) { return r | (g <<
 constexpr unsigned RefRed(unsigned c) { return c & 0xFF; }
 constexpr unsigned RefGreen(unsigned c) { return (c >> 8) & 0xFF; }
 constexpr unsigned RefBlue(unsigned c) { return (c >> 16) & 0xFF; }
-
-// Result family shown (the document's result commands set it).
-enum ResultFamily : int {
-  kFamilyNone = 0,
-  kFamilyDisplacements = 1,
-  kFamilyReactions = 2,
-  kFamilyMaterials = 3,
-  kFamilyTruss = 9,
-  kFamilyReinforcement = 10,
-  kFamilyBondSlip = 13,
-};
 
 // Draw modes: 0 the frame picture, 1 the face-filled frame, 3 with point
 // elements.
@@ -160,6 +150,10 @@ class CMesh3d : public CMesh3dData {
   int ColorByBondSlip(int component, int drawMode, int colourMode);
   int ColorByMemberEndForce(int component, int drawMode, int colourMode);
   int ColorByMemberDeformation(int component, int drawMode, int colourMode);
+  // The colouring of the mesh's result family with these arguments, as a
+  // stage step re-applies it: the routine's result, or 0 and no change for
+  // no family or a code outside the table.
+  int ApplyResultFamily(int view, int component, int drawMode, int colourMode, const std::string& caption);
   // The diagram scale S of the force diagrams: the View Options value when
   // set, else the stage control's deformation factor.
   float DiagramScale() const;
