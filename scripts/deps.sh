@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs (skipped when present).
 set -euo pipefail
-pkgs=(build-essential cmake libgtest-dev libgmock-dev libeigen3-dev libbenchmark-dev liblapack-dev)
+pkgs=(build-essential cmake libgtest-dev libgmock-dev libeigen3-dev libbenchmark-dev liblapack-dev libopenblas-dev)
 # The readers' fuzz target (scripts/fuzz.sh): clang with libFuzzer and the
 # sanitizer run-times.
 pkgs+=(clang libclang-rt-14-dev)

@@ -1,17 +1,23 @@
 #include "driver/memupdate.h"
 
 #include <cmath>
+#include <exception>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tables/geometry.h"
 #include "runtime/runtime.h"
 #include "tables/solution.h"
 #include "driver/stage_hooks.h"
 #include "driver/stages.h"
+#include "os/threads.h"
 #include "input/loads.h"
 #include "tables/model.h"
 #include "tables/state.h"
 #include "os/console.h"
 #include "section/deepbeam.h"
+#include "section/layer.h"
 #include "section/moca.h"
 #include "section/sectprop.h"
 
@@ -83,7 +89,19 @@ double DOWELMOMENT(int m, double L, double r1, double r2) {
 
 namespace {
 
-void update_full_section() {
+// One member's part of the full section update: the face strains and the
+// section analysis (first half, independent of every other member), then
+// the forces, the unbalances and the end weights (second half).
+struct MemberPass {
+  bool link = false, wasOff = false, reactivating = false;
+  bool stopped = false;  // the first half ended the run (an error stop)
+  double L = 0, r1 = 0, r2 = 0;
+  SectionForces sf;
+  std::string console;  // console lines of the first half (parallel runs)
+  long long counts[3] = {0, 0, 0};
+};
+
+void section_first_half(int m, MemberPass& P, bool deepNow) {
   const Model& M = MDL();
   Model& Mw = MDL();
   const Geometry& G = GEO();
@@ -91,113 +109,192 @@ void update_full_section() {
   Solution& W = SOL();
   const bool chord = M.MODELOPT(OPT_GEOM_NONLIN) == 1;
   const bool allActive = first_stage_all_active();
-  for (int m = 1; m <= M.NMEMB; ++m) {
-    const int t = M.MEMTYPE(m);
-    const int et = M.METYPE(m);
-    if (M.ELTYPE(t) == 9) {  // link element: no section forces
-      for (int k = 1; k <= 6; ++k) S.MEMFPAIR(k, m) = 0.0;
-      continue;
-    }
-    const double L = chord ? S.MEMLEN0(m) : G.MEMLEN(m);
-    const double r1 = S.DISP(dof(M.INC1(m), 3)), r2 = S.DISP(dof(M.INC2(m), 3));
-    const double gamIn = (M.ISHEAR >= 2 && M.ISHEAR <= 4) ? W.MEMGAMMA(m) : 0.0;
-    const double e = (S.MEMLEN0(m) - G.MEMLEN(m)) / G.MEMLEN(m);
-    const double k = (et == 1 || et == 8) ? (r2 - r1) / L : 0.0;
-    const double h = M.MTPROP(t).H;
-    const double top = e - k * h / 2.0, bot = e + k * h / 2.0;
-    S.FACESTRAIN(1, m) = top;
-    S.FACESTRAIN(2, m) = bot;
-
-    const bool wasOff = M.MEMAEFF(m) == INACTIVE_AREA;
-    bool reactivating = false;
-    if (et == 3 || et == 4) {
-      W.MEMINACT(m) = ((et == 3 && e > 0) || (et == 4 && e < 0)) ? 1 : 0;
-      reactivating = W.MEMINACT(m) == 0 && wasOff;
-    }
-    if (allActive) W.MEMINACT(m) = 0;
-    Mw.MEMAEFF(m) = M.MEMAREA0(m);
-    Mw.MEMIEFF(m) = M.MEMINER0(m);
-
-    SectionForces sf;
-    if (et >= 2 && et <= 4) {
-      if (W.MEMINACT(m) == 1) {
-        Mw.MEMAEFF(m) = S.MEMAPREV(m) = INACTIVE_AREA;
-      } else if (!reactivating) {
-        sf.N = e * M.MEMEC(m) * M.MEMAREA0(m) * 0.001;
-      }
-      sf.eps = e;
-    } else if (S.MEMFAIL(m) != 0) {
-      sf.eps = sf.kap = sf.gam = 100.0;
-    } else {
-      const double Vm = (S.MEMEND(END_V2, m) - S.MEMEND(END_V1, m)) * 0.5;
-      const long long c0 = os::clock_count();
-      sf = section_mode1(m, top, bot, gamIn, Vm);
-      STG().TMOCA += os::clock_count() - c0;
-      // Element type 8: the deep-member shear model.
-      if (et == 8) {
-        DEEPMEMBER(m, STG().NSTG, sf.N, sf.V, sf.M);
-        STG().TDPBM += os::clock_count() - c0;
-      }
-      if ((et == 6 || et == 7) && !allActive &&
-          ((et == 6 && sf.N > 0) || (et == 7 && sf.N < 0))) {
-        W.MEMINACT(m) = 1;
-        Mw.MEMAEFF(m) = S.MEMAPREV(m) = INACTIVE_AREA;
-        sf.N = 0.0;
-      } else if ((et == 6 || et == 7) && wasOff) {
-        W.MEMINACT(m) = 0;
-        sf.N = 0.0;
-      } else if (et == 6 || et == 7) {
-        W.MEMINACT(m) = 0;
-      }
-    }
-
-    W.MEMDOWEL(m) = (M.MODELOPT(OPT_DOWEL) >= 1 && S.MEMFAIL(m) == 0) ? DOWELMOMENT(m, L, r1, r2)
-                                                                       : 0.0;
-
-    S.MEMFPAIR(1, m) = sf.N;
-    S.MEMFPAIR(2, m) = sf.V;
-    S.MEMFPAIR(3, m) = sf.M;
-    S.MEMDEF(1, m) = sf.eps;
-    S.MEMDEF(2, m) = sf.kap;
-    S.MEMDEF(3, m) = sf.gam;
-    W.MEMSFAIL(m) = sf.fail;
-
-    // End weights of the element forces.
-    double p = 0.5, q = 0.5;
-    const double M1 = S.MEMEND(END_M1, m), M2 = S.MEMEND(END_M2, m);
-    if (et == 8) {
-    } else if (S.MEMLFLAG(m) == 1) {
-      const double r = M2 != 0.0 ? M1 / M2 : 0.0;
-      if (M2 == 0.0 || r < 0.7 || r > 1.3) {
-        p = 0.75;
-        q = 0.25;
-      }
-    } else {
-      const double x = S.MEMECMIN(m);
-      if (x < -0.003) {
-        p = 0.75;
-        q = 0.25;
-      } else if (x <= -0.002) {
-        p = -250.0 * x;
-        q = 1.0 - p;
-        con_item("End Factors in MAIN");
-      }
-    }
-    const double N1 = S.MEMEND(END_N1, m), N2 = S.MEMEND(END_N2, m);
-    const double wN1 = std::fabs(N1) > std::fabs(N2) ? p : q, wN2 = p + q - wN1;
-    const double wM1 = std::fabs(M1) > std::fabs(M2) ? p : q, wM2 = p + q - wM1;
-    const double Nel = wN2 * N2 - wN1 * N1;
-    const double Mel = wM2 * M2 - wM1 * M1;
-    const double Vel = (S.MEMEND(END_V2, m) - S.MEMEND(END_V1, m)) * (M.MEMSP(m) == 1 ? 0.25 : 0.5);
-    const bool bending = et == 1 || et == 8;
-    S.MEMFPAIR(4, m) = W.MEMINACT(m) == 1 ? 0.0 : Nel - sf.N;
-    S.MEMFPAIR(5, m) = (bending && M.ISHEAR != 0) ? Vel - sf.V : 0.0;
-    S.MEMFPAIR(6, m) = bending ? Mel - sf.M : 0.0;
-
-    if (S.MEMFAIL(m) == 0 && S.ITER >= M.MAXITER - 10 && std::fabs(S.MEMFPAIR(5, m)) >= 5.0 &&
-        std::fabs(sf.gam) > W.MEMGMAX(m) && M.ISHEAR != 0 && std::fabs(sf.V) <= 0.75 * std::fabs(Vel))
-      ++W.MEMSHCNT(m);
+  const int t = M.MEMTYPE(m);
+  const int et = M.METYPE(m);
+  if (M.ELTYPE(t) == 9) {  // link element: no section forces
+    P.link = true;
+    for (int k = 1; k <= 6; ++k) S.MEMFPAIR(k, m) = 0.0;
+    return;
   }
+  P.L = chord ? S.MEMLEN0(m) : G.MEMLEN(m);
+  P.r1 = S.DISP(dof(M.INC1(m), 3));
+  P.r2 = S.DISP(dof(M.INC2(m), 3));
+  const double gamIn = (M.ISHEAR >= 2 && M.ISHEAR <= 4) ? W.MEMGAMMA(m) : 0.0;
+  const double e = (S.MEMLEN0(m) - G.MEMLEN(m)) / G.MEMLEN(m);
+  const double k = (et == 1 || et == 8) ? (P.r2 - P.r1) / P.L : 0.0;
+  const double h = M.MTPROP(t).H;
+  const double top = e - k * h / 2.0, bot = e + k * h / 2.0;
+  S.FACESTRAIN(1, m) = top;
+  S.FACESTRAIN(2, m) = bot;
+
+  P.wasOff = M.MEMAEFF(m) == INACTIVE_AREA;
+  if (et == 3 || et == 4) {
+    W.MEMINACT(m) = ((et == 3 && e > 0) || (et == 4 && e < 0)) ? 1 : 0;
+    P.reactivating = W.MEMINACT(m) == 0 && P.wasOff;
+  }
+  if (allActive) W.MEMINACT(m) = 0;
+  Mw.MEMAEFF(m) = M.MEMAREA0(m);
+  Mw.MEMIEFF(m) = M.MEMINER0(m);
+
+  SectionForces& sf = P.sf;
+  if (et >= 2 && et <= 4) {
+    if (W.MEMINACT(m) == 1) {
+      Mw.MEMAEFF(m) = S.MEMAPREV(m) = INACTIVE_AREA;
+    } else if (!P.reactivating) {
+      sf.N = e * M.MEMEC(m) * M.MEMAREA0(m) * 0.001;
+    }
+    sf.eps = e;
+  } else if (S.MEMFAIL(m) != 0) {
+    sf.eps = sf.kap = sf.gam = 100.0;
+  } else {
+    const double Vm = (S.MEMEND(END_V2, m) - S.MEMEND(END_V1, m)) * 0.5;
+    const long long c0 = deepNow ? os::clock_count() : 0;
+    sf = section_mode1(m, top, bot, gamIn, Vm);
+    if (deepNow) STG().TMOCA += os::clock_count() - c0;
+    // Element type 8: the deep-member shear model.
+    if (et == 8 && deepNow) {
+      DEEPMEMBER(m, STG().NSTG, sf.N, sf.V, sf.M);
+      STG().TDPBM += os::clock_count() - c0;
+    }
+  }
+}
+
+void section_second_half(int m, MemberPass& P) {
+  const Model& M = MDL();
+  Model& Mw = MDL();
+  State& S = STATE();
+  Solution& W = SOL();
+  const bool allActive = first_stage_all_active();
+  if (P.link) return;
+  const int et = M.METYPE(m);
+  SectionForces& sf = P.sf;
+  if (!(et >= 2 && et <= 4) && S.MEMFAIL(m) == 0) {
+    if ((et == 6 || et == 7) && !allActive &&
+        ((et == 6 && sf.N > 0) || (et == 7 && sf.N < 0))) {
+      W.MEMINACT(m) = 1;
+      Mw.MEMAEFF(m) = S.MEMAPREV(m) = INACTIVE_AREA;
+      sf.N = 0.0;
+    } else if ((et == 6 || et == 7) && P.wasOff) {
+      W.MEMINACT(m) = 0;
+      sf.N = 0.0;
+    } else if (et == 6 || et == 7) {
+      W.MEMINACT(m) = 0;
+    }
+  }
+
+  W.MEMDOWEL(m) = (M.MODELOPT(OPT_DOWEL) >= 1 && S.MEMFAIL(m) == 0) ? DOWELMOMENT(m, P.L, P.r1, P.r2)
+                                                                     : 0.0;
+
+  S.MEMFPAIR(1, m) = sf.N;
+  S.MEMFPAIR(2, m) = sf.V;
+  S.MEMFPAIR(3, m) = sf.M;
+  S.MEMDEF(1, m) = sf.eps;
+  S.MEMDEF(2, m) = sf.kap;
+  S.MEMDEF(3, m) = sf.gam;
+  W.MEMSFAIL(m) = sf.fail;
+
+  // End weights of the element forces.
+  double p = 0.5, q = 0.5;
+  const double M1 = S.MEMEND(END_M1, m), M2 = S.MEMEND(END_M2, m);
+  if (et == 8) {
+  } else if (S.MEMLFLAG(m) == 1) {
+    const double r = M2 != 0.0 ? M1 / M2 : 0.0;
+    if (M2 == 0.0 || r < 0.7 || r > 1.3) {
+      p = 0.75;
+      q = 0.25;
+    }
+  } else {
+    const double x = S.MEMECMIN(m);
+    if (x < -0.003) {
+      p = 0.75;
+      q = 0.25;
+    } else if (x <= -0.002) {
+      p = -250.0 * x;
+      q = 1.0 - p;
+      con_item("End Factors in MAIN");
+    }
+  }
+  const double N1 = S.MEMEND(END_N1, m), N2 = S.MEMEND(END_N2, m);
+  const double wN1 = std::fabs(N1) > std::fabs(N2) ? p : q, wN2 = p + q - wN1;
+  const double wM1 = std::fabs(M1) > std::fabs(M2) ? p : q, wM2 = p + q - wM1;
+  const double Nel = wN2 * N2 - wN1 * N1;
+  const double Mel = wM2 * M2 - wM1 * M1;
+  const double Vel = (S.MEMEND(END_V2, m) - S.MEMEND(END_V1, m)) * (M.MEMSP(m) == 1 ? 0.25 : 0.5);
+  const bool bending = et == 1 || et == 8;
+  S.MEMFPAIR(4, m) = W.MEMINACT(m) == 1 ? 0.0 : Nel - sf.N;
+  S.MEMFPAIR(5, m) = (bending && M.ISHEAR != 0) ? Vel - sf.V : 0.0;
+  S.MEMFPAIR(6, m) = bending ? Mel - sf.M : 0.0;
+
+  if (S.MEMFAIL(m) == 0 && S.ITER >= M.MAXITER - 10 && std::fabs(S.MEMFPAIR(5, m)) >= 5.0 &&
+      std::fabs(sf.gam) > W.MEMGMAX(m) && M.ISHEAR != 0 && std::fabs(sf.V) <= 0.75 * std::fabs(Vel))
+    ++W.MEMSHCNT(m);
+}
+
+// The section analyses of the members run in parallel when they are
+// independent of each other: not with link chains (their shear sums over
+// members) nor with deep members (their shear model runs after each
+// analysis). Each member's analysis reads and writes only that member's
+// state, its console lines are printed in member order and the layer
+// counters are added after, so the results are those of the sequential run
+// for any number of threads.
+bool members_in_parallel() {
+  const Model& M = MDL();
+  if (engine_threads() <= 1 || M.NMEMB < 2 || M.NLINKADJ > 0) return false;
+  for (int m = 1; m <= M.NMEMB; ++m)
+    if (M.METYPE(m) == 8) return false;
+  return true;
+}
+
+void update_full_section() {
+  const Model& M = MDL();
+  State& S = STATE();
+  const int n = M.NMEMB;
+  std::vector<MemberPass> P(static_cast<size_t>(n) + 1);
+  if (!members_in_parallel()) {
+    for (int m = 1; m <= n; ++m) {
+      section_first_half(m, P[static_cast<size_t>(m)], true);
+      section_second_half(m, P[static_cast<size_t>(m)]);
+    }
+    return;
+  }
+  struct Capture {
+    explicit Capture(MemberPass& p) {
+      set_thread_console(&text);
+      set_thread_layer_counts(p.counts);
+    }
+    ~Capture() {
+      set_thread_console(nullptr);
+      set_thread_layer_counts(nullptr);
+    }
+    std::ostringstream text;
+  };
+  const long long c0 = os::clock_count();
+  std::exception_ptr stop;
+  try {
+    parallel_for(n, [&](int i) {
+      MemberPass& p = P[static_cast<size_t>(i) + 1];
+      Capture cap(p);
+      try {
+        section_first_half(i + 1, p, false);
+      } catch (...) {
+        p.console = cap.text.str();
+        p.stopped = true;
+        throw;
+      }
+      p.console = cap.text.str();
+    });
+  } catch (...) {
+    stop = std::current_exception();
+  }
+  STG().TMOCA += os::clock_count() - c0;
+  for (int m = 1; m <= n; ++m) {
+    MemberPass& p = P[static_cast<size_t>(m)];
+    CON() << p.console;
+    for (int k = 0; k < 3; ++k) S.CONVCNT(k + 1) += p.counts[k];
+    // A stop ends the run where the sequential run would have ended it.
+    if (p.stopped) std::rethrow_exception(stop);
+  }
+  for (int m = 1; m <= n; ++m) section_second_half(m, P[static_cast<size_t>(m)]);
 }
 
 void update_effective() {

@@ -1,6 +1,8 @@
 #include "output/resultbin.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -26,18 +28,25 @@ const char* const TERM8 = "        EXECUTION IS TERMINATED.*";
 
 // ------------------------------------------------------------ writing ---
 
+// The whole file is built in memory, each record's length words patched in
+// when the record ends, and written in one call when the file is closed.
 class Writer {
  public:
-  explicit Writer(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+  explicit Writer(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {
+    buf_.reserve(1 << 20);
+  }
   bool ok() const { return static_cast<bool>(out_); }
   static constexpr bool writing = true;
   static constexpr bool restoring = false;
 
-  void begin() { rec_.clear(); }
+  void begin() {
+    start_ = buf_.size();
+    raw(0, 4);
+  }
   void end() {
-    put_len(static_cast<uint32_t>(rec_.size()));
-    out_.write(reinterpret_cast<const char*>(rec_.data()), static_cast<std::streamsize>(rec_.size()));
-    put_len(static_cast<uint32_t>(rec_.size()));
+    const uint32_t n = static_cast<uint32_t>(buf_.size() - start_ - 4);
+    put_at(start_, n, 4);
+    raw(n, 4);
   }
   void i4(int& v) { raw(static_cast<uint32_t>(static_cast<int32_t>(v)), 4); }
   void r8(double& v) {
@@ -46,8 +55,9 @@ class Writer {
     raw(u, 8);
   }
   void ch(const std::string& s, size_t n) {
-    std::string t = pad(s, n);
-    rec_.insert(rec_.end(), t.begin(), t.end());
+    const size_t k = std::min(n, s.size());
+    buf_.insert(buf_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(k));
+    buf_.insert(buf_.end(), n - k, static_cast<unsigned char>(' '));
   }
   // A count of the state header: written as held.
   int count(int v) {
@@ -55,21 +65,25 @@ class Writer {
     return v;
   }
   bool close() {
+    out_.write(reinterpret_cast<const char*>(buf_.data()), static_cast<std::streamsize>(buf_.size()));
     out_.close();
     return !out_.fail();
   }
 
  private:
-  void raw(uint64_t u, int bytes) {
-    for (int b = 0; b < bytes; ++b) rec_.push_back(static_cast<unsigned char>((u >> (8 * b)) & 0xFF));
+  // Little-endian bytes of u.
+  void put_at(size_t at, uint64_t u, int bytes) {
+    unsigned char* p = buf_.data() + at;
+    for (int b = 0; b < bytes; ++b) p[b] = static_cast<unsigned char>((u >> (8 * b)) & 0xFF);
   }
-  void put_len(uint32_t n) {
-    unsigned char b[4] = {static_cast<unsigned char>(n), static_cast<unsigned char>(n >> 8),
-                          static_cast<unsigned char>(n >> 16), static_cast<unsigned char>(n >> 24)};
-    out_.write(reinterpret_cast<const char*>(b), 4);
+  void raw(uint64_t u, int bytes) {
+    const size_t at = buf_.size();
+    buf_.resize(at + static_cast<size_t>(bytes));
+    put_at(at, u, bytes);
   }
   std::ofstream out_;
-  std::vector<unsigned char> rec_;
+  std::vector<unsigned char> buf_;
+  size_t start_ = 0;
 };
 
 // ------------------------------------------------------------ reading ---

@@ -14,7 +14,12 @@ EngineIO& IO() {
   return io;
 }
 
-std::ostream& CON() { return *IO().out; }
+namespace {
+thread_local std::ostream* thread_console = nullptr;
+}
+
+std::ostream& CON() { return thread_console != nullptr ? *thread_console : *IO().out; }
+void set_thread_console(std::ostream* out) { thread_console = out; }
 
 void con_item(const std::string& text) { CON() << ' ' << text << '\n'; }
 void con_line(const std::string& text) { CON() << text << '\n'; }

@@ -24,6 +24,10 @@ struct EngineIO {
 
 EngineIO& IO();
 std::ostream& CON();
+// Sends this thread's console output to out (nullptr: back to the engine's
+// console). The parallel section analysis collects each member's lines and
+// prints them in member order.
+void set_thread_console(std::ostream* out);
 
 // A console line written item by item: one leading blank, then the text.
 void con_item(const std::string& text);

@@ -577,6 +577,12 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   return pass;
 }
 
+namespace {
+thread_local long long* thread_counts = nullptr;
+}
+
+void set_thread_layer_counts(long long* counts3) { thread_counts = counts3; }
+
 int LAYER_OF_MEMBER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
   const Model& M = MDL();
   State& S = STATE();
@@ -617,9 +623,15 @@ int LAYER_OF_MEMBER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, 
   if (C.localCheck) S.MEMLCHK(m) += 1;
   if (C.cracked) S.CRACKFLAG(m) = 1;
   S.MEMECMIN(m) = std::min(S.MEMECMIN(m), std::min(L.e2, 0.0));
-  S.CONVCNT(3) += 1;
-  if (pass >= 50) S.CONVCNT(2) += 1;
-  if (pass >= 120) S.CONVCNT(1) += 1;
+  if (thread_counts != nullptr) {
+    thread_counts[2] += 1;
+    if (pass >= 50) thread_counts[1] += 1;
+    if (pass >= 120) thread_counts[0] += 1;
+  } else {
+    S.CONVCNT(3) += 1;
+    if (pass >= 50) S.CONVCNT(2) += 1;
+    if (pass >= 120) S.CONVCNT(1) += 1;
+  }
   return pass;
 }
 

@@ -49,6 +49,12 @@ struct LayerCall {
   int localCheck = 0;   // the reinforcement at the crack was checked
 };
 
+// Layer-update counters of this thread: calls that ran the inner loop to its
+// limit, calls that needed 50 passes or more, all calls (the order of
+// CONVCNT). Without a block of its own (nullptr) a thread counts into
+// CONVCNT; the parallel section analysis gives each thread one and adds them.
+void set_thread_layer_counts(long long* counts3);
+
 // Evaluates one concrete layer with its state L and the factor blocks of the
 // layer, reading nothing but C, L, H and R; returns the number of inner
 // passes made.

@@ -1,8 +1,22 @@
 #include "mkl/eigsym.h"
 
+#include "os/threads.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
+
+// LAPACK (Fortran interface; the hidden lengths of the character arguments
+// come last).
+extern "C" {
+void dsytrd_(const char* uplo, const int* n, double* a, const int* lda, double* d, double* e, double* tau,
+             double* work, const int* lwork, int* info, std::size_t uplo_len);
+void dormtr_(const char* side, const char* uplo, const char* trans, const int* m, const int* n, const double* a,
+             const int* lda, const double* tau, double* c, const int* ldc, double* work, const int* lwork,
+             int* info, std::size_t side_len, std::size_t uplo_len, std::size_t trans_len);
+void openblas_set_num_threads(int n);
+}
 
 namespace kx {
 
@@ -371,27 +385,104 @@ void tinvit(int nm, int n, const double* dp, const double* ep, const double* e2p
   }
 }
 
-// Applies the reflections of tred1 to the m columns of z.
+// Applies the reflections of tred1 to the m columns of z. The reflection of
+// row i is read along the row of a (a stride of nm apart), so it is copied
+// once into a contiguous vector; the sums are formed in the same order.
 void trbak1(int nm, int n, const double* ap, const double* ep, int m, double* zp) {
   CMat a{ap, nm};
   auto e = vec(ep);
   Mat z{zp, nm};
   if (m == 0 || n == 1) return;
+  std::vector<double> u(static_cast<size_t>(n));
   for (int i = 2; i <= n; ++i) {
     const int l = i - 1;
     if (e(i) == 0.0) continue;
+    for (int k = 1; k <= l; ++k) u[static_cast<size_t>(k - 1)] = a(i, k);
+    const double* v = u.data();
+    const double al = a(i, l), ei = e(i);
     for (int j = 1; j <= m; ++j) {
+      double* c = &z(1, j);
       double s = 0.0;
-      for (int k = 1; k <= l; ++k) s += a(i, k) * z(k, j);
+      for (int k = 0; k < l; ++k) s += v[k] * c[k];
       // Divided in two steps to avoid overflow.
-      s = (s / a(i, l)) / e(i);
-      for (int k = 1; k <= l; ++k) z(k, j) += s * a(i, k);
+      s = (s / al) / ei;
+      for (int k = 0; k < l; ++k) c[k] += s * v[k];
     }
   }
 }
 
+// The reduction and the back-transformation are LAPACK's blocked forms
+// (dsytrd and dormtr on the upper triangle, which reduce from the last row
+// up, as tred1 does); the eigenvalues and the tridiagonal eigenvectors are
+// imtqlv's and tinvit's. The two reductions give the same tridiagonal matrix
+// and the same transformation up to round-off and the signs of single
+// coordinates: where the part of a row left of its sub-diagonal entry is
+// already zero, dsytrd leaves the row as it is (tau = 0) while tred1 reflects
+// it, which reverses coordinate l. Those reversals are put back into the
+// sub-diagonal before the eigenvectors are found and into the vectors before
+// they are transformed, so the values and modes are the published path's to
+// round-off (the sign of a mode that inverse iteration leaves to round-off
+// aside).
+void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
+                    int& ierr) {
+  ierr = 10 * n;
+  if (n > nm || m > nm) return;
+  const std::ptrdiff_t b = n;
+  double* d = fwork;
+  double* e = fwork + b;
+  double* e2 = fwork + 2 * b;
+  if (n < 1) {
+    imtqlv(n, d, e, e2, w, iwork, ierr, fwork + 3 * b);
+    return;
+  }
+  // Threads pay off only on large orders (they cost more than they give below
+  // a few hundred).
+  openblas_set_num_threads(n >= 1000 ? engine_threads() : 1);
+  // The upper triangle from the lower one (only the lower one is given).
+  const std::ptrdiff_t ld = nm;
+  for (std::ptrdiff_t j = 0; j < n; ++j)
+    for (std::ptrdiff_t i = j + 1; i < n; ++i) a[j + i * ld] = a[i + j * ld];
+
+  std::vector<double> diag(static_cast<size_t>(n)), off(static_cast<size_t>(n)), tau(static_cast<size_t>(n));
+  int info = 0, lwork = -1;
+  double q = 0;
+  dsytrd_("U", &n, a, &nm, diag.data(), off.data(), tau.data(), &q, &lwork, &info, 1);
+  lwork = std::max(1, static_cast<int>(q));
+  std::vector<double> work(static_cast<size_t>(lwork));
+  dsytrd_("U", &n, a, &nm, diag.data(), off.data(), tau.data(), work.data(), &lwork, &info, 1);
+
+  // Coordinate reversals of tred1 (f = -1) against dsytrd.
+  std::vector<double> f(static_cast<size_t>(n), 1.0);
+  for (int i = 0; i + 1 < n; ++i)
+    if (tau[static_cast<size_t>(i)] == 0.0 && off[static_cast<size_t>(i)] != 0.0) f[static_cast<size_t>(i)] = -1.0;
+  d[0] = diag[0];
+  e[0] = 0.0;
+  e2[0] = 0.0;
+  for (int k = 1; k < n; ++k) {
+    d[k] = diag[static_cast<size_t>(k)];
+    e[k] = f[static_cast<size_t>(k - 1)] * f[static_cast<size_t>(k)] * off[static_cast<size_t>(k - 1)];
+    e2[k] = e[k] * e[k];
+  }
+  imtqlv(n, d, e, e2, w, iwork, ierr, fwork + 3 * b);
+  if (m < 1) return;
+  tinvit(nm, n, d, e, e2, m, w, iwork, z, ierr, fwork + 3 * b, fwork + 4 * b, fwork + 5 * b,
+         fwork + 6 * b, fwork + 7 * b);
+  for (std::ptrdiff_t j = 0; j < m; ++j)
+    for (std::ptrdiff_t i = 0; i < n; ++i) z[i + j * ld] *= f[static_cast<size_t>(i)];
+  if (n == 1) return;
+  lwork = -1;
+  dormtr_("L", "U", "N", &n, &m, a, &nm, tau.data(), z, &nm, &q, &lwork, &info, 1, 1, 1);
+  lwork = std::max(1, static_cast<int>(q));
+  work.assign(static_cast<size_t>(lwork), 0.0);
+  dormtr_("L", "U", "N", &n, &m, a, &nm, tau.data(), z, &nm, work.data(), &lwork, &info, 1, 1, 1);
+}
+
 void EIGSYM(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
             int& ierr) {
+  if (n > kPublishedPathMax && n <= nm && m <= nm) {
+    eigsym_blocked(nm, n, a, w, m, z, fwork, iwork, ierr);
+    return;
+  }
   ierr = 10 * n;
   if (n > nm || m > nm) return;
   const std::ptrdiff_t b = n;

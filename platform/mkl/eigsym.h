@@ -24,8 +24,20 @@ double pythag(double a, double b);
 // (its column is 0). An eigenvalue that fails to converge in 30 QL
 // iterations is not reported: the vectors are still computed for all m.
 // m < 1 computes the eigenvalues only.
+//
+// Up to order kPublishedPathMax the steps below run as published, so small
+// systems give the same values to the last bit. Larger ones are reduced and
+// back-transformed by LAPACK's blocked routines (eigsym_blocked), whose
+// O(n^3) parts run at the speed of the optimised BLAS; their results equal
+// the published path's to round-off (the strict upper triangle of a then
+// holds the reduction). A mode whose sign the published path leaves to
+// round-off (inverse iteration from a start vector that is nearly
+// orthogonal to it) may come out reversed.
 void EIGSYM(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
             int& ierr);
+constexpr int kPublishedPathMax = 400;
+void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
+                    int& ierr);
 
 // The steps, for tests and for callers that need them one at a time.
 void tred1(int nm, int n, double* a, double* d, double* e, double* e2);

@@ -215,6 +215,83 @@ TEST(Eigsym, RepeatedEigenvaluesGiveOrthonormalModes) {
   check_pairs(c, f, 1e-14);
 }
 
+// The published path step by step (tred1, imtqlv, tinvit, trbak1).
+Eigen solve_steps(Dense a) {
+  const int n = a.n;
+  Eigen r{std::vector<double>(static_cast<size_t>(n)), Dense(n), -99};
+  std::vector<double> f(static_cast<size_t>(8 * n));
+  std::vector<int> ind(static_cast<size_t>(n));
+  double* d = f.data();
+  double* e = d + n;
+  double* e2 = e + n;
+  kx::tred1(n, n, a.v.data(), d, e, e2);
+  kx::imtqlv(n, d, e, e2, r.w.data(), ind.data(), r.ierr, e2 + n);
+  int ierr2 = 0;
+  kx::tinvit(n, n, d, e, e2, n, r.w.data(), ind.data(), r.z.v.data(), ierr2, e2 + n, e2 + 2 * n, e2 + 3 * n,
+             e2 + 4 * n, e2 + 5 * n);
+  kx::trbak1(n, n, a.v.data(), e, n, r.z.v.data());
+  return r;
+}
+
+// The blocked path gives the values and modes of the published one on
+// matrices whose reduction meets rows already reduced (a frame-like band
+// matrix, one with uncoupled blocks, a diagonal matrix with one coupling) and
+// on a random one. A mode's sign is left to round-off by inverse iteration
+// (its start vector), so modes are compared up to sign.
+TEST(Eigsym, BlockedPathGivesThePublishedModes) {
+  std::vector<Dense> cases;
+  {
+    const int n = 40;
+    Dense a(n);
+    for (int i = 1; i <= n; ++i) {
+      a(i, i) = 4.0 + 0.1 * i;
+      if (i + 1 <= n) a(i, i + 1) = a(i + 1, i) = -1.0 - 0.01 * i;
+      if (i + 3 <= n && i % 3 == 0) a(i, i + 3) = a(i + 3, i) = 0.5;
+    }
+    cases.push_back(a);
+  }
+  {
+    Dense a(12);
+    for (int b = 0; b < 3; ++b)
+      for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) a(4 * b + i, 4 * b + j) = i == j ? 3.0 + b + i : 1.0 / (i + j + b);
+    cases.push_back(a);
+  }
+  {
+    Dense a(7);
+    for (int i = 1; i <= 7; ++i) a(i, i) = i * i;
+    a(2, 6) = a(6, 2) = 0.3;
+    cases.push_back(a);
+  }
+  cases.push_back(random_symmetric(30, 7));
+  for (size_t c = 0; c < cases.size(); ++c) {
+    const Eigen ref = solve_steps(cases[c]);
+    const int n = cases[c].n;
+    Dense a = cases[c];
+    Eigen e{std::vector<double>(static_cast<size_t>(n)), Dense(n), -99};
+    std::vector<double> fwork(static_cast<size_t>(8 * n));
+    std::vector<int> iwork(static_cast<size_t>(n));
+    kx::eigsym_blocked(n, n, a.v.data(), e.w.data(), n, e.z.v.data(), fwork.data(), iwork.data(), e.ierr);
+    EXPECT_EQ(e.ierr, ref.ierr) << "case " << c;
+    for (int r = 1; r <= n; ++r) {
+      EXPECT_NEAR(e.w[r - 1], ref.w[r - 1], 1e-12 * (1 + std::fabs(ref.w[r - 1]))) << "case " << c << " value " << r;
+      double dot = 0;
+      for (int i = 1; i <= n; ++i) dot += e.z(i, r) * ref.z(i, r);
+      EXPECT_NEAR(std::fabs(dot), 1.0, 1e-10) << "case " << c << " mode " << r;
+    }
+  }
+}
+
+// Above the published path's size EIGSYM takes the blocked path: all pairs,
+// ascending and orthonormal.
+TEST(Eigsym, LargeOrderThroughTheBlockedPath) {
+  const int n = kx::kPublishedPathMax + 20;
+  Dense a = random_symmetric(n, 11);
+  Eigen e = solve(a);
+  EXPECT_EQ(e.ierr, 0);
+  check_pairs(a, e, 1e-10);
+}
+
 TEST(Eigsym, SizeBeyondLeadingDimension) {
   double a[4] = {1, 0, 0, 1}, w[2] = {-5, -5}, z[4] = {}, f[16] = {};
   int iw[2] = {}, ierr = 0;

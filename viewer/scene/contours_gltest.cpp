@@ -178,6 +178,19 @@ TEST_F(ContoursGl, NodeColoursShadeAlongTheMembers) {
 
 namespace {
 
+// A View Options panel asking for the diagram values at scale S = 10, so
+// that f(v) = v / 1000.
+struct DiagramPanel : CViewOptionsPanel {
+  int GetLayerLines() const override { return 0; }
+  bool IsNextYieldingArmed() const override { return false; }
+  void SetNextYieldingArmed(bool) override {}
+  void SetNextYieldingText(const std::string&) override {}
+  void SetPlaying(int) override {}
+  int GetDiagramValues() const override { return 1; }
+  float GetDiagramScale() const override { return 10.0f; }
+};
+DiagramPanel g_panel;
+
 // The portal with a moment diagram switched on: zero displacements, the
 // reactions of N1 and N4 copied, and M2's end moments 60 and -40 kN-m.
 std::unique_ptr<CMesh3d> PortalWithDiagram() {
@@ -186,8 +199,7 @@ std::unique_ptr<CMesh3d> PortalWithDiagram() {
   mesh->ShowDeformedShape(1);
   mesh->colour_mode = kColorByElement;
   mesh->show_moment_diagram = 1;
-  mesh->diagram_values = 1;
-  mesh->diagram_scale = 10;  // f(v) = v / 1000
+  mesh->view_options = &g_panel;
   mesh->reaction_nodes = {1, 4};
   mesh->diagram_reaction_x = {-12.5f, 12.5f};
   mesh->diagram_reaction_y = {40, 40};
@@ -277,6 +289,14 @@ TEST_F(ContoursGl, ReactionTicksValuesAndTheMomentBandOfTheBeam) {
   items = kxtest::Feedback([&] { mesh->DrawJointsAndDiagrams(mesh->GetNodeCount()); });
   EXPECT_FALSE(HasVertex(items, Wx(-1.5f), Wy(0.81f), lb[0], lb[1], lb[2]));
   EXPECT_TRUE(HasLine(items, Wx(-1.8f), Wy(-0.75f), Wx(-1.6f), Wy(-0.75f), 0, 0, 0));
+}
+
+TEST(ContoursMesh, DiagramOptionsWithoutAPanelAreTheDefaults) {
+  auto mesh = scenetest::MakePortal();
+  EXPECT_EQ(mesh->DiagramValues(), 0);
+  EXPECT_FLOAT_EQ(mesh->DiagramScale(), 10.0f);  // the portal's deformation factor
+  mesh->view_options = &g_panel;
+  EXPECT_EQ(mesh->DiagramValues(), 1);
 }
 
 TEST_F(ContoursGl, NodeColouringDrawsTheTicksButNoDotsHeadsOrBands) {

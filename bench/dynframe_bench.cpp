@@ -1,0 +1,243 @@
+// Elastic dynamic frame at the engine's capacity: a regular frame of 5 bays
+// and 10 storeys whose members are each divided into 18 elements (1980
+// members, 1936 nodes, 5790 free equations), elastic members (analysis type
+// 4), self-weight masses, shaken by the ground-acceleration record of
+// examples/portal-eqr for a few time steps. Prints the time of the eigen
+// analysis (dense stiffness, condensation and eigen solution), the time per
+// time step and per iteration, and the time of each stage's binary results.
+//
+//   build-dir/bench/dynframe_bench [time steps (default 10) [console copy]]
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "benchkit.h"
+
+namespace {
+
+std::string replace_line(std::string s, const std::string& label, const std::string& line) {
+  const auto a = s.find(label);
+  if (a == std::string::npos) {
+    std::fprintf(stderr, "label \"%s\" not found\n", label.c_str());
+    std::exit(2);
+  }
+  const auto b = s.find('\n', a);
+  const auto start = s.rfind('\n', a) + 1;
+  s.replace(start, b - start, line);
+  return s;
+}
+
+// The value at the end of the line with the label, replaced by v ending in
+// the same column (the readers take values from fixed columns).
+std::string replace_value(std::string s, const std::string& label, const std::string& v) {
+  const auto a = s.find(label);
+  if (a == std::string::npos) {
+    std::fprintf(stderr, "label \"%s\" not found\n", label.c_str());
+    std::exit(2);
+  }
+  const auto start = s.rfind('\n', a) + 1;
+  const std::string line = s.substr(start, s.find('\n', a) - start);
+  const auto last = line.find_last_not_of(" \r");
+  const auto first = line.find_last_of(' ', last) + 1;
+  std::string l = line.substr(0, first);
+  const size_t width = last + 1 - first;
+  l.resize(l.size() - std::min(l.size() - label.size() - 1, v.size() > width ? v.size() - width : 0));
+  l += std::string(v.size() < width ? width - v.size() : 0, ' ') + v;
+  return replace_line(s, label, l);
+}
+
+std::string structure() {
+  const int bays = 5, storeys = 10, split = 18;
+  const double bay = 6000, storey = 3500;
+  std::ostringstream nodes, membs;
+  int nn = 0, nm = 0;
+  std::vector<double> X, Y;
+  auto node = [&](double x, double y) {
+    ++nn;
+    char b[96];
+    std::snprintf(b, sizeof b, "%5d %8.1f %8.1f /\n", nn, x, y);
+    nodes << b;
+    X.push_back(x);
+    Y.push_back(y);
+    return nn;
+  };
+  auto member = [&](int a, int b, int t) {
+    ++nm;
+    char l[96];
+    std::snprintf(l, sizeof l, "%5d %4d %4d %5d /\n", nm, a, b, t);
+    membs << l;
+  };
+  std::vector<int> grid((bays + 1) * (storeys + 1));
+  auto g = [&](int i, int j) -> int& { return grid[j * (bays + 1) + i]; };
+  for (int j = 0; j <= storeys; ++j)
+    for (int i = 0; i <= bays; ++i) g(i, j) = node(i * bay, j * storey);
+  auto line = [&](int a, int b, int t) {
+    int prev = a;
+    for (int k = 1; k < split; ++k) {
+      const double f = static_cast<double>(k) / split;
+      const int n = node(X[a - 1] + f * (X[b - 1] - X[a - 1]), Y[a - 1] + f * (Y[b - 1] - Y[a - 1]));
+      member(prev, n, t);
+      prev = n;
+    }
+    member(prev, b, t);
+  };
+  for (int j = 0; j < storeys; ++j)
+    for (int i = 0; i <= bays; ++i) line(g(i, j), g(i, j + 1), 1);
+  for (int j = 1; j <= storeys; ++j)
+    for (int i = 0; i < bays; ++i) line(g(i, j), g(i + 1, j), 2);
+  std::ostringstream sup;
+  for (int i = 0; i <= bays; ++i) sup << "  " << g(i, 0) << "   1   1   1 /\n";
+
+  std::ostringstream s;
+  s << "KOLVEX5 STRUCTURE DATA FILE\n"
+       "========================================================================\n\n"
+       "REGULAR FRAME OF 5 BAYS (6 M) AND 10 STOREYS (3.5 M), EVERY MEMBER IN 18\n"
+       "ELEMENTS, ELASTIC, WITH SELF-WEIGHT MASSES.\n"
+       "LENGTHS MM, STRESSES MPA.\n\n\n"
+       "STRUCTURAL DATA\n---------------\n\n"
+       "Structure Title                                   BENCH FRAME 5 X 10\n\n";
+  char b[256];
+  auto count = [&](const char* label, int v) {
+    std::snprintf(b, sizeof b, "%-50s%5d\n", label, v);
+    s << b;
+  };
+  count("No. of Members", nm);
+  count("No. of Member Types", 2);
+  count("No. of Nodes", nn);
+  count("No. of Support Nodes", bays + 1);
+  count("No. of Support Restraints", 3 * (bays + 1));
+  s << "\n";
+  s << "NODE COORDINATES\n----------------\n"
+       "<NOTE> Node, X, Y, then two generation sets: count, node increment,\n"
+       "       X increment, Y increment (lengths in mm).\n\n"
+       " NODE      X      Y    N1  D1   DX1    DY1   N2  D2   DX2   DY2\n"
+       "   (#)   (mm)   (mm)   (#) (#)   (mm)   (mm)  (#) (#)  (mm)  (mm)\n\n\n"
+    << nodes.str() << "0\n\n"
+    << "MEMBER INDICES\n--------------\n"
+       " MEMB   NI   NJ  TYPE   N1  DM1  DN1   N2  DM2  DN2\n"
+       "   (#)  (#)  (#)   (#)  (#)  (#)  (#)  (#)  (#)  (#)\n"
+    << membs.str() << "0\n\n"
+    << "SUPPORT RESTRAINTS\n------------------\n"
+       " NODE   X   Y   R   N1  D1   N2  D2\n"
+       "   (#) (1=fixed, 0=free)  (#) (#)  (#) (#)\n"
+    << sup.str() << "0\n\n";
+  s << "MEMBER SPECIFICATIONS\n---------------------\n"
+       " MT    fc   ft    Ec   e0    Mu    Cc    Kc   Agg  Dens  Smx  Smy\n"
+       "  (#) (MPa)(MPa) (MPa) (me)  ( )  (/C) (mm2/hr)(mm)(kg/m3)(mm) (mm)\n"
+       "    1  35.0  0.0   0.0  0.0   0.0   0.0   0.0  20.0 2400.0  0.0  0.0\n"
+       "    2  35.0  0.0   0.0  0.0   0.0   0.0   0.0  20.0 2400.0  0.0  0.0\n"
+       "0\n"
+       " MT  CLAY SLAY  Fyz    St   Dbt   Fyt   Fut    Est   esht  eut    Cs  Type\n"
+       "  (#)  (#)  (#) (MPa)  (mm)  (mm) (MPa) (MPa)  (MPa)  (me)  (me) (/C)  (#)\n\n"
+       "    1   20    2 400.0 150.0  10.0 400.0 600.0 200000.0 10.0 100.0 0.0  1\n"
+       "    2   20    2 400.0 150.0  10.0 400.0 600.0 200000.0 10.0 100.0 0.0  1\n"
+       "0\n\n"
+       "CONCRETE LAYERS\n---------------\n"
+       " MT    Dc     Wc    RhoT  RhoZ   N\n"
+       "  (#)  (mm)   (mm)   (%)   (%)  (#)\n"
+       "    1  25.0  500.0  0.0   0.0   2\n"
+       "    1  25.0  500.0  0.40  0.0  16\n"
+       "    1  25.0  500.0  0.0   0.0   2\n"
+       "    2  30.0  300.0  0.0   0.0   2\n"
+       "    2  30.0  300.0  0.35  0.0  16\n"
+       "    2  30.0  300.0  0.0   0.0   2\n"
+       "0\n\n"
+       "REBAR LAYERS\n------------\n"
+       " MT  LAY    Ys     As     Db    Fy     Fu      Es    esh   eu   Dep  L/Db\n"
+       "  (#)  (#)  (mm)  (mm2)  (mm) (MPa)  (MPa)   (MPa)  (me) (me)  (me)  ( )\n"
+       "    1    1   50.0 1500.0  25.0  440.0  600.0 200000.0 10.0 100.0 0.0 0.0\n"
+       "    1    2  450.0 1500.0  25.0  440.0  600.0 200000.0 10.0 100.0 0.0 0.0\n"
+       "    2    1   50.0 1500.0  25.0  440.0  600.0 200000.0 10.0 100.0 0.0 0.0\n"
+       "    2    2  550.0 1500.0  25.0  440.0  600.0 200000.0 10.0 100.0 0.0 0.0\n"
+       "0\n\n"
+       "MEMBER OUTPUT LIST\n------------------\n"
+       " MEMB   N1   D1   N2   D2\n"
+       "   (#)  (#)  (#)  (#)  (#)\n"
+       "    1   18    1 /\n"
+       "0\n";
+  return s.str();
+}
+
+// The portal's load file without its nodal loads and lumped masses: the
+// masses come from the self-weight.
+std::string loads(std::string s) {
+  s = replace_line(s, "No. of Loaded Nodes", "No. of Loaded Nodes                                 0");
+  s = replace_line(s, "No. of Nodes with Lumped Masses", "No. of Nodes with Lumped Masses                     0");
+  for (const char* l : {"    3    0.0  -50.0    0.0 /\n", "    4    0.0  -50.0    0.0 /\n",
+                        "    5    0.0  -50.0    0.0 /\n", "    3    1    1   5000.0  0.0    0.0    0.0    0.0    3    1 /\n"}) {
+    const auto p = s.find(l);
+    if (p == std::string::npos) {
+      std::fprintf(stderr, "examples/portal-eqr/PGRAV.L5R is not the expected file\n");
+      std::exit(2);
+    }
+    s.erase(p, std::string(l).size());
+  }
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int steps = argc > 1 ? std::atoi(argv[1]) : 10;
+  const bench::fs::path dir = bench::copy_job(bench::fs::path(KX_EXAMPLES_DIR) / "portal-eqr", "dynframe");
+  bench::write_text(dir / "PORTAL.S5R", structure());
+  bench::write_text(dir / "PGRAV.L5R", loads(bench::read_text(dir / "PGRAV.L5R")));
+  std::string job = bench::read_text(dir / "KOLVEX.JOB");
+  job = replace_value(job, "No. of Load Stages", std::to_string(1 + steps));
+  job = replace_value(job, "Results Files", "1");
+  bench::write_text(dir / "KOLVEX.JOB", job);
+  std::string aux = bench::read_text(dir / "KX5.AUX");
+  aux = replace_value(aux, "Analysis Type", "4");
+  bench::write_text(dir / "KX5.AUX", aux);
+
+  const bench::Run r = bench::run_job(dir);
+  if (argc > 2) {
+    std::ofstream log(argv[2]);
+    for (const auto& l : r.lines) log << l.t << '\t' << l.text << '\n';
+  }
+  if (r.status != 0) {
+    std::printf("run failed (status %d); last console lines:\n", r.status);
+    for (size_t i = r.lines.size() > 20 ? r.lines.size() - 20 : 0; i < r.lines.size(); ++i)
+      std::printf("%s\n", r.lines[i].text.c_str());
+    bench::fs::remove_all(dir);
+    return 1;
+  }
+  // Stage boundaries, iteration lines, the eigen analysis (from the last
+  // line before the eigen results file is named) and the binary files
+  // (from their console line to the next line).
+  double eigen = 0, tEigen = -1, binSum = 0, binMax = 0;
+  int bins = 0, iters = 0;
+  std::vector<double> stageStart;
+  for (size_t i = 0; i < r.lines.size(); ++i) {
+    const std::string& t = r.lines[i].text;
+    if (t.find("LOAD STAGE NO.:") != std::string::npos) stageStart.push_back(r.lines[i].t);
+    if (t.find("STORING EIGEN RESULTS") != std::string::npos && i > 1) {
+      // The eigen results file's name follows an empty line.
+      eigen = r.lines[i].t - r.lines[i - 2].t;
+      tEigen = r.lines[i].t;
+    }
+    if (t.find("STORING RESULTS IN BINARY FILE") != std::string::npos && i + 2 < r.lines.size()) {
+      // The name is followed by an empty line, then by the next stage.
+      const double d = r.lines[i + 2].t - r.lines[i].t;
+      binSum += d;
+      binMax = std::max(binMax, d);
+      ++bins;
+    }
+    const auto p = t.find_first_not_of(' ');
+    if (p != std::string::npos && p > 20 && std::isdigit(static_cast<unsigned char>(t[p])) &&
+        t.find('.') != std::string::npos && t.find('*') == std::string::npos && t.find(':') == std::string::npos)
+      ++iters;
+  }
+  const double tSteps = stageStart.size() >= 2 ? r.sec - stageStart[1] : 0;
+  std::printf("frame: 1980 members, 5790 free equations; %d time steps\n", steps);
+  std::printf("whole run %.3f s; eigen analysis %.3f s (ends at %.3f s)\n", r.sec, eigen, tEigen);
+  std::printf("time steps: %.3f s, %.3f s per step; iterations %d, %.3f ms per iteration (all stages)\n", tSteps,
+              steps ? tSteps / steps : 0.0, iters, iters ? 1e3 * (r.sec - eigen) / iters : 0.0);
+  std::printf("binary results: %d files, %.3f ms per stage on average, %.3f ms at most\n", bins,
+              bins ? 1e3 * binSum / bins : 0.0, 1e3 * binMax);
+  bench::fs::remove_all(dir);
+  return 0;
+}
