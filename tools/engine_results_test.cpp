@@ -34,7 +34,7 @@ void run_engine(const Folder& f, int first = 1) {
   size_t at = job.find(start);
   ASSERT_NE(at, std::string::npos);
   job.replace(at + start.size() - 2, 1, std::to_string(first));  // record 19, column 48
-  f.put("KOLVEX.JOB", job);
+  f.write("KOLVEX.JOB", job);
   Result r = f.run(KX_FRAMECORE, "\n");
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
   ASSERT_NE(r.out.find("*PROGRAM EXECUTION IS COMPLETED*"), std::string::npos);
@@ -82,7 +82,7 @@ TEST(EngineResults, StagehistTableEqualsGolden) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.out, stagehist_console(1));
-  EXPECT_EQ(f.get("KX5Results.DAT"), slurp(kGolden + "KX5Results.DAT"));
+  EXPECT_EQ(f.read("KX5Results.DAT"), slurp(kGolden + "KX5Results.DAT"));
   before.insert("KX5Results.DAT");
   EXPECT_EQ(f.names(), before);  // nothing else created, no SC.TMP left
 }
@@ -109,7 +109,7 @@ TEST(EngineResults, StageprobeResultsEqualGoldens) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, probe_console());
-    EXPECT_EQ(f.get("results.dat"), slurp(kGolden + c.golden));
+    EXPECT_EQ(f.read("results.dat"), slurp(kGolden + c.golden));
   }
 }
 
@@ -121,9 +121,9 @@ TEST(EngineResults, StagesNumberedFromTheJobsFirstStage) {
   Result h = f.run(KX_STAGEHIST, "10\n1\n4\n");
   EXPECT_EQ(h.status, 0);
   EXPECT_EQ(h.out, stagehist_console(5));
-  EXPECT_EQ(f.get("KX5Results.DAT"), slurp(kGolden + "KX5Results-first5.DAT"));
+  EXPECT_EQ(f.read("KX5Results.DAT"), slurp(kGolden + "KX5Results-first5.DAT"));
   Result x = f.run(KX_STAGEPROBE_X, "CANT\n1\n4\n");
   EXPECT_EQ(x.status, 0);
   EXPECT_EQ(x.out, probe_console(5));
-  EXPECT_EQ(f.get("results.dat"), slurp(kGolden + "results-x.dat"));
+  EXPECT_EQ(f.read("results.dat"), slurp(kGolden + "results-x.dat"));
 }

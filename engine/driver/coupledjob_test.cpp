@@ -22,17 +22,17 @@
 #include "runtime/runtime.h"
 #include "tables/solution.h"
 #include "driver/stiffness.h"
-#include "driver/testcoord.h"
-#include "driver/tipmass_job.h"
+#include "testkit/coordinator.h"
+#include "testkit/tipmass_job.h"
 #include "driver/stages.h"
 #include "tables/model.h"
 #include "tables/state.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 using kxtest::CoordConfig;
 using kxtest::Coordinator;
 using kxtest::Exchange;
-using kxtest::JobDir;
+using kxtest::JobFolder;
 using namespace kx;
 
 namespace {
@@ -70,7 +70,7 @@ JobRun snapshot(int status, const std::string& out) {
 // The stand-alone run of the example, once for all tests.
 const JobRun& standalone() {
   static const JobRun r = [] {
-    JobDir d;
+    JobFolder d;
     d.copy_example("cantilever");
     auto x = kxtest::run(d);
     return snapshot(x.status, x.out);
@@ -88,13 +88,13 @@ int standalone_iterations() {
 int standalone_stages() { return count(standalone().out, "LOAD STAGE NO.:"); }
 
 // The example as a coupled job in d.
-void coupled_job(const JobDir& d, const std::string& ini = FAST_INI) {
+void coupled_job(const JobFolder& d, const std::string& ini = FAST_INI) {
   d.copy_example("cantilever");
   set_value(d, "KOLVEX.JOB", "Modelling Format", "2");
   d.write("COUPLING.INI", ini);
 }
 
-CoordConfig config(const JobDir& d, int mode, int scheme = 1) {
+CoordConfig config(const JobFolder& d, int mode, int scheme = 1) {
   CoordConfig c;
   c.mode = mode;
   c.scheme = scheme;
@@ -106,7 +106,7 @@ CoordConfig config(const JobDir& d, int mode, int scheme = 1) {
 
 // Runs the coupled job of d in-process against co; the console is what the
 // engine printed (TCP) or the lines the coordinator saw.
-JobRun run_coupled(const JobDir& d, Coordinator& co) {
+JobRun run_coupled(const JobFolder& d, Coordinator& co) {
   std::istringstream tin("1\n" + std::to_string(co.port) + "\n");
   std::ostringstream tout;
   const bool tcp = co.cfg.mode == 1;
@@ -156,7 +156,7 @@ std::vector<const Exchange*> marked(const Coordinator& co, const std::string& ma
 TEST(CoupledJob, TcpFullStiffnessReproducesTheStandAloneRun) {
   ASSERT_EQ(standalone_stages(), 10);
   ASSERT_GT(standalone_iterations(), 4 * standalone_stages());  // a nonlinear run
-  JobDir d;
+  JobFolder d;
   coupled_job(d);
   CoordConfig c = config(d, 1);
   c.stage_retries = 2;  // two replies other than "$$" before each "$$"
@@ -231,13 +231,13 @@ void schur(const std::vector<double>& K, const std::vector<double>& F, int n, co
 
 TEST(CoupledJob, TcpCondensedStiffnessIsTheSchurComplementAndResultsMatch) {
   // The full stiffness of every iteration, from a run of the first scheme.
-  JobDir d1;
+  JobFolder d1;
   coupled_job(d1);
   Coordinator full(config(d1, 1));
   JobRun r1 = run_coupled(d1, full);
   ASSERT_EQ(r1.status, 0) << r1.out << full.error;
 
-  JobDir d2;
+  JobFolder d2;
   coupled_job(d2);
   CoordConfig c = config(d2, 1, 2);
   c.iface = {8, 3, 7};  // the coordinator's own order
@@ -283,7 +283,7 @@ struct CarrierCase {
 class CoupledCarriers : public ::testing::TestWithParam<CarrierCase> {};
 
 TEST_P(CoupledCarriers, SameJobSameResultsAndStatusLinesInTheLog) {
-  JobDir d;
+  JobFolder d;
   coupled_job(d);
   CoordConfig c = config(d, GetParam().mode, GetParam().scheme);
   if (c.scheme == 2) c.iface = {9, 1, 5, 4};
@@ -312,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(FilesAndStreams, CoupledCarriers,
 // The program itself on the standard streams: the binary stream goes onto
 // the descriptor of its standard output, in order with the console lines.
 TEST(CoupledJob, FrameCoreProgramOnItsStandardStreams) {
-  JobDir d;
+  JobFolder d;
   coupled_job(d);
   Coordinator co(config(d, 3));
   pid_t pid = co.spawn(d.path(), KX_FRAMECORE);
@@ -374,7 +374,7 @@ TEST(CoupledJob, LinkFaultsAndBadValuesStopTheRunWithAnErrorMessage) {
   };
   for (const FaultCase& fc : cases) {
     SCOPED_TRACE(fc.name);
-    JobDir d;
+    JobFolder d;
     coupled_job(d, fc.ini ? fc.ini : FAST_INI);
     CoordConfig c = config(d, fc.mode, fc.scheme);
     c.iface = fc.iface;
@@ -404,7 +404,7 @@ class CoupledDynamic : public ::testing::TestWithParam<int> {};
 
 TEST_P(CoupledDynamic, MassesAfterTheFirstStageAndPeriodsFromTheEigenvalues) {
   const int scheme = GetParam();
-  JobDir d;
+  JobFolder d;
   coupled_job(d);
   set_value(d, "KOLVEX.JOB", "Analysis Mode", "3");
   set_value(d, "KOLVEX.JOB", "Structural Damping", "1");
@@ -456,9 +456,9 @@ INSTANTIATE_TEST_SUITE_P(BothSchemes, CoupledDynamic, ::testing::Values(1, 2));
 // from cleared coupled matrices and leave the loads alone.
 TEST(CoupledJob, RestartStiffnessPassStartsFromClearedMatrices) {
   ASSERT_EQ(standalone().status, 0);
-  JobDir d;
+  JobFolder d;
   // The cantilever's tables, as the last run left them.
-  kxtest::JobDir sd;
+  kxtest::JobFolder sd;
   sd.copy_example("cantilever");
   ASSERT_EQ(kxtest::run(sd).status, 0);
   for (int scheme : {1, 2}) {
@@ -531,7 +531,7 @@ Motion motion(int status, const std::string& out) {
   return m;
 }
 
-Motion standalone_motion(const kxtest::DynJob& j, JobDir& d) {
+Motion standalone_motion(const kxtest::DynJob& j, JobFolder& d) {
   kxtest::write_job(d, j);
   auto r = kxtest::run(d);
   return motion(r.status, r.out);
@@ -540,7 +540,7 @@ Motion standalone_motion(const kxtest::DynJob& j, JobDir& d) {
 // The same job run as a substructure of the coordinator over TCP, which
 // solves the effective systems it receives and answers the dynamic exchange
 // with the eigenvalues of the masses and stiffness it received.
-Motion coupled_motion(const kxtest::DynJob& j, JobDir& d, int scheme, const std::vector<int>& iface,
+Motion coupled_motion(const kxtest::DynJob& j, JobFolder& d, int scheme, const std::vector<int>& iface,
                       std::vector<Exchange>* seen = nullptr) {
   kxtest::write_job(d, j);
   set_value(d, "KOLVEX.JOB", "Modelling Format", "2");
@@ -616,7 +616,7 @@ TEST(CoupledDynamicJob, TimeHistoryEqualsTheStandAloneRun) {
         j.xi = j.xi2 = 5.0;
         j.mode2 = 2;
       }
-      JobDir d1, d2;
+      JobFolder d1, d2;
       const Motion ref = standalone_motion(j, d1);
       std::vector<Exchange> ex;
       const Motion m = coupled_motion(j, d2, sc.scheme, sc.iface, &ex);
@@ -660,7 +660,7 @@ TEST(CoupledDynamicJob, RestartFromASeedRunsItsOwnEigenAnalysis) {
     j.xi = j.xi2 = 5.0;
     j.mode2 = 2;
     j.nstage = 51;
-    JobDir s;
+    JobFolder s;
     kxtest::write_job(s, j);
     kxtest::set_field(s, "KOLVEX.JOB", "Results Files", 46, 52, "1");
     ASSERT_EQ(kxtest::run(s).status, 0);
@@ -670,13 +670,13 @@ TEST(CoupledDynamicJob, RestartFromASeedRunsItsOwnEigenAnalysis) {
     k.seed = "CANT_03";
     k.v0 = 0.0;
     k.nstage = 31;
-    JobDir d0;
+    JobFolder d0;
     d0.write("CANT_03.A5R", s.read("CANT_03.A5R"));
     const Motion ref = standalone_motion(k, d0);
     EXPECT_EQ(ref.raya1 > 0.0, damping == 1);
     for (int scheme : {1, 2}) {
       SCOPED_TRACE(scheme);
-      JobDir d;
+      JobFolder d;
       d.write("CANT_03.A5R", s.read("CANT_03.A5R"));
       std::vector<Exchange> ex;
       const Motion m =

@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "runtime/runtime.h"
-#include "driver/testcoord.h"
-#include "testkit.h"
+#include "testkit/coordinator.h"
+#include "testkit/engine.h"
 
 using namespace kx;
 using kxtest::CoordConfig;
@@ -46,7 +46,7 @@ std::vector<double> masses(const TestFrame& fr) {
 // Plays the engine's side of a coupled run of the test frame: set-up, the
 // iterations of every stage, the stage-end handshakes and the dynamic
 // exchange after stage 1.
-EngineRun drive(const TestFrame& fr, Coordinator& co, const kxtest::JobDir& d, Drive dr) {
+EngineRun drive(const TestFrame& fr, Coordinator& co, const kxtest::JobFolder& d, Drive dr) {
   EngineRun r;
   std::istringstream tin("1\n" + std::to_string(co.port) + "\n");
   std::ostringstream tout;
@@ -139,12 +139,12 @@ void schur(const TestFrame& fr, int it, double f, const std::vector<int>& iface,
   kxtest::schur(K, nt, [&](int e) { return rhs[static_cast<size_t>(e)]; }, n, iface, S, FB);
 }
 
-void write_ini(const kxtest::JobDir& d) { d.write("COUPLING.INI", FAST_INI); }
+void write_ini(const kxtest::JobFolder& d) { d.write("COUPLING.INI", FAST_INI); }
 
 // ----------------------------------------------------------------- scheme 1
 
 TEST(Coupling, TcpSchemeOneMatchesStandAloneAndRepeatsTheStageEndUntilAccepted) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   write_ini(d);
   TestFrame fr;
   CoordConfig c;
@@ -197,7 +197,7 @@ TEST(Coupling, TcpSchemeOneMatchesStandAloneAndRepeatsTheStageEndUntilAccepted) 
 class CondensedTcp : public ::testing::TestWithParam<std::vector<int>> {};
 
 TEST_P(CondensedTcp, CoordinatorReceivesTheSchurComplementAndResultsMatchStandAlone) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   write_ini(d);
   TestFrame fr;
   CoordConfig c;
@@ -255,7 +255,7 @@ struct CarrierCase {
 class Carriers : public ::testing::TestWithParam<CarrierCase> {};
 
 TEST_P(Carriers, SameJobSameResultsAndStatusLinesInTheLog) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   write_ini(d);
   TestFrame fr;
   CoordConfig c;
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(FilesAndStreams, Carriers,
 TEST(Coupling, DynamicExchangeSendsMassesAndFormsRayleighDamping) {
   for (int mode : {1, 2, 3}) {
     SCOPED_TRACE(mode);
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     write_ini(d);
     TestFrame fr;
     CoordConfig c;
@@ -397,7 +397,7 @@ std::vector<FaultCase> fault_cases() {
 TEST(Coupling, LinkFaultsAndBadValuesStopTheRunWithAnErrorMessage) {
   for (const FaultCase& fc : fault_cases()) {
     SCOPED_TRACE(fc.name);
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     write_ini(d);
     TestFrame fr;
     CoordConfig c = fc.cfg;
@@ -437,7 +437,7 @@ TEST(Coupling, AddressAndTimeOutsComeFromTheSettingsFile) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.ini);
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     d.write("coupling.ini", k.ini);  // found without regard to case
     std::istringstream in("1\n" + std::to_string(port) + "\n");
     std::ostringstream out;

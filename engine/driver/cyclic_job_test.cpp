@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "tables/model.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 
-using kxtest::JobDir;
+using kxtest::JobFolder;
 
 // The X reaction of node 4 (the driven top) in the text results of stage s.
-double top_reaction(const JobDir& d, int s) {
+double top_reaction(const JobFolder& d, int s) {
   char name[32];
   std::snprintf(name, sizeof name, "COLC_%02d.A5E", s);
   const std::string t = d.read(name);
@@ -36,7 +36,7 @@ double top_reaction(const JobDir& d, int s) {
 }
 
 TEST(CyclicJob, ReversedCyclesKeepResidualDisplacement) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("cyclic");
   auto r = kxtest::run(d);
   ASSERT_EQ(0, r.status) << r.out;

@@ -8,7 +8,7 @@
 
 #include "tables/model.h"
 #include "tables/state.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 using namespace kx;
 
@@ -23,7 +23,7 @@ std::string replaced(std::string s, const std::string& from, const std::string& 
 
 // The cantilever of three 300 mm members (depth 500, so every member is
 // short), joint zones on, two load stages; element type et.
-void short_cantilever(const kxtest::JobDir& d, int et) {
+void short_cantilever(const kxtest::JobFolder& d, int et) {
   d.copy_example("cantilever");
   d.write("CANT.S5R", replaced(replaced(d.read("CANT.S5R"), "0   1000 /", "0    300 /"),
                                "100.0 0.0  1", "100.0 0.0  " + std::to_string(et)));
@@ -45,7 +45,7 @@ const std::string DPBM =
 }  // namespace
 
 TEST(DeepJob, JointZonesAtTheSupportAndTheLoadedTop) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   short_cantilever(d, 1);
   kxtest::RunResult r = kxtest::run(d, "");
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
@@ -57,7 +57,7 @@ TEST(DeepJob, JointZonesAtTheSupportAndTheLoadedTop) {
 }
 
 TEST(DeepJob, DeepMembersTakeTheForcesOfTheShearModel) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   short_cantilever(d, 8);
   // Without the deep-member file the run stops at start-up.
   kxtest::RunResult r = kxtest::run(d, "");

@@ -12,11 +12,11 @@
 #include "driver/stages.h"
 #include "tables/model.h"
 #include "tables/state.h"
-#include "driver/tipmass_job.h"
-#include "testkit.h"
+#include "testkit/tipmass_job.h"
+#include "testkit/engine.h"
 
 using kxtest::DynJob;
-using kxtest::JobDir;
+using kxtest::JobFolder;
 using kxtest::set_field;
 using kxtest::TIPMASS;
 using kxtest::write_job;
@@ -39,7 +39,7 @@ double tip(DynQty q) { return STATE().DYNSTATE(dsrow(q, 1, true), 4); }
 }  // namespace
 
 TEST(DynamicJob, TipMassPeriodAndEigenResults) {
-  JobDir d;
+  JobFolder d;
   DynJob j;
   j.nstage = 2;
   write_job(d, j);
@@ -58,7 +58,7 @@ TEST(DynamicJob, TipMassPeriodAndEigenResults) {
 }
 
 TEST(DynamicJob, AverageAccelerationKeepsTheAmplitudeOverTenCycles) {
-  JobDir d;
+  JobFolder d;
   DynJob j;
   write_job(d, j);
   auto r = kxtest::run(d);
@@ -88,7 +88,7 @@ TEST(DynamicJob, StructuralDampingDecaysAtItsRatio) {
   for (const Case& c : cases) {
     const int option = c.option;
     SCOPED_TRACE(option * 10 + c.timeint);
-    JobDir d;
+    JobFolder d;
     DynJob j;
     j.timeint = c.timeint;
     j.damping = option;
@@ -120,7 +120,7 @@ TEST(DynamicJob, TimeStepAboveTheStabilityLimit) {
     bool stops;
   } cases[] = {{2, true}, {0, true}, {1, false}, {3, false}};
   for (const Case& c : cases) {
-    JobDir d;
+    JobFolder d;
     DynJob j;
     j.timeint = c.timeint;
     j.dt = 0.09;
@@ -152,7 +152,7 @@ TEST(DynamicJob, GroundAccelerationRecordDrivesTheMass) {
   // The record comes from KOLVEX.EQR (mode 4) or from the load file (mode 3).
   for (int mode : {4, 3}) {
     SCOPED_TRACE(mode);
-    JobDir d;
+    JobFolder d;
     DynJob j;
     j.mode = mode;
     j.v0 = 0.0;
@@ -182,7 +182,7 @@ TEST(DynamicJob, GroundAccelerationRecordDrivesTheMass) {
 TEST(DynamicJob, ImpulseLoadSetsTheTipSwinging) {
   // 10 kN in X from 0.1 s to 0.2 s, falling to 0 at 0.3 s. Once the force
   // is gone the tip swings with the amplitude |int p(t) exp(i w t) dt| / (m w).
-  JobDir d;
+  JobFolder d;
   DynJob j;
   j.v0 = 0.0;
   j.nstage = 151;
@@ -212,7 +212,7 @@ TEST(DynamicJob, ModalDampingOverEveryNodeOfAFineCantilever) {
   // Forty members with self-weight mass at every node: 80 mass equations,
   // whose dense damping block (3240 entries) is larger than the triplet
   // arrays of the stiffness alone. The effective stiffness must hold it.
-  JobDir d;
+  JobFolder d;
   DynJob j;
   j.damping = 2;
   j.xi = 5.0;
@@ -241,7 +241,7 @@ TEST(DynamicJob, ModalDampingOverEveryNodeOfAFineCantilever) {
 TEST(DynamicJob, RestartFromASeedRunsTheEigenAnalysisFirst) {
   // The first run ends on an output stage and leaves its state in the seed;
   // the restart (without initial velocities) continues the free vibration.
-  JobDir d;
+  JobFolder d;
   DynJob j;
   j.nstage = 51;
   write_job(d, j);
@@ -251,7 +251,7 @@ TEST(DynamicJob, RestartFromASeedRunsTheEigenAnalysisFirst) {
   ASSERT_TRUE(d.exists("CANT_03.A5R"));
   const double u1 = tip(DQ_DSP), v1 = tip(DQ_VEL);
 
-  JobDir e;
+  JobFolder e;
   DynJob k = j;
   k.seed = "CANT_03";
   k.v0 = 0.0;
@@ -273,7 +273,7 @@ TEST(DynamicJob, RestartFromASeedRunsTheEigenAnalysisFirst) {
 TEST(DynamicJob, PortalExampleUnderItsGroundRecord) {
   // The example of examples/portal-eqr: a layered reinforced-concrete portal
   // under the ground-acceleration record shipped with it.
-  JobDir d;
+  JobFolder d;
   d.copy_example("portal-eqr");
   auto r = kxtest::run(d);
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);

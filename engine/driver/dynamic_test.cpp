@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "runtime/runtime.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 #include "driver/stage_hooks.h"
 #include "tables/model.h"
 #include "tables/state.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 using namespace kx;
-using kxtest::JobDir;
+using kxtest::JobFolder;
 
 namespace {
 
@@ -246,7 +246,7 @@ namespace {
 
 // A one-member cantilever of length len (mm) with the example's section,
 // loaded at its top node 2.
-void one_member(const JobDir& d, int len) {
+void one_member(const JobFolder& d, int len) {
   d.copy_example("cantilever");
   set_value(d, "CANT.S5R", "No. of Members", "1");
   set_value(d, "CANT.S5R", "No. of Nodes", "2");
@@ -266,7 +266,7 @@ void one_member(const JobDir& d, int len) {
 // at the end of that stage and of every later one, and the text results say
 // so as well.
 TEST(FailureJob, BarFractureUnderGrowingTopDisplacement) {
-  JobDir d;
+  JobFolder d;
   one_member(d, 1000);
   for (const char* lay : {"    1    1   50.0", "    1    2  450.0"})
     replace_text(d, "CANT.S5R", std::string(lay) + "  942.5  20.0  440.0  600.0 200000.0 10.0 100.0",
@@ -306,7 +306,7 @@ TEST(FailureJob, BarFractureUnderGrowingTopDisplacement) {
 // warning; at the second the member fails in shear, and from then on it
 // carries no section forces and has 1 % of its modulus.
 TEST(FailureJob, ShearCounterTripsAndMemberLosesStiffness) {
-  JobDir d;
+  JobFolder d;
   one_member(d, 600);
   replace_text(d, "CANT.S5R",
           "    1  25.0  300.0  0.0   0.0   2\n    1  25.0  300.0  0.35  0.0  16\n    1  25.0  300.0  0.0   0.0   2",
@@ -349,7 +349,7 @@ TEST(FailureJob, ShearCounterTripsAndMemberLosesStiffness) {
 // largest shear strain of the stages so far is kept for the shear counter.
 TEST(ShearStrainJob, ConvergedShearStrainAndDrift) {
   auto run = [](int mode, double& tip, double& g, double& gmax) {
-    JobDir d;
+    JobFolder d;
     one_member(d, 1000);
     set_value(d, "KX5.AUX", "Shear Analysis Mode", std::to_string(mode));
     set_value(d, "KOLVEX.JOB", "Compression Base Curve", "0");

@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "runtime/runtime.h"
-#include "driver/testcoord.h"
-#include "testkit.h"
+#include "testkit/coordinator.h"
+#include "testkit/engine.h"
 
-using kxtest::JobDir;
+using kxtest::JobFolder;
 using kxtest::replace_text;
 using kxtest::set_value;
 
@@ -35,7 +35,7 @@ std::vector<std::string> lines_of(const std::string& text) {
   return v;
 }
 
-std::set<std::string> files_of(const JobDir& d) {
+std::set<std::string> files_of(const JobFolder& d) {
   std::set<std::string> names;
   if (DIR* dir = ::opendir(d.path().c_str())) {
     while (dirent* e = ::readdir(dir))
@@ -46,7 +46,7 @@ std::set<std::string> files_of(const JobDir& d) {
 }
 
 // The stage files (".A5E", ".A5R") of the folder.
-std::set<std::string> stage_files(const JobDir& d) {
+std::set<std::string> stage_files(const JobFolder& d) {
   std::set<std::string> v;
   for (const std::string& n : files_of(d))
     if (n.size() > 4 && (strcasecmp(n.c_str() + n.size() - 4, ".A5E") == 0 ||
@@ -72,7 +72,7 @@ bool shows_nonfinite(const std::string& text) {
 // Sets the value of the damaged record's first real: A7 of the binary
 // results, the first member's effective area, after A1 (4 + 8 + 4 bytes)
 // and the five count records A2..A6 (4 + 4 + 4 bytes each) and A7's length.
-void damage_first_real(const JobDir& d, const std::string& name, double v) {
+void damage_first_real(const JobFolder& d, const std::string& name, double v) {
   std::string s = d.read(name);
   ASSERT_GT(s.size(), 88u);
   std::memcpy(&s[80], &v, 8);
@@ -81,7 +81,7 @@ void damage_first_real(const JobDir& d, const std::string& name, double v) {
 
 // A coupled run of the cantilever in d against a coordinator over TCP whose
 // answers are scaled by `scale`.
-kxtest::RunResult run_tcp_coupled(const JobDir& d, double scale) {
+kxtest::RunResult run_tcp_coupled(const JobFolder& d, double scale) {
   kxtest::CoordConfig c;
   c.mode = 1;
   c.scheme = 1;
@@ -99,7 +99,7 @@ kxtest::RunResult run_tcp_coupled(const JobDir& d, double scale) {
 
 // A coupled run over the standard streams whose coordinator sends the mode
 // and the scheme, then nothing, keeping its end of the stream open.
-kxtest::RunResult run_silent_stream_coordinator(const JobDir& d) {
+kxtest::RunResult run_silent_stream_coordinator(const JobFolder& d) {
   int p[2];
   if (::pipe(p) != 0) return {-1, "no pipe"};
   const std::string setup = "3\n1\n";
@@ -118,7 +118,7 @@ enum class Runner { standalone, tcp_scaled, silent_stream };
 struct FaultCase {
   const char* name;
   const char* example;
-  std::function<void(const JobDir&)> damage;
+  std::function<void(const JobFolder&)> damage;
   std::vector<std::string> message;  // consecutive console lines, exactly
   Runner runner = Runner::standalone;
 };
@@ -132,15 +132,15 @@ std::vector<FaultCase> fault_cases() {
       // 1. A repeat count reaching past the set is the block's reading
       // error, found before a single copy is made.
       {"RepeatCountBeyondTheSet", "cantilever",
-       [](const JobDir& d) { replace_text(d, "CANTL.L5R", CANT_NODAL, "    4    5.0  999999999*1 /"); },
+       [](const JobFolder& d) { replace_text(d, "CANTL.L5R", CANT_NODAL, "    4    5.0  999999999*1 /"); },
        {"I/O ERROR: READING NODAL LOADS", "           (CHECK LOAD CASE:TOP POINT )", "           (FILE LINE:   32)"}},
       // 2. Every concrete law divides by fc.
       {"ConcreteStrengthZero", "cantilever",
-       [](const JobDir& d) { replace_text(d, "CANT.S5R", "    1  35.0  0.0", "    1   0.0  0.0"); },
+       [](const JobFolder& d) { replace_text(d, "CANT.S5R", "    1  35.0  0.0", "    1   0.0  0.0"); },
        {" I/O ERROR: CONCRETE STRENGTH FC MUST BE POSITIVE", " (LINE:   50)", TERM_IO}},
       // The shear stress of a layer with transverse steel is taken over its width.
       {"LayerWithTransverseSteelAndNoWidth", "cantilever",
-       [](const JobDir& d) {
+       [](const JobFolder& d) {
          replace_text(d, "CANT.S5R", "    1  25.0  300.0  0.35  0.0  16", "    1  25.0    0.0  0.35  0.0  16");
        },
        {" I/O ERROR: CONCRETE LAYER WITH RHO-T MUST HAVE A POSITIVE WIDTH", " (LINE:   63)", TERM_IO}},
@@ -148,19 +148,19 @@ std::vector<FaultCase> fault_cases() {
       // ratio of 50, a ground-acceleration factor or record value of 1e308,
       // coordinator displacements of 1e300.
       {"NodalLoadOf1e150", "cantilever",
-       [](const JobDir& d) { replace_text(d, "CANTL.L5R", CANT_NODAL, "    4  1e150    0.0    0.0 /"); },
+       [](const JobFolder& d) { replace_text(d, "CANTL.L5R", CANT_NODAL, "    4  1e150    0.0    0.0 /"); },
        {" *ERROR* NON-FINITE UNBALANCED FORCE IN LOAD STAGE 2, ITERATION 35.", TERM_RUN}},
       {"FirstModeDampingOf50", "portal-eqr",
-       [](const JobDir& d) { set_value(d, "KX5.AUX", "Damping Ratio of First Mode \\(%\\)", "50.0"); },
+       [](const JobFolder& d) { set_value(d, "KX5.AUX", "Damping Ratio of First Mode \\(%\\)", "50.0"); },
        {" *ERROR* NON-FINITE SECTION STRAIN IN LOAD STAGE 21, ITERATION 17.", TERM_RUN}},
       {"GroundFactorOf1e308", "portal-eqr",
-       [](const JobDir& d) { set_value(d, "KX5.AUX", "Factor in X", "1e308"); },
+       [](const JobFolder& d) { set_value(d, "KX5.AUX", "Factor in X", "1e308"); },
        {" *ERROR* NON-FINITE DISPLACEMENT IN LOAD STAGE 2, ITERATION 1.", TERM_RUN}},
       {"GroundRecordValueOf1e308", "portal-eqr",
-       [](const JobDir& d) { replace_text(d, "KOLVEX.EQR", "  0.2689   0.2688", "  0.2689   1e308 "); },
+       [](const JobFolder& d) { replace_text(d, "KOLVEX.EQR", "  0.2689   0.2688", "  0.2689   1e308 "); },
        {" *ERROR* NON-FINITE UNBALANCED FORCE IN LOAD STAGE 19, ITERATION 1.", TERM_RUN}},
       {"CoordinatorDisplacementsOf1e300", "cantilever",
-       [](const JobDir& d) {
+       [](const JobFolder& d) {
          set_value(d, "KOLVEX.JOB", "Modelling Format", "2");
          d.write("COUPLING.INI", FAST_INI);
        },
@@ -168,7 +168,7 @@ std::vector<FaultCase> fault_cases() {
       // 4. A time-out beyond its stated bound (one that once overflowed the
       // milliseconds of an int).
       {"TimeOutBeyondItsBound", "cantilever",
-       [](const JobDir& d) {
+       [](const JobFolder& d) {
          set_value(d, "KOLVEX.JOB", "Modelling Format", "2");
          d.write("COUPLING.INI", "reply_timeout = 99999999\n");
        },
@@ -177,7 +177,7 @@ std::vector<FaultCase> fault_cases() {
        Runner::silent_stream},
       // 5. A coordinator on standard input that stays silent.
       {"SilentCoordinatorOnStandardInput", "cantilever",
-       [](const JobDir& d) {
+       [](const JobFolder& d) {
          set_value(d, "KOLVEX.JOB", "Modelling Format", "2");
          d.write("COUPLING.INI", "reply_timeout = 1\n");
        },
@@ -185,18 +185,18 @@ std::vector<FaultCase> fault_cases() {
       // 6. A bar far below the section: the cracked-section search once
       // stepped towards it for ever.
       {"BarDepthBeyondTheSection", "cantilever",
-       [](const JobDir& d) { replace_text(d, "CANT.S5R", "    1    2  450.0", "    1    2  4.5e20"); },
+       [](const JobFolder& d) { replace_text(d, "CANT.S5R", "    1    2  450.0", "    1    2  4.5e20"); },
        {" I/O ERROR: REBAR LAYER DEPTH IS OUTSIDE THE SECTION", " (LINE:   72)", TERM_IO}},
       // 7. A NUL in the load series identifier.
       {"ControlCharacterInTheSeriesName", "cantilever",
-       [](const JobDir& d) {
+       [](const JobFolder& d) {
          replace_text(d, "KOLVEX.JOB", "Load Series ID                           CANT",
                       std::string("Load Series ID                           CA") + '\0' + "NT");
        },
        {" *ERROR*  *FILE NAME MUST NOT HOLD A CONTROL CHARACTER.", " (LINE:   20)", TERM_IO}},
       // 8. A seed whose structure is sound but one of its reals is +Inf.
       {"SeedWithAnInfiniteValue", "cantilever",
-       [](const JobDir& d) {
+       [](const JobFolder& d) {
          ASSERT_EQ(kxtest::run(d).status, 0);
          damage_first_real(d, "CANT_10.A5R", std::numeric_limits<double>::infinity());
          replace_text(d, "KOLVEX.JOB", "Seed File Name                               NULL",
@@ -208,7 +208,7 @@ std::vector<FaultCase> fault_cases() {
       // damaged) must not leave the earlier run's later stages behind; the
       // stage sets are checked below.
       {"RerunThatFailsMidway", "portal-eqr",
-       [](const JobDir& d) {
+       [](const JobFolder& d) {
          ASSERT_EQ(kxtest::run(d).status, 0);
          replace_text(d, "KOLVEX.EQR", "  0.2689   0.2688", "  0.2689   1e308 ");
        },
@@ -225,7 +225,7 @@ bool holds_lines(const std::vector<std::string>& out, const std::vector<std::str
 TEST(Faults, EachClassStopsWithItsMessageAndNoStageHoldsNaN) {
   for (const FaultCase& c : fault_cases()) {
     SCOPED_TRACE(c.name);
-    JobDir d;
+    JobFolder d;
     d.copy_example(c.example);
     c.damage(d);
     if (::testing::Test::HasFatalFailure()) return;
@@ -256,7 +256,7 @@ std::set<std::string> port_stages(int first, int last) {
 }
 
 TEST(Faults, RerunThatFailsMidwayLeavesOnlyItsOwnStages) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("portal-eqr");
   ASSERT_EQ(kxtest::run(d).status, 0);
   std::set<std::string> first = port_stages(1, 31);
@@ -275,7 +275,7 @@ TEST(Faults, RerunThatFailsMidwayLeavesOnlyItsOwnStages) {
 }
 
 TEST(Faults, RerunThatSucceedsLeavesExactlyItsOwnStages) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("cantilever");
   ASSERT_EQ(kxtest::run(d).status, 0);
   ASSERT_TRUE(d.exists("CANT_10.A5E"));
@@ -299,7 +299,7 @@ TEST(Faults, RerunThatSucceedsLeavesExactlyItsOwnStages) {
 // seed: it is the state the run started from, not a result of an earlier run
 // to be cleared away.
 TEST(Faults, RerunKeepsTheSeedItStartedFrom) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("cantilever");
   ASSERT_EQ(kxtest::run(d).status, 0);
   replace_text(d, "KOLVEX.JOB", "Seed File Name                               NULL",

@@ -8,9 +8,9 @@
 #include "tables/solution.h"
 #include "tables/model.h"
 #include "tables/state.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
-using kxtest::JobDir;
+using kxtest::JobFolder;
 using namespace kx;
 
 namespace {
@@ -22,7 +22,7 @@ using kxtest::count;
 }  // namespace
 
 TEST(FrameJob, ElasticCantileverMatchesClosedForm) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("cantilever");
   set_value(d, "KX5.AUX", "Analysis Type", "4");
   auto r = kxtest::run(d);
@@ -48,7 +48,7 @@ TEST(FrameJob, ElasticCantileverMatchesClosedForm) {
 }
 
 TEST(FrameJob, MechanismStopsWithSolverErrorAndNoResults) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("cantilever");
   set_value(d, "KX5.AUX", "Analysis Type", "4");
   // Pinned instead of fixed base: the column is a mechanism.

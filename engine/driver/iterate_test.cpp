@@ -18,7 +18,7 @@
 #include "driver/stiffness.h"
 #include "tables/model.h"
 #include "tables/state.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 using namespace kx;
 

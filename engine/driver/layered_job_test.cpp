@@ -14,13 +14,13 @@
 #include "tables/solution.h"
 #include "tables/model.h"
 #include "tables/state.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 
 using kxtest::table_value;
 
-using kxtest::JobDir;
+using kxtest::JobFolder;
 using namespace kx;
 
 
@@ -50,7 +50,7 @@ double layered_EI(const Section& s, double Ec, double nu) {
 }
 
 TEST(LayeredRun, UncrackedCantileverFollowsTheElasticDeflection) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("cantilever");
   set_value(d, "KOLVEX.JOB", "No. of Load Stages", "3");  // 0, 5 and 10 kN
   auto r = kxtest::run(d);
@@ -101,7 +101,7 @@ TEST(LayeredRun, CantileverCracksAndYieldsNearHandValues) {
   // value near the cracking load.
   double Pcr_hand = 0, Pcr_run = 0, k_el = 0, prevP = 0, prevTip = 0;
   for (double P = 6000; P <= 14000 && Pcr_run == 0; P += 500) {
-    JobDir d;
+    JobFolder d;
     d.copy_example("pushover");
     // The cantilever's point-load case, moved to the top node.
     std::ifstream in(std::string(KX_EXAMPLES_DIR) + "/cantilever/CANTL.L5R", std::ios::binary);
@@ -139,7 +139,7 @@ TEST(LayeredRun, CantileverCracksAndYieldsNearHandValues) {
 
   // Displacement control in 2.5 mm steps to 40 mm: the top force rises to
   // the yield load and then stays on a plateau until the bars harden.
-  JobDir d;
+  JobFolder d;
   d.copy_example("pushover");
   // The hand values are those of flexure alone: no limit of the tension by
   // the shear the crack interface carries.
@@ -168,7 +168,7 @@ TEST(LayeredRun, CantileverCracksAndYieldsNearHandValues) {
 // yield load, hardens, and collapses once the tension bars of the base
 // member fracture.
 TEST(LayeredRun, PushoverExampleRunsToBarFracture) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("pushover");
   auto r = kxtest::run(d);
   ASSERT_EQ(0, r.status) << r.out;
@@ -200,7 +200,7 @@ TEST(LayeredRun, PushoverExampleRunsToBarFracture) {
 // unloaded section finds its free strain and curvature, and the column bends
 // by kappa L^2 / 2 without any load.
 TEST(StageStart, PrestrainedBarsGiveTheFreeCurvatureOfTheSection) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("cantilever");
   set_value(d, "KX5.AUX", "Analysis Type", "4");
   set_value(d, "KOLVEX.JOB", "No. of Load Stages", "1");  // load factor 0

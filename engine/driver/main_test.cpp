@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "testkit.h"
+#include "testkit/engine.h"
 
-using kxtest::JobDir;
+using kxtest::JobFolder;
 
 TEST(EngineStart, EmptyFolder) {
-  JobDir d;
+  JobFolder d;
   auto r = kxtest::run(d);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out.rfind(" *ERROR*  *Kolvex.Job FILE IS MISSING.\n"
@@ -13,7 +13,7 @@ TEST(EngineStart, EmptyFolder) {
 }
 
 TEST(EngineStart, BannerThenStructureMissing) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("cantilever");
   std::string s5r = "CANT.S5R";
   std::remove((d.path() + "/" + s5r).c_str());
@@ -37,7 +37,7 @@ TEST(EngineStart, BannerThenStructureMissing) {
 }
 
 TEST(EngineStart, FrameCoreExecutableExitStatus) {
-  JobDir d;
+  JobFolder d;
   // The real program in an empty folder with stdin at its end: it must not
   // hang and must exit with status 1.
   std::string cmd = "cd '" + d.path() + "' && '" + KX_FRAMECORE + "' < /dev/null > out.txt";

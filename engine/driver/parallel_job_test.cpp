@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 
-using kxtest::JobDir;
+using kxtest::JobFolder;
 
-std::vector<std::string> files(const JobDir& d) {
+std::vector<std::string> files(const JobFolder& d) {
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(d.path().c_str())) {
     while (dirent* e = ::readdir(dir)) {
@@ -42,14 +42,14 @@ std::string without_run_time(std::string s) {
   return s;
 }
 
-void run(const JobDir& d, int threads) {
+void run(const JobFolder& d, int threads) {
   const std::string cmd = "cd '" + d.path() + "' && KX_THREADS=" + std::to_string(threads) + " '" +
                           KX_FRAMECORE + "' < /dev/null > console.out";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
 TEST(ParallelSections, OneAndFourThreadsWriteTheSameFiles) {
-  JobDir one, four;
+  JobFolder one, four;
   one.copy_example("cyclic");
   four.copy_example("cyclic");
   run(one, 1);

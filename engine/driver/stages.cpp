@@ -21,10 +21,6 @@
 
 namespace kx {
 
-namespace {
-bool dynamic_mode(int ianmode) { return ianmode == 3 || ianmode == 4; }
-}  // namespace
-
 void RESETLOADSTATE() {
   Model& M = MDL();
   StageRun& R = STG();

@@ -13,7 +13,7 @@
 #include "tables/model.h"
 #include "tables/state.h"
 #include "os/console.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 using namespace kx;
 
@@ -59,7 +59,7 @@ void job(const std::vector<CaseRow>& rows, int nstage, int ianmode = 1) {
 
 // Runs the stage loop of the job set up by job() in the folder d (the
 // results files of the stages go there); returns the exit status.
-int run_loop(std::string& console, const kxtest::JobDir& d = kxtest::JobDir()) {
+int run_loop(std::string& console, const kxtest::JobFolder& d = kxtest::JobFolder()) {
   int st;
   std::tie(console, st) = kxtest::captured(d, [] { STAGELOOP(os::clock_count(), os::clock_rate(), 0); });
   return st;
@@ -189,7 +189,7 @@ TEST(LoadStages, BinaryResultsOfTheLastBlockOnlyWithOption4) {
     job({{0, 1, 0.5, 1, 1, 0}}, c.nstage);  // factors 0, 0.5, 1: done after stage 3
     MDL().IRESULT = c.iresult;
     MDL().MODELOPT(OPT_PREV_HISTORY) = 1;
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     std::string con;
     ASSERT_EQ(run_loop(con, d), 0) << con;
     for (int s = 1; s <= 5; ++s) {
@@ -258,7 +258,7 @@ TEST(LoadStages, StageLoadsFromTheCaseTables) {
 }
 
 TEST(LoadStages, ExampleRunPrintsBoxesAndSummary) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   d.copy_example("cantilever");
   auto r = kxtest::run(d);
   ASSERT_EQ(r.status, 0) << r.out;

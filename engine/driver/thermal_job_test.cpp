@@ -12,9 +12,9 @@
 #include "tables/solution.h"
 #include "tables/model.h"
 #include "tables/state.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
-using kxtest::JobDir;
+using kxtest::JobFolder;
 using namespace kx;
 
 namespace {
@@ -48,7 +48,7 @@ double y_displacement(const std::string& text, int n) {
 // engine's defaults. One load stage at factor 1 with the load case's
 // temperature-load and concrete-prestrain lines (each "" for none) and their
 // counts of members.
-void write_beam(const JobDir& d, int analysisType, const std::string& temps, int ntemp,
+void write_beam(const JobFolder& d, int analysisType, const std::string& temps, int ntemp,
                 const std::string& prestrains, int nprestr, bool fixedEnds = false) {
   d.copy_example("cantilever");
   if (analysisType != 1) set_value(d, "KX5.AUX", "Analysis Type", std::to_string(analysisType));
@@ -110,7 +110,7 @@ TEST(ThermalJob, SimplySupportedBeamBowsUnderLinearGradient) {
   } cases[] = {{1, 0.0, 30.0}, {4, 0.0, 30.0}, {1, 30.0, 0.0}, {4, 30.0, 0.0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("analysis type " + std::to_string(c.analysisType) + ", top " + std::to_string(c.tTop));
-    JobDir d;
+    JobFolder d;
     write_beam(d, c.analysisType, gradient(c.tTop, c.tBot), 4, "", 0);
     auto r = kxtest::run(d);
     ASSERT_EQ(r.status, 0) << r.out;
@@ -141,7 +141,7 @@ TEST(ThermalJob, SimplySupportedBeamBowsUnderLinearGradient) {
 // its own (here none), so only the prestrained half of the beam shortens.
 // Free shrinkage of the reinforced section: eps = eps_p Ec Ac / (Ec Ac + Es As).
 TEST(ThermalJob, FreeStrainOfEachMemberFollowsItsOwnPrestrain) {
-  JobDir d;
+  JobFolder d;
   write_beam(d, 4, "", 0, "    1   -0.5    2    1 /\n", 2);
   auto r = kxtest::run(d);
   ASSERT_EQ(r.status, 0) << r.out;
@@ -165,7 +165,7 @@ TEST(ThermalJob, FreeStrainOfEachMemberFollowsItsOwnPrestrain) {
 TEST(ThermalJob, FixedEndedBeamTakesTheRestraintForces) {
   for (int type : {1, 4}) {
     SCOPED_TRACE("analysis type " + std::to_string(type));
-    JobDir d;
+    JobFolder d;
     write_beam(d, type, gradient(0.0, 10.0), 4, "", 0, true);
     auto r = kxtest::run(d);
     ASSERT_EQ(r.status, 0) << r.out;

@@ -10,7 +10,7 @@
 
 #include "runtime/runtime.h"
 #include "tables/model.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 using namespace kx;
 
@@ -27,7 +27,7 @@ struct Res {
 // Twelve members; members 4 and 9 are of type 2, element type 8. Every
 // member starts with the shear-protection flag set.
 Res read_dpbm(const std::string* text, const std::string& name = "Kolvex.DPBM") {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   if (text) d.write(name, *text);
   reset_model();
   Model& M = MDL();

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "runtime/runtime.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ double acc(double t, int first = 0) {
 }
 
 TEST(EqrRecord, InterpolatesBetweenPointsInCentimetres) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   // Five points in rows of three; the second row is spread over two lines.
   d.write("kolvex.eqr", record("5 0.02 3 CM", "10 20 30\n40\n50 77 88\n"));
   auto r = kxtest::captured(d, [] {
@@ -43,7 +43,7 @@ TEST(EqrRecord, InterpolatesBetweenPointsInCentimetres) {
 }
 
 TEST(EqrRecord, RowsOfThreeThreeAndOneLeaveExtraValuesUnread) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   d.write("KOLVEX.EQR", record("7, 0.5, 3, MM", "1 2 3\n4 5 6\n7 999 999\n"));
   auto r = kxtest::captured(d, [] {
     acc(0.0, 1);
@@ -58,7 +58,7 @@ TEST(EqrRecord, RowsOfThreeThreeAndOneLeaveExtraValuesUnread) {
 }
 
 TEST(EqrRecord, OnlyMovesForward) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   d.write("KOLVEX.EQR", record("3 1.0 20 MM", "0 10 30\n"));
   kxtest::captured(d, [] {
     acc(0.0, 1);
@@ -75,7 +75,7 @@ TEST(EqrRecord, UnitWords) {
   } cases[] = {{"MM", 1}, {"CM", 10}, {"M", 1000}, {"G", 9810},
                {"g", 1},  {"cm", 1},  {"INCH", 1}, {"GAL", 1}};
   for (const Case& c : cases) {
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     d.write("KOLVEX.EQR", record(std::string("2 0.01 2 ") + c.word, "1.5 3\n"));
     auto r = kxtest::captured(d, [&] {
       acc(0.0, 1);
@@ -87,7 +87,7 @@ TEST(EqrRecord, UnitWords) {
 }
 
 TEST(EqrRecord, NoPointsGivesZero) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   d.write("KOLVEX.EQR", record("0 0.01 5 G", "\n"));
   auto r = kxtest::captured(d, [] {
     for (double t : {0.0, 0.005, 0.01, 1.0}) EXPECT_EQ(acc(t, t == 0.0 ? 1 : 0), 0.0);
@@ -96,7 +96,7 @@ TEST(EqrRecord, NoPointsGivesZero) {
 }
 
 TEST(EqrRecord, ReopensOnFirstStep) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   d.write("KOLVEX.EQR", record("2 1.0 1 MM", "4\n8\n"));
   kxtest::captured(d, [] {
     acc(0.0, 1);
@@ -120,7 +120,7 @@ TEST(EqrRecord, FileErrors) {
       {"dt negative", "5 -0.01 3 MM", " *ERROR*  *DT IN KOLVEX.EQR MUST BE POSITIVE."},
   };
   for (const Case& c : cases) {
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     if (c.file) d.write("KOLVEX.EQR", record(c.file, "1 2 3\n4 5\n"));
     auto r = kxtest::captured(d, [] { acc(0.0, 1); });
     EXPECT_EQ(r.second, 1) << c.name;
@@ -142,7 +142,7 @@ TEST(EqrRecord, ReadingErrorsStopTheRun) {
       {"short later row", record("5 0.02 3 MM", "1 2 3\n4\n"), 0.07},
   };
   for (const Case& c : cases) {
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     d.write("KOLVEX.EQR", c.file);
     double t = c.t;
     bool reached = false;
@@ -159,7 +159,7 @@ TEST(EqrRecord, ReadingErrorsStopTheRun) {
 }
 
 TEST(GroundAcc, RecordFileScaledByTheFactors) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   d.write("KOLVEX.EQR", record("2 0.1 2 G", "0.1 0.2\n"));
   kx::Tab1<double, 2> fac, g;
   fac(1) = 1.0;
@@ -210,7 +210,7 @@ TEST(GroundAcc, LoadCaseRecords) {
 }
 
 TEST(GroundAcc, BothFactorsZeroStop) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   kx::Tab1<double, 2> fac, g;
   auto r = kxtest::captured(d, [&] { kx::GACCSTEP(4, 0.0, 1, fac, {}, g); });
   EXPECT_EQ(r.second, 1);

@@ -2,6 +2,7 @@
 
 #include "common/fixedcol.h"
 #include "common/fortfmt.h"
+#include "common/resultnames.h"
 #include "common/textfile.h"
 #include "runtime/runtime.h"
 #include "tables/model.h"
@@ -9,12 +10,7 @@
 namespace kx {
 
 std::string FNAME(const std::string& base, const std::string& ext) {
-  std::string b = pad(base, 20);
-  size_t s = b.find_first_not_of(' ');
-  if (s == std::string::npos) return std::string(15, ' ');
-  std::string name;
-  for (size_t i = s; i < b.size() && b[i] != ' ' && name.size() < 8; ++i) name.push_back(b[i]);
-  return pad(name + ext, 15);
+  return pad(echo_file(pad(base, 20), ext), 15);
 }
 
 std::string line_context(int k) { return "(LINE:" + fI(5, k) + ")"; }

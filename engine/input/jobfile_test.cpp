@@ -3,10 +3,10 @@
 #include "common/textfile.h"
 #include "input/jobfile.h"
 #include "tables/model.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 using namespace kx;
-using kxtest::JobDir;
+using kxtest::JobFolder;
 
 namespace {
 
@@ -36,7 +36,7 @@ std::string name_field(std::string job, int k, const std::string& name) { return
 // Runs one reader in a scratch folder holding file (when text is not empty);
 // returns the run status (0 when the reader returned) and the console text.
 int read_one(void (*reader)(), const char* file, const std::string& text, std::string* console = nullptr) {
-  JobDir d;
+  JobFolder d;
   if (!text.empty()) d.write(file, text);
   reset_model();
   auto [out, st] = kxtest::captured(d, reader);

@@ -10,10 +10,10 @@
 #include "input/loads.h"
 #include "tables/model.h"
 #include "tables/state.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 using namespace kx;
-using kxtest::JobDir;
+using kxtest::JobFolder;
 
 namespace {
 
@@ -82,7 +82,7 @@ std::string load_file(const std::map<int, int>& counts, const std::map<int, std:
 // Runs READLOAD over the model as it stands with the given load files in a
 // scratch folder; returns 0 when it returned, else the stop status.
 int read_loads(const std::map<std::string, std::string>& files, std::string* console = nullptr) {
-  JobDir d;
+  JobFolder d;
   for (auto& f : files) d.write(f.first, f.second);
   auto [out, st] = kxtest::captured(d, [] { READLOAD(); });
   if (console) *console = out;

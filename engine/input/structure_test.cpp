@@ -10,7 +10,7 @@
 #include "tables/model.h"
 #include "input/structure.h"
 #include "input/structure_testkit.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 using namespace kx;
 using namespace kxtest;

@@ -10,7 +10,7 @@
 #include "runtime/runtime.h"
 #include "tables/model.h"
 #include "input/structure.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace kxtest {
 
@@ -76,7 +76,7 @@ struct Res {
 };
 
 inline Res read_struct(const std::string& text, const std::string& input = "", int opt1 = 0, int opt18 = 0) {
-  JobDir d;
+  JobFolder d;
   if (!text.empty()) d.write("TEST.S5R", text);
   std::istringstream in(input);
   std::ostringstream out;

@@ -11,11 +11,11 @@
 #include "common/fortfmt.h"
 #include "tables/model.h"
 #include "tables/state.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 
-using kxtest::JobDir;
+using kxtest::JobFolder;
 using namespace kx;
 
 
@@ -39,7 +39,7 @@ std::string row_after(const std::string& text, const std::string& title, const s
 }
 
 TEST(A5ERun, ElasticCantileverWritesEveryStageWithItsResults) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("cantilever");
   set_value(d, "KX5.AUX", "Analysis Type", "4");
   auto r = kxtest::run(d);
@@ -75,7 +75,7 @@ TEST(A5ERun, ElasticCantileverWritesEveryStageWithItsResults) {
 }
 
 TEST(A5ERun, ResultsOptionThreeWritesNoTextResults) {
-  JobDir d;
+  JobFolder d;
   d.copy_example("cantilever");
   set_value(d, "KX5.AUX", "Analysis Type", "4");
   set_value(d, "KOLVEX.JOB", "Results Files", "3");

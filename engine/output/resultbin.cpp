@@ -482,7 +482,7 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
     con_line("  STORING RESULTS IN BINARY FILE : " + pad(name, 15));
     con_line("");
   }
-  const std::string file = trim_name(name);
+  const std::string file = rtrim(name);
   Writer w(file.empty() ? std::string() : job_out(file));
   if (file.empty() || !w.ok()) fatal({"*ERROR* CANNOT WRITE FILE: " + file, TERM8});
   state_section(w, time, inact);
@@ -492,7 +492,7 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
 
 void seed_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   const std::string name = FNAME(pad(a.seedname, 20), ".A5R");
-  const std::string path = job_file(trim_name(name));
+  const std::string path = job_file(rtrim(name));
   if (path.empty()) {
     con_item("*ERROR*  *SEED FILE IS MISSING: EXECUTION TERMINATED*");
     WAIT();
@@ -565,7 +565,7 @@ int READSEED(double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
   const std::string name = FNAME(M.SEEDNAME, ".A5R");
   if (name == FNAME("NULL", ".A5R")) return 0;
-  if (job_file(trim_name(name)).empty()) fatal({"*ERROR* SEED FILE IS MISSING.", TERM8});
+  if (job_file(rtrim(name)).empty()) fatal({"*ERROR* SEED FILE IS MISSING.", TERM8});
   BinArgs a;
   a.seedname = M.SEEDNAME;
   RESULTBIN(a, time, 2, inact);

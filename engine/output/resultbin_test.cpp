@@ -20,7 +20,7 @@
 #include "tables/model.h"
 #include "tables/state.h"
 #include "output/resultbin.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 
@@ -350,7 +350,7 @@ TEST(BinaryResults, ForeignOrDamagedSeedIsRefusedBeforeAnyRestore) {
 
 // ------------------------------------------------ whole runs of the example
 
-void set_field(kxtest::JobDir& d, int record, int col, const std::string& text) {
+void set_field(kxtest::JobFolder& d, int record, int col, const std::string& text) {
   std::istringstream in(d.read("KOLVEX.JOB"));
   std::string l, out;
   for (int k = 1; std::getline(in, l); ++k) {
@@ -368,7 +368,7 @@ std::string seed_field(const std::string& name) { return name + std::string(20 -
 TEST(SeedRestart, SeedNameRules) {
   // "NULL": nothing is looked for, even a file of that name.
   {
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     d.copy_example("cantilever");
     d.write("NULL.A5R", "not a results file");
     kxtest::RunResult r = kxtest::run(d);
@@ -377,7 +377,7 @@ TEST(SeedRestart, SeedNameRules) {
   }
   // A named seed that is not there.
   {
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     d.copy_example("cantilever");
     set_field(d, 33, 46, seed_field("NOSUCH"));
     kxtest::RunResult r = kxtest::run(d);
@@ -388,7 +388,7 @@ TEST(SeedRestart, SeedNameRules) {
   }
   // "null" is not "NULL": the run looks for that seed.
   {
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     d.copy_example("cantilever");
     set_field(d, 33, 46, seed_field("null"));
     EXPECT_EQ(kxtest::run(d).status, 1);
@@ -396,7 +396,7 @@ TEST(SeedRestart, SeedNameRules) {
 }
 
 TEST(SeedRestart, SeedOfAnotherModelIsRejected) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   {
     InDir in;
     model(1, {1}, 1, 1);
@@ -425,12 +425,12 @@ std::vector<double> disp_of(const std::string& file, int nmemb, int nnode) {
 // of stage 6 and the stage numbers going on from 6, gives stage 6 of the
 // run that was not interrupted.
 TEST(SeedRestart, RestartContinuesTheRun) {
-  kxtest::JobDir full;
+  kxtest::JobFolder full;
   full.copy_example("cantilever");
   ASSERT_EQ(kxtest::run(full).status, 0);
   ASSERT_TRUE(full.exists("CANT_05.A5R"));
 
-  kxtest::JobDir rs;
+  kxtest::JobFolder rs;
   rs.copy_example("cantilever");
   rs.write("SEED5.A5R", full.read("CANT_05.A5R"));
   set_field(rs, 18, 42, "      1");                // one load stage
@@ -457,7 +457,7 @@ TEST(SeedRestart, ResultsFileOptions) {
   } cases[] = {{1, all, all}, {2, {}, all}, {3, all, {}}, {4, {10}, all}};
   for (const Case& c : cases) {
     SCOPED_TRACE("results option " + std::to_string(c.option));
-    kxtest::JobDir d;
+    kxtest::JobFolder d;
     d.copy_example("cantilever");
     set_field(d, 38, 46, "      " + std::to_string(c.option));
     ASSERT_EQ(kxtest::run(d).status, 0);

@@ -15,7 +15,7 @@
 
 #include "tables/model.h"
 #include "tables/state.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ double spacing(double th, double sx, double sy) {
 }
 
 // Runs the pushover's first stages in d.
-void run_pushover(const kxtest::JobDir& d) {
+void run_pushover(const kxtest::JobFolder& d) {
   d.copy_example("pushover");
   kxtest::set_value(d, "KOLVEX.JOB", "No. of Load Stages", std::to_string(kStages));
   const auto r = kxtest::run(d);
@@ -88,7 +88,7 @@ void run_pushover(const kxtest::JobDir& d) {
 // Every row of the three layer tables of every member and stage reads as
 // its count of numbers; no field overflows into asterisks.
 TEST(SectionTablesJob, PushoverLayerRowsAreAllNumbers) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   run_pushover(d);
   for (int s = 1; s <= kStages; ++s) {
     const std::string t = d.read(stage_file(s));
@@ -111,7 +111,7 @@ TEST(SectionTablesJob, PushoverLayerRowsAreAllNumbers) {
 // The base member at the last stage: a layer cracked by flexure and shear
 // next to the tension bars, and the uncracked compression face.
 TEST(SectionTablesJob, PushoverBaseMemberColumnsHoldTheirQuantities) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   run_pushover(d);
   const Model& M = MDL();
   const std::string t = d.read(stage_file(kStages));

@@ -1,6 +1,7 @@
-// Names of the per-stage result files: the load series identifier cut to its
-// first run of at most five non-blank characters, "_", the output number with
-// at least two digits, and the extension (".A5E" or ".A5R").
+// Names of the per-stage result files in the engine's fixed-length fields,
+// by the shared name rule (common/resultnames.h): the load series identifier
+// cut to its first run of at most five non-blank characters, "_", the output
+// number with at least two digits, and the extension (".A5E" or ".A5R").
 #pragma once
 #include <string>
 

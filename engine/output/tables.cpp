@@ -22,8 +22,6 @@ bool restrained(int n) {
   return M.RESTR(1, n) != 0 || M.RESTR(2, n) != 0 || M.RESTR(3, n) != 0;
 }
 
-bool dynamic_mode() { return MDL().IANMODE == 3 || MDL().IANMODE == 4; }
-
 // Members or bar layers listed by number under a note: the first on a line
 // with the label, the others alone in the number column.
 void member_list(std::ostream& out, const Tab1<int, MAXMEMB>& flag, int nmemb) {
@@ -349,7 +347,7 @@ void a5e_result_tables(std::ostream& out, const A5EInput& in, const OutVals& v) 
   member_end_forces(out);
   support_reactions(out);
   joint_displacements(out);
-  if (dynamic_mode()) joint_accelerations(out);
+  if (dynamic_mode(MDL().IANMODE)) joint_accelerations(out);
   empty(out, 2);
   if (M.IANTYPE == 1) member_deformations(out, in);
   if (M.IANMODE != 1) peak_tables(out);

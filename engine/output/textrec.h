@@ -54,10 +54,4 @@ class RecFile {
   std::ofstream out_;
 };
 
-// The base of a 15-character file name: the name without its trailing blanks.
-inline std::string trim_name(const std::string& n) {
-  size_t e = n.find_last_not_of(' ');
-  return e == std::string::npos ? std::string() : n.substr(0, e + 1);
-}
-
 }  // namespace kx

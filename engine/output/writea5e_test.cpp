@@ -13,7 +13,7 @@
 #include "tables/model.h"
 #include "tables/state.h"
 #include "output/writea5e.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 
@@ -185,7 +185,7 @@ std::string text_of(const A5EInput& in) {
 }
 
 TEST(WriteA5E, WholeFileMatchesTheHandWrittenStageFile) {
-  kxtest::JobDir dir;
+  kxtest::JobFolder dir;
   A5EInput in = small_model();
   std::ostringstream con;
   std::istringstream none;
@@ -207,7 +207,7 @@ TEST(WriteA5E, WholeFileMatchesTheHandWrittenStageFile) {
 }
 
 TEST(WriteA5E, UnnamedStageFileStopsTheRun) {
-  kxtest::JobDir dir;
+  kxtest::JobFolder dir;
   A5EInput in = small_model();
   MDL().LSID = std::string(20, ' ');
   in.modelfmt = 2;
@@ -217,7 +217,7 @@ TEST(WriteA5E, UnnamedStageFileStopsTheRun) {
 }
 
 TEST(WriteA5E, CoupledRunWritesTheSameFileWithoutTheNotice) {
-  kxtest::JobDir dir;
+  kxtest::JobFolder dir;
   A5EInput in = small_model();
   std::string want = text_of(in);
   in.modelfmt = 2;

@@ -61,7 +61,7 @@ void WRITEE5E(E5EInput& in) {
     con_line("");
     con_line("  STORING EIGEN RESULTS IN ASCII FILE  : " + name);
   }
-  const std::string file = trim_name(name);
+  const std::string file = rtrim(name);
   RecFile f(file.empty() ? std::string() : job_out(file));
   if (file.empty() || !f.ok())
     fatal({"*ERROR* CANNOT WRITE FILE: " + file, "        EXECUTION IS TERMINATED.*"});

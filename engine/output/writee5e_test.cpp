@@ -9,7 +9,7 @@
 
 #include "runtime/runtime.h"
 #include "output/writee5e.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 

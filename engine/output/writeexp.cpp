@@ -20,15 +20,15 @@ std::string stars(int n) { return std::string(static_cast<size_t>(n), '*'); }
 std::string dashes(int n) { return std::string(static_cast<size_t>(n), '-'); }
 
 [[noreturn]] void write_failed(const std::string& name) {
-  fatal({"*ERROR* CANNOT WRITE FILE: " + trim_name(name), TERMINATED});
+  fatal({"*ERROR* CANNOT WRITE FILE: " + rtrim(name), TERMINATED});
 }
 
 // Opens a file of the job folder for writing; stops the run when it cannot.
 struct OutFile {
   std::string name;
   RecFile f;
-  explicit OutFile(const std::string& n) : name(n), f(job_out(trim_name(n))) {
-    if (trim_name(n).empty() || !f.ok()) write_failed(n);
+  explicit OutFile(const std::string& n) : name(n), f(job_out(rtrim(n))) {
+    if (rtrim(n).empty() || !f.ok()) write_failed(n);
   }
   void close() {
     if (!f.close()) write_failed(name);

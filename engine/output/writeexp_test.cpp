@@ -14,7 +14,7 @@
 #include "input/loads.h"
 #include "tables/model.h"
 #include "output/writeexp.h"
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace {
 
@@ -518,7 +518,7 @@ TEST(ExpandedEchoes, LumpedMassesOnlyInDynamicRuns) {
 }
 
 TEST(ExpandedEchoes, ExampleCantileverRun) {
-  kxtest::JobDir d;
+  kxtest::JobFolder d;
   d.copy_example("cantilever");
   kxtest::run(d);
   ASSERT_TRUE(d.exists("CANT.S5E"));

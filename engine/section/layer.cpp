@@ -604,7 +604,7 @@ int LAYER_OF_MEMBER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, 
   C.shearFail = S.MSHEARFAIL(m) == 1;
   C.iter = S.ITER;
   C.maxIter = M.MAXITER;
-  C.dynamic = M.IANMODE == 3 || M.IANMODE == 4;
+  C.dynamic = dynamic_mode(M.IANMODE);
   // A listed member's layers also fill their detailed-output records.
   const int p = S.outPos(m);
   int pass;

@@ -5,7 +5,7 @@
 // of mode 3. The normal forces do not feel the shear strain.
 #include <gtest/gtest.h>
 
-#include "testkit.h"
+#include "testkit/engine.h"
 
 #include <sstream>
 

@@ -3,7 +3,7 @@
 // singly reinforced beam, and the break points of the concrete and bar laws.
 #include <gtest/gtest.h>
 
-#include "testkit.h"
+#include "testkit/engine.h"
 
 #include <cmath>
 #include <sstream>

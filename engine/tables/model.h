@@ -171,6 +171,9 @@ struct Model {
   Tab1<int, MAXLINK> LINKMEM, LINKADJ, LINKEND, LINKNODES, LINKTAG;
 };
 
+// True for the analysis modes of a dynamic analysis (3 and 4).
+inline bool dynamic_mode(int ianmode) { return ianmode == 3 || ianmode == 4; }
+
 // The model of the current run. reset_model() gives every table its start
 // value, so several runs in one process each begin from a defined state.
 Model& MDL();

@@ -18,6 +18,7 @@
 #include "common/fixedcol.h"
 #include "common/fortfmt.h"
 #include "common/textfile.h"
+#include "common/resultnames.h"
 #include "os/files.h"
 #include "support/jobfile.h"
 #include "support/names.h"
@@ -181,18 +182,18 @@ void write_results(const std::vector<StageValues>& stages) {
 }
 
 int HISTMAIN() {
-  std::string job = kx::os::find_file(".", "KOLVEX.JOB");
+  std::string job = kx::find_job_file(".", "KOLVEX.JOB");
   if (job.empty()) stop("*ERROR* File not found: KOLVEX.JOB");
   kx::tools::JobFields jf;
   std::string err = kx::tools::read_job_fields(job, 20, jf);
   if (!err.empty()) stop(err);
 
   // Expanded structure echo: the structure name's first word with ".S5E".
-  std::string base = kx::tools::file_base(jf.structure_name);
+  std::string base = kx::file_base(jf.structure_name);
   if (base.empty()) stop("*ERROR* Blank structure file name in KOLVEX.JOB at record 14");
   if (!kx::tools::is_plain_name(base)) stop("*ERROR* Invalid structure file name in KOLVEX.JOB at record 14");
-  std::string echo = base + ".S5E";
-  std::string echo_path = kx::os::find_file(".", echo);
+  std::string echo = kx::echo_file(base, ".S5E");
+  std::string echo_path = kx::find_job_file(".", echo);
   if (echo_path.empty()) stop("*ERROR* File not found: " + echo);
   std::vector<std::string> el;
   if (!kx::read_lines(echo_path, el)) stop("*ERROR* File not found: " + echo);
@@ -218,15 +219,15 @@ int HISTMAIN() {
   for (long long s = 0; s < nstages; ++s) {
     long long number = jf.first_stage + s;
     std::cout << " ...reading LS:" << fI(12, number) << std::endl;
-    std::string id = kx::tools::series_base(jf.series_field);
+    std::string id = kx::series_base(jf.series_field);
     if (id.empty()) stop("*ERROR* Blank load series identifier in KOLVEX.JOB at record 20");
     if (!kx::tools::is_plain_name(id)) stop("*ERROR* Invalid load series identifier in KOLVEX.JOB at record 20");
     std::string file;
     {
       Scratch sc;
-      file = sc.pass(kx::tools::stage_file_name(id, number, ".A5E"));
+      file = sc.pass(kx::stage_file(id, number, ".A5E"));
     }
-    std::string path = kx::os::find_file(".", file);
+    std::string path = kx::find_job_file(".", file);
     if (path.empty()) stop("*ERROR* File not found: " + file);
     stages.push_back(read_stage(path, file, node, number));
   }

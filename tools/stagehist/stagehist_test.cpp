@@ -143,7 +143,7 @@ TEST(Stagehist, DialogueAndTableOfTheCantilever) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, kDialogueHead + reading(1, 3));
-    EXPECT_EQ(f.get("KX5Results.DAT"), c.table);
+    EXPECT_EQ(f.read("KX5Results.DAT"), c.table);
     before.insert("KX5Results.DAT");
     EXPECT_EQ(f.names(), before);  // no scratch file left
   }
@@ -154,25 +154,25 @@ TEST(Stagehist, FindsFilesInAnyCaseAndLineEnd) {
   Folder f;
   f.copy(kData + "KOLVEX.JOB", "kolvex.job");
   f.copy(kData + "FRAME.S5E", "Frame.s5e");
-  f.put("frame_01.a5e", slurp(kData + "FRAME_01.A5E"));
-  f.put("FRAME_02.a5e", crlf(slurp(kData + "FRAME_02.A5E")));
-  f.put("Frame_03.A5E", crlf(slurp(kData + "FRAME_03.A5E")));
+  f.write("frame_01.a5e", slurp(kData + "FRAME_01.A5E"));
+  f.write("FRAME_02.a5e", crlf(slurp(kData + "FRAME_02.A5E")));
+  f.write("Frame_03.A5E", crlf(slurp(kData + "FRAME_03.A5E")));
   Result r = f.run(kExe, "3\n1\n2\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kDialogueHead + reading(1, 3));
-  EXPECT_EQ(f.get("KX5Results.DAT"), kCantileverTable);
+  EXPECT_EQ(f.read("KX5Results.DAT"), kCantileverTable);
 }
 
 TEST(Stagehist, CountsStagesFromTheJobsFirstStage) {
   Folder f;
-  f.put("KOLVEX.JOB", set_field(slurp(kData + "KOLVEX.JOB"), 19, 42, 48, "      5"));
+  f.write("KOLVEX.JOB", set_field(slurp(kData + "KOLVEX.JOB"), 19, 42, 48, "      5"));
   f.copy(kData + "FRAME.S5E");
   for (int s = 1; s <= 3; ++s)
     f.copy(kData + "FRAME_0" + std::to_string(s) + ".A5E", "FRAME_0" + std::to_string(s + 4) + ".A5E");
   Result r = f.run(kExe, "3\n1\n2\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kDialogueHead + reading(5, 7));
-  EXPECT_EQ(f.get("KX5Results.DAT"), kHeadings +
+  EXPECT_EQ(f.read("KX5Results.DAT"), kHeadings +
                                          "    5     1.234     0.05000    -12.50\r\n"
                                          "    6     2.571     0.12000    -25.10\r\n"
                                          "    7    -0.480    -0.31000      4.75\r\n");
@@ -185,7 +185,7 @@ TEST(Stagehist, NoStagesGivesTheHeadingsOnly) {
     Result r = f.run(kExe, n);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, kDialogueHead);
-    EXPECT_EQ(f.get("KX5Results.DAT"), kHeadings);
+    EXPECT_EQ(f.read("KX5Results.DAT"), kHeadings);
   }
 }
 
@@ -201,25 +201,25 @@ TEST(Stagehist, ManyStagesLongNamesAndLongLines) {
   size_t r7 = 0;
   for (int i = 0; i < 6; ++i) r7 = job.find("\r\n", r7) + 2;
   job.insert(job.find("\r\n", r7), std::string(20000, 'T'));
-  f.put("KOLVEX.JOB", job);
+  f.write("KOLVEX.JOB", job);
   f.copy(kData + "FRAME.S5E", "FRAMEWOR.S5E");
   for (int s = 1; s <= n; ++s) {
     std::string text = mini_stage(0.001 * s, {-1.5});
     if (s == 100) text = std::string(50000, 'L') + "\n" + text;
-    f.put(std::string("FRAME_") + (s < 10 ? "0" : "") + std::to_string(s) + ".A5E", text);
+    f.write(std::string("FRAME_") + (s < 10 ? "0" : "") + std::to_string(s) + ".A5E", text);
   }
   Result r = f.run(kExe, std::to_string(n) + "\n1\n2\n");
   ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 300 ? r.out.size() - 300 : 0);
   EXPECT_EQ(r.out.substr(0, 35), " Structure File Name: FRAMEWOR.S5E\n");
   EXPECT_NE(r.out.find(" Load Series ID: FRAMEWOR\n"), std::string::npos);
   EXPECT_NE(r.out.find(reading(n, n)), std::string::npos);
-  std::string t = f.get("KX5Results.DAT");
+  std::string t = f.read("KX5Results.DAT");
   for (const char* row : {"    9     0.009     0.50000     -1.50\r\n", "   10     0.010     0.50000     -1.50\r\n",
                           "  100     0.100     0.50000     -1.50\r\n", " 1000     1.000     0.50000     -1.50\r\n",
                           " 3002     3.002     0.50000     -1.50\r\n"})
     EXPECT_NE(t.find(row), std::string::npos) << row;
   EXPECT_EQ(t.size(), kHeadings.size() + n * 39u);
-  EXPECT_FALSE(f.has("SC.TMP"));
+  EXPECT_FALSE(f.exists("SC.TMP"));
 }
 
 // Rows are counted in each stage file: twelve reaction rows take two lines per
@@ -229,12 +229,12 @@ TEST(Stagehist, ReactionRowsAndStaticRuns) {
   Folder f;
   f.copy(kData + "KOLVEX.JOB");
   f.copy(kData + "FRAME.S5E");  // says one support node; the stage files have other counts
-  f.put("FRAME_01.A5E", mini_stage(0.25, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
-  f.put("FRAME_02.A5E", mini_stage(-0.5, {}, std::nullopt));
-  f.put("FRAME_03.A5E", mini_stage(999.999, {0.004, -0.004}, 123456.78));
+  f.write("FRAME_01.A5E", mini_stage(0.25, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  f.write("FRAME_02.A5E", mini_stage(-0.5, {}, std::nullopt));
+  f.write("FRAME_03.A5E", mini_stage(999.999, {0.004, -0.004}, 123456.78));
   Result r = f.run(kExe, "3\n1\n2\n");
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(f.get("KX5Results.DAT"),
+  EXPECT_EQ(f.read("KX5Results.DAT"),
             kHeadings +
                 "    1     0.250     0.50000      1.00      2.00      3.00      4.00      5.00      6.00      7.00"
                 "      8.00      9.00     10.00\r\n"
@@ -304,15 +304,15 @@ TEST(Stagehist, FailuresLeaveTheFolderAsItWas) {
     SCOPED_TRACE(c.name);
     Folder f;
     put_cantilever(f);
-    f.put("KX5Results.DAT", "OLD\r\n");
+    f.write("KX5Results.DAT", "OLD\r\n");
     if (*c.remove) std::remove(f.path(c.remove).c_str());
-    if (*c.file) f.put(c.file, c.text);
+    if (*c.file) f.write(c.file, c.text);
     auto before = f.names();
     Result r = f.run(kExe, c.input);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(f.get("KX5Results.DAT"), "OLD\r\n");
+    EXPECT_EQ(f.read("KX5Results.DAT"), "OLD\r\n");
     EXPECT_EQ(f.names(), before);
   }
 }

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "common/fixedcol.h"
+#include "common/resultnames.h"
 #include "os/files.h"
 #include "stageprobe/variants.h"
 #include "support/jobfile.h"
@@ -198,10 +199,10 @@ int probe() {
   const std::string rtext = std::to_string(r), dtext = std::to_string(d);
 
   if (!kx::tools::is_plain_name(name)) return fail("*ERROR* Invalid file name: " + name);
-  const std::string base = kx::tools::series_base(name);
+  const std::string base = kx::series_base(name);
 
   long long first = 1;
-  std::string job = kx::os::find_file(".", "KOLVEX.JOB");
+  std::string job = kx::find_job_file(".", "KOLVEX.JOB");
   if (!job.empty()) {
     kx::tools::JobFields jf;
     std::string err = kx::tools::read_job_fields(job, 19, jf);
@@ -218,9 +219,9 @@ int probe() {
   }
   bool all = true;
   for (long long i = 0; i < V.stage_count; ++i) {
-    std::string file = kx::tools::stage_file_name(base, first + i, ".A5E");
+    std::string file = kx::stage_file(base, first + i, ".A5E");
     std::cout << file << "\n";
-    std::string path = kx::os::find_file(".", file);
+    std::string path = kx::find_job_file(".", file);
     std::string text;
     if (path.empty() || !read_text(path, text)) {
       std::cout << "Error reading input file\n";

@@ -59,12 +59,12 @@ TEST(Stageprobe, DialogueAndResultsOfEachVariant) {
     SCOPED_TRACE(c.exe);
     Folder f;
     put_stages(f);
-    f.put("results.dat", "OLD");
+    f.write("results.dat", "OLD");
     Result r = f.run(c.exe, c.input);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, kPrompts + names(1, 4) + kMissing);
-    EXPECT_EQ(f.get("results.dat"), c.results);
+    EXPECT_EQ(f.read("results.dat"), c.results);
   }
 }
 
@@ -73,7 +73,7 @@ TEST(Stageprobe, DialogueAndResultsOfEachVariant) {
 TEST(Stageprobe, ReadsStagesUpToTheVariantsLast) {
   Folder f;
   std::string one = slurp(kData + "FRAME_01.A5E");
-  for (int s = 1; s <= 201; ++s) f.put("FRAME_" + std::string(s < 10 ? "0" : "") + std::to_string(s) + ".A5E", one);
+  for (int s = 1; s <= 201; ++s) f.write("FRAME_" + std::string(s < 10 ? "0" : "") + std::to_string(s) + ".A5E", one);
   std::string rec_y, rec_x;
   for (int s = 1; s <= 200; ++s) rec_y += "0.012000\t3.210000\r\n";
   for (int s = 1; s <= 201; ++s) rec_x += "1.234000\t-12.500000\r\n";
@@ -81,22 +81,22 @@ TEST(Stageprobe, ReadsStagesUpToTheVariantsLast) {
   Result y = f.run(KX_STAGEPROBE_Y, "FRAME\n1\n2\n");
   EXPECT_EQ(y.status, 0);
   EXPECT_EQ(y.out, kPrompts + names(1, 200));
-  EXPECT_EQ(f.get("results.dat"), header("FRAME", 2, 1) + rec_y + "\r\n\r\n Done!");
+  EXPECT_EQ(f.read("results.dat"), header("FRAME", 2, 1) + rec_y + "\r\n\r\n Done!");
 
   Result x = f.run(KX_STAGEPROBE_X, "FRAME\n1\n2\n");
   EXPECT_EQ(x.status, 0);
   EXPECT_EQ(x.out, kPrompts + names(1, 202) + kMissing);
-  EXPECT_EQ(f.get("results.dat"), header("FRAME", 2, 1) + rec_x);
+  EXPECT_EQ(f.read("results.dat"), header("FRAME", 2, 1) + rec_x);
 }
 
 TEST(Stageprobe, NoStageFileLeavesHeaderOnly) {
   Folder f;
   Result x = f.run(KX_STAGEPROBE_X, "FRAME\n1\n2\n");
   EXPECT_EQ(x.out, kPrompts + names(1, 1) + kMissing);
-  EXPECT_EQ(f.get("results.dat"), header("FRAME", 2, 1));
+  EXPECT_EQ(f.read("results.dat"), header("FRAME", 2, 1));
   Result e = f.run(KX_STAGEPROBE_ECL, "FRAME\n1\n2\n");
   EXPECT_EQ(e.status, 0);
-  EXPECT_EQ(f.get("results.dat"), "");
+  EXPECT_EQ(f.read("results.dat"), "");
 }
 
 // Stage files are found in any case, with CR LF line ends, numbered from the
@@ -108,17 +108,17 @@ TEST(Stageprobe, CaseFirstStageLongNamesAndLines) {
   size_t r19 = 0;
   for (int i = 0; i < 18; ++i) r19 = job.find("\r\n", r19) + 2;
   job.replace(r19 + 41, 7, "      8");
-  f.put("Kolvex.Job", job);
+  f.write("Kolvex.Job", job);
   std::string s1 = slurp(kData + "FRAME_01.A5E");
   s1.insert(s1.find("\n") + 1, std::string(10000, 'W') + " JOINT SUPPORT 2 ECL 1\n");
-  f.put("frame_08.a5e", crlf(s1));
-  f.put("Frame_09.A5E", crlf(slurp(kData + "FRAME_02.A5E")));
-  f.put("FRAME_10.a5e", slurp(kData + "FRAME_03.A5E"));
+  f.write("frame_08.a5e", crlf(s1));
+  f.write("Frame_09.A5E", crlf(slurp(kData + "FRAME_02.A5E")));
+  f.write("FRAME_10.a5e", slurp(kData + "FRAME_03.A5E"));
   std::string longname = "frame" + std::string(300, 'Q');
   Result r = f.run(KX_STAGEPROBE_X, longname + "\n1\n2\n");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, kPrompts + names(8, 11, "frame") + kMissing);
-  EXPECT_EQ(f.get("results.dat"), header(longname, 2, 1) + kX);
+  EXPECT_EQ(f.read("results.dat"), header(longname, 2, 1) + kX);
 }
 
 // The probes take the rows of the right tables only: a job title holding the
@@ -156,11 +156,11 @@ TEST(Stageprobe, TakesRowsOfTheirOwnTablesOnly) {
     SCOPED_TRACE(c.name);
     Folder f;
     put_stages(f);
-    f.put("FRAME_01.A5E", c.stage1);
+    f.write("FRAME_01.A5E", c.stage1);
     Result r = f.run(c.exe, c.input);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.substr(0, kPrompts.size() + 13 + c.warning.size()), kPrompts + names(1, 1) + c.warning);
-    std::string res = f.get("results.dat");
+    std::string res = f.read("results.dat");
     size_t at = res.find("===\r\n");
     at = at == std::string::npos ? 0 : at + 5;
     EXPECT_EQ(res.substr(at, c.record1.size()), c.record1);
@@ -188,11 +188,11 @@ TEST(Stageprobe, BadAnswersAndUnwritableResults) {
     SCOPED_TRACE(c.name);
     Folder f;
     put_stages(f);
-    f.put("results.dat", "OLD");
+    f.write("results.dat", "OLD");
     Result r = f.run(KX_STAGEPROBE_X, c.input);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, c.out);
-    EXPECT_EQ(f.get("results.dat"), "OLD");
+    EXPECT_EQ(f.read("results.dat"), "OLD");
   }
   Folder f;
   put_stages(f);

@@ -2,25 +2,6 @@
 
 namespace kx::tools {
 
-std::string base_word(const std::string& field, size_t max_len) {
-  size_t b = field.find_first_not_of(' ');
-  if (b == std::string::npos) return {};
-  std::string r;
-  for (size_t i = b; i < field.size() && field[i] != ' ' && r.size() < max_len; ++i) r.push_back(field[i]);
-  return r;
-}
-
-std::string stage_number_text(long long n) {
-  if (n < 0) return "0*";  // the one-digit field cannot hold a sign
-  if (n < 10) return "0" + std::to_string(n);
-  if (n > 99999) return "*****";
-  return std::to_string(n);
-}
-
-std::string stage_file_name(const std::string& base, long long n, const std::string& ext) {
-  return base + "_" + stage_number_text(n) + ext;
-}
-
 namespace {
 const char* const kTitles[] = {
     "CONVERGENCE FACTORS",      "COMPATIBILITY FORCES",     "MEMBER END FORCES",

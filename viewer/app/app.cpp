@@ -5,6 +5,7 @@
 #include <wx/dnd.h>
 #include <wx/filehistory.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/stdpaths.h>
 
 #include <cmath>
@@ -37,9 +38,17 @@ constexpr int kRecentFiles = 5;
 const char* const kRegistryKey = "Local AppWizard-Generated Applications";
 const char* const kRecentFileSection = "/Recent File List";
 
+// The recent-file list holds five jobs, each shown with its folder (every
+// job file is called KOLVEX.JOB). The history is made in Initialize(), which
+// must run after construction for the override to be called.
 class CDocManager : public wxDocManager {
  public:
-  wxFileHistory* OnCreateFileHistory() override { return new wxFileHistory(kRecentFiles, wxID_FILE1); }
+  CDocManager() : wxDocManager(0, false) {}
+  wxFileHistory* OnCreateFileHistory() override {
+    auto* h = new wxFileHistory(kRecentFiles, wxID_FILE1);
+    h->SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);
+    return h;
+  }
 };
 
 class JobDropTarget : public wxFileDropTarget {
@@ -63,6 +72,7 @@ bool CMirvakApp::OnInit() {
   wxConfigBase::Set(new wxConfig(GetAppName(), GetVendorName()));
 
   m_docManager = new CDocManager;
+  m_docManager->Initialize();
   wxConfigBase* config = wxConfigBase::Get();
   config->SetPath(kRecentFileSection);
   m_docManager->FileHistoryLoad(*config);
@@ -71,6 +81,7 @@ bool CMirvakApp::OnInit() {
   new wxDocTemplate(m_docManager, "Pelix Files (*.job)", "*.job;*.JOB", "", "job", "Pelix Document", "Pelix View",
                     wxCLASSINFO(CMirvakDoc), wxCLASSINFO(CMirvakView));
 
+  wxImage::AddHandler(new wxPNGHandler);
   InstallDataServices();
   winui::TestProbe* probe = winui::TestProbe::Start(&PelixProbeHost());
 

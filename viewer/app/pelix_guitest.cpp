@@ -1,6 +1,12 @@
 // Pelix under its own Xvfb, driven through the test probe.
 #include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/init.h>
 
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,4 +88,241 @@ TEST(PelixStartUp, BareFileArgumentAndCtrlOOpenNothing) {
   const auto m = kxtest::ReadMessages(d.probe());
   ASSERT_EQ(m.size(), 1u);
   EXPECT_EQ(m[0], "probe: dump.txt");
+}
+
+namespace {
+
+// The portal example run by the engine once for the tests that open it.
+class PelixJob : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char t[] = "/tmp/pelixjobXXXXXX";
+    dir_ = ::mkdtemp(t);
+    ProbeDirs::Shell("cp '" + std::string(KX_EXAMPLES_DIR) + "/portal-eqr/'* '" + dir_ + "/' && cd '" + dir_ + "' && '" +
+                     KX_FRAMECORE + "' < /dev/null > console.txt");
+  }
+  static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
+  static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
+  // A copy of the run job in a folder of its own.
+  static std::string CopyJob(const ProbeDirs& d, const std::string& name) {
+    const std::string to = d.root() + "/" + name;
+    ProbeDirs::Shell("cp -r '" + dir_ + "' '" + to + "'");
+    return to;
+  }
+  static std::string dir_;
+};
+std::string PelixJob::dir_;
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The rows (first word a number) of the table under a title of a stage file.
+std::vector<std::vector<double>> TableRows(const std::string& text, const std::string& title) {
+  std::vector<std::vector<double>> rows;
+  const size_t at = text.find(title);
+  if (at == std::string::npos) return rows;
+  std::istringstream in(text.substr(at));
+  std::string l;
+  int blank = 0;
+  std::getline(in, l);
+  while (std::getline(in, l)) {
+    std::istringstream w(l);
+    std::vector<double> row;
+    double v;
+    while (w >> v) row.push_back(v);
+    if (!row.empty() && w.eof()) {
+      rows.push_back(row);
+      blank = 0;
+    } else if (l.find_first_not_of(" \r") == std::string::npos && !rows.empty() && ++blank == 1) {
+      break;
+    }
+  }
+  return rows;
+}
+
+std::string Fixed2(double v) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%.2f", v);
+  return b;
+}
+
+}  // namespace
+
+TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"size 1000 700", "wait 400", "open " + Job(), "dump open.txt", "shot view.png", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(kxtest::ReadMessages(d.probe()).empty());
+  auto s = ReadDump(d.file("open.txt"));
+  EXPECT_EQ(s["documents"], "1");
+  EXPECT_EQ(s["load_status_window"], "closed");
+  EXPECT_EQ(s["load_status.1"], "Loading job file... complete!");
+  EXPECT_EQ(s["load_status.2"], "Loading expanded structure file S5E... complete!");
+  EXPECT_EQ(s["load_status.3"], "Loading expanded load file(s) L5E... complete!");
+  EXPECT_EQ(s["load_status.4"], "Loading expanded analysis result file(s) A5E... complete!");
+  EXPECT_EQ(s["load_status.5"], "");
+  EXPECT_EQ(s["window.caption"], Job());
+  EXPECT_EQ(s["doc.caption"], "        NULL DATA");
+  EXPECT_EQ(s["camera.rotation"], "0 0 0");
+  EXPECT_EQ(s["camera.translation"], "0 0 -5");
+  EXPECT_EQ(s["camera.background"], "0.753 0.753 0.753");
+
+  // The panes after the first build, against the stage file read by hand.
+  const std::string a5e = ReadText(dir_ + "/PORT_01.A5E");
+  const auto reactions = TableRows(a5e, "SUPPORT REACTIONS");
+  ASSERT_EQ(reactions.size(), 2u);
+  double fx = 0, fy = 0, fm = 0;
+  for (const auto& row : reactions) {
+    ASSERT_EQ(row.size(), 4u);
+    fx += row[1];
+    fy += row[2];
+    fm += row[3];
+  }
+  const auto disp = TableRows(a5e, "JOINT DISPLACEMENTS");
+  ASSERT_EQ(disp.size(), 7u);
+  size_t at = 0;
+  double max = 0;
+  for (size_t k = 0; k < disp.size(); ++k)
+    for (int c = 1; c <= 3; ++c)
+      if (std::fabs(disp[k][c]) > max) {
+        max = std::fabs(disp[k][c]);
+        at = k;
+      }
+  EXPECT_EQ(s["pane.1"], "Load stage: 1");
+  EXPECT_EQ(s["pane.2"], "Convergence: 1.000000");
+  EXPECT_EQ(s["pane.3"], "Fx= " + Fixed2(fx) + " Fy= " + Fixed2(fy) + " Fz= " + Fixed2(fm) + " (kN&m)");
+  EXPECT_EQ(s["pane.4"], "Dx = " + Fixed2(disp[at][1]) + " Dy = " + Fixed2(disp[at][2]) + " Dz= " +
+                             Fixed2(disp[at][3]) + " (mm&rad)");
+  EXPECT_EQ(s["pane.5"], "Node = " + std::to_string(int(disp[at][0])));
+  EXPECT_EQ(s["pane.6"], "Mode: Dynamic  Elapsed Time: 0.0000000 sec");
+  ASSERT_EQ(s["client_size"], "1000 700");
+  const int widths[] = {7, 116, 116, 200, 200, 63, 233};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(s["pane_width." + std::to_string(i)], std::to_string(widths[i])) << i;
+
+  // The picture: background in a corner, the frame's members where the
+  // camera (straight on, 5 units away, 60 degrees) puts them.
+  wxInitializer wx;
+  wxImage::AddHandler(new wxPNGHandler);
+  wxImage img;
+  ASSERT_TRUE(img.LoadFile(d.file("view.png"), wxBITMAP_TYPE_PNG));
+  const int w = img.GetWidth(), h = img.GetHeight();
+  EXPECT_EQ(s["view.pixel_size"], std::to_string(w) + " " + std::to_string(h));
+  auto pixel = [&](int px, int py) {
+    return std::array<int, 3>{img.GetRed(px, py), img.GetGreen(px, py), img.GetBlue(px, py)};
+  };
+  const std::array<int, 3> grey{192, 192, 192};
+  EXPECT_EQ(pixel(2, 2), grey);
+  EXPECT_EQ(pixel(w - 3, 2), grey);
+  // Scene point (sx, sy, 0) on screen.
+  const double t = std::tan(30.0 * 3.14159265358979 / 180.0) * 5.0, aspect = double(w) / h;
+  auto screen = [&](double sx, double sy) {
+    return std::pair<int, int>{int((sx / (t * aspect) + 1) / 2 * w), int((1 - sy / t) / 2 * h)};
+  };
+  auto drawnNear = [&](std::pair<int, int> p) {
+    for (int dx = -3; dx <= 3; ++dx)
+      for (int dy = -3; dy <= 3; ++dy)
+        if (pixel(p.first + dx, p.second + dy) != grey) return true;
+    return false;
+  };
+  // The portal, 6 m by 3 m, normalised to x from -1.5 to 1.5 and y from
+  // -0.75 to 0.75: both columns at mid-height and the beam at mid-span are
+  // drawn; the open middle of the portal is not.
+  EXPECT_TRUE(drawnNear(screen(-1.5, 0.0)));
+  EXPECT_TRUE(drawnNear(screen(1.5, 0.0)));
+  EXPECT_TRUE(drawnNear(screen(0.75, 0.75)));
+  EXPECT_FALSE(drawnNear(screen(0.75, 0.0)));
+  EXPECT_FALSE(drawnNear(screen(-0.75, -0.3)));
+}
+
+TEST_F(PelixJob, AJobWithoutItsStructureEchoOpensNoWindow) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const std::string job = CopyJob(d, "nos5e");
+  ProbeDirs::Shell("rm '" + job + "/PORTAL.S5E'");
+  const auto r = RunPelix(x, d.probe(), d.home(), {"open " + job + "/KOLVEX.JOB", "dump open.txt", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  const auto m = kxtest::ReadMessages(d.probe());
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0].rfind("Error: no structure file found at expected location: \n\n" + job + "/", 0), 0u) << m[0];
+  auto s = ReadDump(d.file("open.txt"));
+  EXPECT_EQ(s["documents"], "0");
+  EXPECT_EQ(s.count("window.caption"), 0u);
+  EXPECT_EQ(s["load_status_window"], "closed");
+  EXPECT_EQ(s["load_status.1"], "Loading job file... complete!");
+  // The loader stops before it reports the structure step: its line keeps
+  // the text of the step in progress.
+  EXPECT_EQ(s["load_status.2"].rfind("Loading expanded structure file S5E", 0), 0u);
+  EXPECT_EQ(s["load_status.2"].find("complete"), std::string::npos);
+}
+
+TEST_F(PelixJob, BadJobsNeverCrashOrHang) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const std::string garbage = d.root() + "/garbage";
+  ProbeDirs::Shell("mkdir -p '" + garbage + "' && head -c 20000 /dev/urandom > '" + garbage + "/KOLVEX.JOB'");
+  const std::string unrun = d.root() + "/unrun";
+  ProbeDirs::Shell("mkdir -p '" + unrun + "' && cp '" + std::string(KX_EXAMPLES_DIR) + "/portal-eqr/'* '" + unrun + "/'");
+  // A structure echo that cannot be read as a file.
+  const std::string folder = CopyJob(d, "folder");
+  ProbeDirs::Shell("rm '" + folder + "/PORTAL.S5E' && mkdir '" + folder + "/PORTAL.S5E'");
+  // Stage files cut short.
+  const std::string cut = CopyJob(d, "cut");
+  ProbeDirs::Shell("cd '" + cut + "' && for f in PORT_*.A5E; do head -c 700 \"$f\" > t && mv t \"$f\"; done");
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"open " + garbage + "/KOLVEX.JOB", "open " + unrun + "/KOLVEX.JOB",
+                           "open " + folder + "/KOLVEX.JOB", "open " + cut + "/KOLVEX.JOB", "dump open.txt",
+                           "shot view.png", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto s = ReadDump(d.file("open.txt"));
+  EXPECT_EQ(s["load_status_window"], "closed");
+  EXPECT_EQ(s["shown_dialogs"], "0");
+  // Every job that failed showed the loader's message; none left a window
+  // without a loaded job.
+  const auto m = kxtest::ReadMessages(d.probe());
+  EXPECT_GE(m.size(), 3u);
+  for (const auto& text : m) EXPECT_EQ(text.find("probe: open"), std::string::npos) << text;
+  EXPECT_LE(std::stoi(s["documents"]), 1);
+}
+
+TEST_F(PelixJob, RecentFilesKeepFiveJobsAcrossARestartAndAZeroHeightWindowIsDrawn) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  std::vector<std::string> script, jobs;
+  for (int i = 1; i <= 6; ++i) {
+    jobs.push_back(CopyJob(d, "job" + std::to_string(i)) + "/KOLVEX.JOB");
+    script.push_back("open " + jobs.back());
+  }
+  for (const char* l : {"size 1000 0", "wait 300", "dump zero.txt", "shot zero.png", "size 1000 700", "wait 300",
+                        "shot again.png", "dump first.txt", "quit"})
+    script.push_back(l);
+  auto r = RunPelix(x, d.probe(), d.home(), script);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto first = ReadDump(d.file("first.txt"));
+  EXPECT_EQ(first["documents"], "6");
+  EXPECT_EQ(first["window.caption"], jobs[5]);
+  auto zero = ReadDump(d.file("zero.txt"));
+  EXPECT_EQ(zero["documents"], "6");
+  r = RunPelix(x, d.probe(), d.home(), {"dump restart.txt", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto s = ReadDump(d.file("restart.txt"));
+  EXPECT_EQ(s["documents"], "0");
+  EXPECT_EQ(s["recent_count"], "5");
+  for (int i = 1; i <= 5; ++i) EXPECT_EQ(s["recent." + std::to_string(i)], jobs[6 - i]) << i;
+  // The recent files are items of the File menu's Recent File list.
+  EXPECT_EQ(s["menu_label 57616"].find(jobs[5]) != std::string::npos, true) << s["menu_label 57616"];
 }

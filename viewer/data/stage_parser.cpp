@@ -1,6 +1,7 @@
 #include "viewer/data/stage_parser.h"
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -39,22 +40,28 @@ void split(const std::string& line, Row& r) {
   }
 }
 
+// Whole words only: a number followed by other characters is no number.
 bool word_int(const Row& r, int k, int& v) {
   if (k >= r.n) return false;
-  char* e = nullptr;
-  errno = 0;
-  const long x = std::strtol(r.w[k], &e, 10);
-  if (e != r.w[k] + r.len[k] || errno == ERANGE || x < INT_MIN || x > INT_MAX) return false;
-  v = static_cast<int>(x);
+  const char* b = r.w[k];
+  const char* e = b + r.len[k];
+  int x = 0;
+  const auto res = std::from_chars(b, e, x);
+  if (res.ec != std::errc() || res.ptr != e) return false;
+  v = x;
   return true;
 }
 
-// A value that does not convert keeps what the destination held.
+// A value that does not convert (a field of asterisks) keeps what the
+// destination held.
 bool word_float(const Row& r, int k, float& v) {
   if (k >= r.n) return false;
-  char* e = nullptr;
-  const float x = std::strtof(r.w[k], &e);
-  if (e == r.w[k] || e > r.w[k] + r.len[k]) return false;
+  const char* b = r.w[k];
+  const char* e = b + r.len[k];
+  if (b < e && *b == '+') ++b;
+  float x = 0;
+  const auto res = std::from_chars(b, e, x);
+  if (res.ec != std::errc() || res.ptr == b) return false;
   v = x;
   return true;
 }

@@ -38,7 +38,18 @@ void CMesh3d::Message(const std::string& text) {
   ShowMessage(text);
 }
 
+void CMesh3d::AfterBuild(std::function<void()> action) {
+  if (building_)
+    held_actions_.push_back(std::move(action));
+  else if (action)
+    action();
+}
+
 void CMesh3d::FlushMessages() {
+  std::vector<std::function<void()>> actions;
+  actions.swap(held_actions_);
+  for (auto& a : actions)
+    if (a) a();
   std::vector<std::string> held;
   held.swap(held_messages_);
   for (const std::string& m : held) ShowMessage(m);

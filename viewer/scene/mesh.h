@@ -25,11 +25,17 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/scene/element_records.h"
+#include "viewer/scene/view_options.h"
+
+namespace kx {
+struct BandFrame;
+}
 
 namespace kx {
 struct GlyphContext;
@@ -55,6 +61,11 @@ enum ResultFamily : int {
 // Draw modes: 0 the frame picture, 1 the face-filled frame, 3 with point
 // elements.
 enum DrawMode : int { kDrawFrame = 0, kDrawFilled = 1, kDrawPoints = 3 };
+
+// Reinforcement kind of a component of the reinforcement family: 1, 5, 9, 13
+// kind 0; 2, 6, 10, 14 kind 1; 3, 7, 11, 15 kind 2; 4, 8, 12, 16 kind 3;
+// -1 for any other component.
+int ReinforcementKind(int component);
 
 // Colour modes: 0 node colours, 1 element colours.
 enum ColorMode : int { kColorByNode = 0, kColorByElement = 1 };
@@ -82,14 +93,17 @@ class CMesh3d : public CMesh3dData {
   // ---- drawing operations, in the order of the mesh's virtual operations ----
   virtual int DrawSupports(int nodeCount);                 // mesh_supports.cpp
   virtual int DrawLoads(int nodeCount);                    // mesh_loads.cpp
-  virtual int DrawNodePoints(int nodeCount);               // mesh_elements.cpp
-  virtual int DrawRestrainedNodes(int nodeCount);
-  virtual int DrawQuadElements(int count);
-  virtual int DrawQuadCracks(int count);
-  virtual int DrawQuadContours(int count);
-  virtual int DrawTriangleElements(int count);
-  virtual int DrawTriangleCracks(int count);
-  virtual int DrawTriangleContours(int count);
+  // Element-edition drawers (mesh_elements.cpp). A colour pass of 0 draws
+  // in dark blue, 1 in the element or node colours.
+  virtual int DrawNodePoints();
+  // Vertices only: the caller opens and closes the primitive.
+  virtual int DrawRestrainedNodes(int unused, int count);
+  virtual int DrawQuadElements(int count, int colourPass);
+  virtual int DrawQuadCracks(unsigned count);
+  virtual int DrawQuadContours();
+  virtual int DrawTriangleElements(int count, int colourPass);
+  virtual int DrawTriangleCracks(unsigned count);
+  virtual int DrawTriangleContours();
   virtual int DrawMembers(int memberCount);                // mesh_members.cpp
   virtual int DrawMemberSections(int nodeCount, int memberCount);  // mesh_sections.cpp
   virtual int DrawDeformedFrame(int nodeCount, int memberCount);   // mesh_deformed.cpp
@@ -101,13 +115,21 @@ class CMesh3d : public CMesh3dData {
   // (the stage-file reading operations come from CMesh3dData)
   virtual int DrawBondElements(int count);                 // mesh_elements.cpp
   virtual int DrawBondElements2(int count);
-  virtual int DrawStripElements(int count);
+  virtual int DrawStripElements(int count, int colourPass);
   virtual int DrawStripPoints(int count);
-  virtual int DrawFanElements(int count);
+  virtual int DrawFanElements(int count, int colourPass);
   virtual int DrawFanPoints(int count);
 
   // ---- the x-y response plot (mesh_plot.cpp) ----
   virtual int DrawResponsePlot();
+  // Stores the Axis Change settings and switches plot mode on: 0 accepted,
+  // 1 rejected (all four limits 0: nothing stored; otherwise stored, plot
+  // mode unchanged).
+  int SetPlotParameters(float xMin, float xMax, float yMin, float yMax, std::string xLabel, std::string yLabel,
+                        float xTick, float yTick, int xLabelEvery, int yLabelEvery, int xDigits, int yDigits,
+                        int xAuto, int yAuto, std::string title);
+  // Nearest integer, halves away from zero.
+  static int RoundHalfAway(float value);
 
   // ---- hotspots, section cuts and member views (mesh_hotspots.cpp) ----
   virtual int FindNodeHotspots(float lower, float upper);
@@ -120,6 +142,10 @@ class CMesh3d : public CMesh3dData {
   virtual int DrawSectionXY(float& cut, int flag);
   virtual int DrawMemberCrackView(int member);
   virtual int DrawMemberLayerView(int member);
+  // Colour of concrete layer `layer` (0-based) of a member for the family
+  // shown, and of rebar layer `layer`; both set the current GL colour.
+  virtual void SetResultColor(int memberNumber, int layer, int family);
+  virtual void SetReinforcementColor(int memberNumber, int layer, int family);
 
   // ---- glyph size and node symbols (mesh_supports.cpp, mesh_loads.cpp) ----
   // Computes the glyph size once from the grid spacing: 1 when computed now.
@@ -193,16 +219,16 @@ class CMesh3d : public CMesh3dData {
   int MemberTypeOfMemberListCount() const { return member_type_of_member.GetSize(); }
   int TemperatureListCount() const { return 0; }
   int PointElementListCount() const { return point_elements.GetSize(); }
-  int QuadElementListCount() const { return 0; }
-  int TriangleElementListCount() const { return 0; }
-  int ContourQuadListCount() const { return 0; }
-  int ContourTriangleListCount() const { return 0; }
-  int StripElementListCount() const { return 0; }
-  int StripPointListCount() const { return 0; }
-  int FanElementListCount() const { return 0; }
-  int FanPointListCount() const { return 0; }
-  int BondElementListCount() const { return 0; }
-  int BondElementList2Count() const { return 0; }
+  int QuadElementListCount() const { return quad_elements.GetSize(); }
+  int TriangleElementListCount() const { return triangle_elements.GetSize(); }
+  int ContourQuadListCount() const { return contour_quads.GetSize(); }
+  int ContourTriangleListCount() const { return contour_triangles.GetSize(); }
+  int StripElementListCount() const { return strip_elements.GetSize(); }
+  int StripPointListCount() const { return strip_points.GetSize(); }
+  int FanElementListCount() const { return fan_elements.GetSize(); }
+  int FanPointListCount() const { return fan_points.GetSize(); }
+  int BondElementListCount() const { return bond_elements.GetSize(); }
+  int BondElementList2Count() const { return bond_elements2.GetSize(); }
   int BondSlipListCount() const { return 0; }
   int TrussResultListCount() const { return 0; }
   int TrussResultList2Count() const { return 0; }
@@ -232,6 +258,9 @@ class CMesh3d : public CMesh3dData {
   // ---- helpers shared by the drawers ----
   // Shows a message box, or holds it while a list is being compiled.
   void Message(const std::string& text);
+  // Runs an action on the application's windows now, or after the list that
+  // is being compiled is closed (in the order given).
+  void AfterBuild(std::function<void()> action);
   // Lowers an index above stage count - 1 to stage count - 1.
   void ClampStage(int& index) const;
   // The same for the current stage index, which the stage control follows so
@@ -244,6 +273,19 @@ class CMesh3d : public CMesh3dData {
   // The node's displacement at the result stage, or null without a record.
   const CNodeResult* NodeDisplacement(int node) const;
   bool IsBuilding() const { return building_; }
+  // False when the reinforcement family shows a bar kind (kinds 0 and 1),
+  // which leaves the concrete layers of the member drawings unfilled.
+  bool FillsConcreteLayers() const;
+  // Crack widths and angles of a member's layers at the result stage (0 for
+  // a record the lists do not hold) and the largest width.
+  struct LayerCracks {
+    std::vector<float> width, angle;
+    float largest = 0.0f;
+  };
+  LayerCracks MemberCracks(const kx::BandFrame& band) const;
+  // The largest crack width as a one-decimal label at (x, y), when at least
+  // 0.1 mm.
+  void DrawCrackWidthLabel(float largest, float x, float y);
 
   // ---- view state ----
   int colour_mode = kColorByNode;
@@ -286,7 +328,11 @@ class CMesh3d : public CMesh3dData {
   // Reinforcement-state options of the deformed frame (View Options).
   int rebar_options_on[3] = {1, 1, 1};
   int rebar_options_off[3] = {0, 0, 0};
+  // On: crack lines, rebar lines, maximum crack width label; off: average
+  // rebar stress labels, layer division, member lines.
   float stress_label_percent = 80.0f;
+  // The View Options panel of the mesh's own document (null: none yet).
+  CViewOptionsPanel* view_options = nullptr;
   float status_width_factor = 0.7f;
   unsigned char alternate_results = 0;
   float member_label_offset = 0.0f;
@@ -356,14 +402,43 @@ class CMesh3d : public CMesh3dData {
 
   // ---- element-edition lists (never filled by the frame edition) ----
   CRecordList<CPointElement> point_elements;
-  CRecordList<CCrackLine> quad_crack_lines, triangle_crack_lines;
+  CRecordList<CCrackLine> quad_crack_lines, triangle_crack_lines;  // count x stage + element
   CRecordList<CNodeResult> alternate_node_results;
+  CRecordList<CNodeRecord> second_nodes;         // shell edition
+  CRecordList<CNodeResult> third_node_results;   // of the second node list
+  CRecordList<CQuadElement> quad_elements;
+  CRecordList<CTriangleElement> triangle_elements;
+  CRecordList<CContourQuad> contour_quads;
+  CRecordList<CContourTriangle> contour_triangles;
+  CRecordList<CBondElement> bond_elements;
+  CRecordList<CBondElement2> bond_elements2;
+  CRecordList<CStripElement> strip_elements;
+  CRecordList<CStripPoint> strip_points;
+  CRecordList<CFanElement> fan_elements;
+  CRecordList<CFanPoint> fan_points;
 
  private:
+  // Text of the x-y plot through the outline-font lists (xyplot.cpp).
+  void PlotText(const std::string& text, float x, float y, float scale, float angle = 0.0f);
+  // Element-edition drawing (elements.cpp).
+  bool ElementVertex(int node, bool firstList, const CRecordList<CNodeResult>* results, int resultIndex) const;
+  bool ElementVertex(int node, bool firstList) const;
+  void PassColour(int colourPass, const CRgba& element, int node) const;
+  template <class E>
+  void DrawPlaneElements(const CRecordList<E>& list, int count, int colourPass, GLenum primitive,
+                         const CRecordList<CNodeResult>* results, bool byNodeIndex);
+  template <class F>
+  void DrawContourFaces(const CRecordList<F>& list, GLenum primitive);
+  void DrawElementCracks(const CRecordList<CCrackLine>& list, unsigned count, bool needResults);
+  void BondColour(unsigned colour, const CRgba& element) const;
+  template <class B>
+  void DrawBonds(const CRecordList<B>& list, int count, float width, unsigned colour);
+
   void FlushMessages();
   bool building_ = false;
   bool rendering_ = false;
   std::vector<std::string> held_messages_;
+  std::vector<std::function<void()>> held_actions_;
   const void* list_context_ = nullptr;  // GL context the list was compiled in
 };
 

@@ -13,3 +13,12 @@ int CMesh3d::DrawSectionXZ(float& cut, int flag) { return 1; }
 int CMesh3d::DrawSectionXY(float& cut, int flag) { return 1; }
 int CMesh3d::DrawMemberCrackView(int member) { return 1; }
 int CMesh3d::DrawMemberLayerView(int member) { return 1; }
+
+// The layer colours of the member drawings. Until the contour colours of the
+// layers are drawn here, every layer shows the custom face colour and every
+// bar shown with a result family is black.
+void CMesh3d::SetResultColor(int memberNumber, int layer, int family) { SetColorRef(custom_node_colour); }
+
+void CMesh3d::SetReinforcementColor(int memberNumber, int layer, int family) {
+  if (family != kFamilyNone) glColor3f(0.0f, 0.0f, 0.0f);
+}

@@ -230,7 +230,7 @@ TEST(Mesh, DeformedShapeAndCrackPatternNeedTheirData) {
   EXPECT_EQ(mesh->GetDirty(), 0);
   ASSERT_EQ(log.texts.size(), 1u);
   EXPECT_EQ(log.texts[0], "No Crack Data! Check Input Files");
-  mesh->quad_crack_lines.Add(new CCrackLine(0, 0, 1, 1, 0.2f));
+  mesh->quad_crack_lines.Add(new CCrackLine());
   EXPECT_EQ(mesh->ShowCrackPattern(1), 1);
   EXPECT_EQ(mesh->show_crack_pattern, 1);
   EXPECT_EQ(mesh->GetDirty(), 1);

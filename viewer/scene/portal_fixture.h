@@ -82,6 +82,8 @@ inline void FillPortal(CMesh3d& mesh) {
   mesh.stages_read = 5;
   const float box[8] = {-1.5f, 1.5f, -0.75f, 0.75f, -0.075f, 0.075f, -1.5f, 1.5f};
   for (int i = 0; i < 8; ++i) mesh.display_box[i] = box[i];
+  const float world[8] = {0, 6000, 0, 3000, -150, 150, 0, 6000};
+  for (int i = 0; i < 8; ++i) mesh.world_box[i] = world[i];
   mesh.grid_x = {-1.5f, 1.5f};
   mesh.grid_y = {-0.75f, 0.75f};
   mesh.grid_z = {-0.075f, 0.075f};

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "testkit.h"
+#include "testkit/engine.h"
 
 namespace kxtest {
 
@@ -17,7 +17,7 @@ const double TIPMASS = 5000.0;  // kg
 
 // Replaces columns c1..c2 of the first line that starts with label by text,
 // right-aligned.
-inline void set_field(const JobDir& d, const std::string& file, const std::string& label, int c1, int c2,
+inline void set_field(const JobFolder& d, const std::string& file, const std::string& label, int c1, int c2,
                       const std::string& text) {
   std::istringstream in(d.read(file));
   std::string out, line;
@@ -53,7 +53,7 @@ struct DynJob {
 };
 
 // Writes the job into d: the example's files, made dynamic.
-inline void write_job(const JobDir& d, const DynJob& j) {
+inline void write_job(const JobFolder& d, const DynJob& j) {
   d.copy_example("cantilever");
   set_field(d, "KOLVEX.JOB", "No. of Load Stages", 42, 48, std::to_string(j.nstage));
   std::ostringstream inc;

@@ -1,4 +1,5 @@
-// Test support: a fresh job folder per test and whole-engine runs in it.
+// Test support for the engine: its console captured, and whole-engine runs
+// in-process in a job folder (testkit/jobfolder.h).
 #pragma once
 #include <unistd.h>
 
@@ -17,41 +18,9 @@
 #include "common/textfile.h"
 #include "driver/main.h"
 #include "runtime/runtime.h"
+#include "testkit/jobfolder.h"
 
 namespace kxtest {
-
-class JobDir {
- public:
-  JobDir() {
-    char tmpl[] = "/tmp/kxjobXXXXXX";
-    dir_ = ::mkdtemp(tmpl);
-  }
-  ~JobDir() {
-    std::string cmd = "rm -rf '" + dir_ + "'";
-    if (std::system(cmd.c_str()) != 0) {
-    }
-  }
-  const std::string& path() const { return dir_; }
-  void write(const std::string& name, const std::string& text) const {
-    std::ofstream(dir_ + "/" + name, std::ios::binary) << text;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(dir_ + "/" + name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-  bool exists(const std::string& name) const { return ::access((dir_ + "/" + name).c_str(), F_OK) == 0; }
-  // Copies every file of an example folder into this one.
-  void copy_example(const std::string& example) const {
-    std::string cmd = "cp '" + std::string(KX_EXAMPLES_DIR) + "/" + example + "/'* '" + dir_ + "/'";
-    if (std::system(cmd.c_str()) != 0) {
-    }
-  }
-
- private:
-  std::string dir_;
-};
 
 // The engine's console captured, and its job folder set to dir, for the
 // lifetime of the object.
@@ -74,7 +43,7 @@ struct Console {
 // A fresh job folder that is the engine's job folder, with its console
 // captured in con.
 struct InDir {
-  JobDir dir;
+  JobFolder dir;
   Console cap{dir.path()};
   std::ostringstream& con = cap.out;
 };
@@ -95,7 +64,7 @@ std::pair<std::string, int> captured(const std::string& dir, F f, const std::str
   return {c.out.str(), status};
 }
 template <class F>
-std::pair<std::string, int> captured(const JobDir& d, F f, const std::string& input = "") {
+std::pair<std::string, int> captured(const JobFolder& d, F f, const std::string& input = "") {
   return captured(d.path(), f, input);
 }
 template <class F>
@@ -109,7 +78,7 @@ struct RunResult {
 };
 
 // Runs the engine in-process in dir with stdin text.
-inline RunResult run(const JobDir& d, const std::string& input = "") {
+inline RunResult run(const JobFolder& d, const std::string& input = "") {
   std::istringstream in(input);
   std::ostringstream out;
   int st = kx::run_engine(d.path(), in, out);
@@ -119,7 +88,7 @@ inline RunResult run(const JobDir& d, const std::string& input = "") {
 // Replaces the value after `label` in a fixed-layout file of the folder,
 // keeping the value's last column (the readers take fixed columns); a value
 // wider than the room it had is written after one blank.
-inline void set_value(const JobDir& d, const std::string& file, const std::string& label,
+inline void set_value(const JobFolder& d, const std::string& file, const std::string& label,
                       const std::string& value) {
   std::string s = d.read(file);
   std::smatch mt;
@@ -136,7 +105,7 @@ inline void set_value(const JobDir& d, const std::string& file, const std::strin
 // Rewrites the job file's line of load case 1, whose file is `name`: its
 // initial and final factors, increment and case type (one repetition, no
 // cycle increment).
-inline void set_case(const JobDir& d, const std::string& name, double init, double fin, double inc,
+inline void set_case(const JobFolder& d, const std::string& name, double init, double fin, double inc,
                      int type = 1) {
   std::string s = d.read("KOLVEX.JOB");
   const size_t at = s.find("    1" + name);
@@ -152,7 +121,7 @@ inline void set_case(const JobDir& d, const std::string& name, double init, doub
 }
 
 // Replaces the first occurrence of `from` in a file of the folder.
-inline void replace_text(const JobDir& d, const std::string& file, const std::string& from,
+inline void replace_text(const JobFolder& d, const std::string& file, const std::string& from,
                          const std::string& to) {
   std::string s = d.read(file);
   const size_t at = s.find(from);
