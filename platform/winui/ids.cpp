@@ -8,7 +8,7 @@ struct Pair {
   int wx;
 };
 constexpr Pair kFramework[] = {
-    {57601, wxID_OPEN},  {57606, wxID_PRINT_SETUP}, {57607, wxID_PRINT},
+    {57601, wxID_OPEN},  {57602, wxID_CLOSE}, {57606, wxID_PRINT_SETUP}, {57607, wxID_PRINT},
     {57609, wxID_PREVIEW}, {57634, wxID_COPY},      {57664, wxID_ABOUT},
     {57665, wxID_EXIT},
 };

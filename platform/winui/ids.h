@@ -23,6 +23,7 @@ constexpr int CommandId(int number) {
 // Framework commands.
 enum : int {
   ID_FILE_OPEN = wxID_OPEN,               // 57601
+  ID_FILE_CLOSE = wxID_CLOSE,             // 57602
   ID_FILE_PRINT_SETUP = wxID_PRINT_SETUP,  // 57606
   ID_FILE_PRINT = wxID_PRINT,              // 57607
   ID_FILE_PRINT_PREVIEW = wxID_PREVIEW,    // 57609

@@ -29,6 +29,7 @@ constexpr Entry kStrings[] = {
 // Prompts by the framework's or the viewer's command number.
 constexpr Entry kPrompts[] = {
     {57601, "Open an existing document\nOpen"},
+    {57602, "Close the active document\nClose"},
     {57606, "Change the printing options\nPage Setup"},
     {57607, "Print the active document\nPrint"},
     {57609, "Display full pages\nPrint Preview"},

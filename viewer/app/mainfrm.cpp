@@ -86,6 +86,8 @@ wxMenuBar* CMainFrame::BuildMenuBar(bool jobWindow, wxDocManager* manager, std::
   auto* bar = new wxMenuBar;
   auto* file = new wxMenu;
   file->Append(ID_FILE_OPEN, "&Open...", wxString::FromUTF8(CommandStatusText(ID_FILE_OPEN)));
+  // A job window is a tab without a close box on GTK: its menu closes it.
+  if (jobWindow) file->Append(ID_FILE_CLOSE, "&Close", wxString::FromUTF8(CommandStatusText(ID_FILE_CLOSE)));
   file->Append(ID_FILE_PRINT_SETUP, "P&rint Setup...", wxString::FromUTF8(CommandStatusText(ID_FILE_PRINT_SETUP)));
   file->AppendSeparator();
   auto* recent = new wxMenu;
@@ -104,7 +106,6 @@ wxMenuBar* CMainFrame::BuildMenuBar(bool jobWindow, wxDocManager* manager, std::
   view->AppendCheckItem(ID_VIEW_STATUS_BAR, "&Status Bar",
                         wxString::FromUTF8(CommandStatusText(ID_VIEW_STATUS_BAR)));
   bar->Append(view, "&View");
-  (void)jobWindow;  // the job window's result, structure and window menus come with their commands
 
   auto* help = new wxMenu;
   help->Append(ID_APP_ABOUT, "&About Pelix...", wxString::FromUTF8(CommandStatusText(ID_APP_ABOUT)));

@@ -72,7 +72,8 @@ TEST(PelixStartUp, BareFileArgumentAndCtrlOOpenNothing) {
   // the frame, where no accelerator opens a file dialog.
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"dump start.txt", "key Ctrl+O", "dump first.txt", "key Ctrl+O", "wait 300", "dump.txt",
-                           "dump second.txt", "quit"},
+                           "dump second.txt", "cmd 57664", "dump about.txt", "dialog ok", "dump second-about.txt",
+                           "quit"},
                           {job});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
@@ -84,6 +85,11 @@ TEST(PelixStartUp, BareFileArgumentAndCtrlOOpenNothing) {
   auto c = ReadDump(d.file("second.txt"));
   EXPECT_EQ(c["documents"], "0");
   EXPECT_EQ(c["shown_dialogs"], "0");
+  // Help > About opens the modal About box, which the probe's "dialog ok" ends.
+  auto about = ReadDump(d.file("about.txt"));
+  EXPECT_EQ(about["shown_dialogs"], "1");
+  EXPECT_EQ(about["dialog.1"], "About Pelix");
+  EXPECT_EQ(ReadDump(d.file("second-about.txt"))["shown_dialogs"], "0");
   // "dump.txt" is not a verb: the probe logs it and goes on.
   const auto m = kxtest::ReadMessages(d.probe());
   ASSERT_EQ(m.size(), 1u);
@@ -157,7 +163,8 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   ASSERT_TRUE(x.ok());
   ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
-                          {"size 1000 700", "wait 400", "open " + Job(), "dump open.txt", "shot view.png", "quit"});
+                          {"size 1000 700", "wait 400", "open " + Job(), "dump open.txt", "shot view.png", "cmd 57602",
+                           "dump closed.txt", "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(kxtest::ReadMessages(d.probe()).empty());
@@ -174,6 +181,13 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   EXPECT_EQ(s["camera.rotation"], "0 0 0");
   EXPECT_EQ(s["camera.translation"], "0 0 -5");
   EXPECT_EQ(s["camera.background"], "0.753 0.753 0.753");
+  EXPECT_EQ(s["menu_label 57602"], "&Close");
+  EXPECT_EQ(s["tool 267"], "closed");
+  // File > Close ends the job window; the no-job menu is back.
+  auto closed = ReadDump(d.file("closed.txt"));
+  EXPECT_EQ(closed["documents"], "0");
+  EXPECT_EQ(closed.count("window.caption"), 0u);
+  EXPECT_EQ(closed.count("menu 57602"), 0u);
 
   // The panes after the first build, against the stage file read by hand.
   const std::string a5e = ReadText(dir_ + "/PORT_01.A5E");

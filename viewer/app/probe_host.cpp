@@ -158,6 +158,12 @@ class Host : public winui::ProbeHost {
       out << "doc.component = " << doc->m_nComponent << "\n";
       out << "doc.caption = " << doc->m_strVariable << "\n";
       out << "doc.polygon_mode = " << doc->m_nPolygonMode << "\n";
+      // The document's tool windows by dialog resource.
+      const std::pair<int, const winui::ToolWindowRef<wxDialog>*> tools[] = {
+          {252, &doc->m_pLegendDlg}, {232, &doc->m_pLoadcaseDlg}, {261, &doc->m_pVideoDlg},
+          {267, &doc->m_pViewOptions}, {269, &doc->m_pInfoLegend}};
+      for (const auto& [id, ref] : tools)
+        out << "tool " << id << " = " << (ref->IsShown() ? "shown" : ref->IsOpen() ? "hidden" : "closed") << "\n";
     }
     if (CMirvakView* v = GetActiveMirvakView()) {
       out << "camera.rotation = " << v->m_fRotX << " " << v->m_fRotY << " " << v->m_fRotZ << "\n";
