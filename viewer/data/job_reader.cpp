@@ -22,7 +22,9 @@ using vdata::to_int;
 namespace {
 
 constexpr size_t kWordWidth = 31;  // job title, structure name, series identifier
-constexpr size_t kCaseWidth = 9;   // load-case names
+// Load-case names: the whole name field of the engine's job file, so that a
+// name matches the file-name column of the results' loading condition.
+constexpr size_t kCaseWidth = 20;
 
 // The value text of a labelled line whose label starts at `at` in line.
 std::string value_text(const std::string& line, size_t at, const std::string& label) {

@@ -8,12 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "common/resultnames.h"
+
 namespace vdata {
 
-// The first run of non-blank characters of text, cut to at most max_len.
+// The first run of characters of text that are no blank, tab, CR or LF, cut
+// to at most max_len (a word of a line that may end in CR LF).
 std::string base_word(const std::string& text, size_t max_len);
-inline std::string series_base(const std::string& lsid) { return base_word(lsid, 5); }
-inline std::string file_base(const std::string& name) { return base_word(name, 8); }
+// The engine's bases of the stage files and of the echoes.
+inline std::string series_base(const std::string& lsid) { return kx::series_base(base_word(lsid, 20)); }
+inline std::string file_base(const std::string& name) { return kx::file_base(base_word(name, 20)); }
 
 // True when a name from the job file stays in the job's folder.
 bool is_plain_name(const std::string& name);

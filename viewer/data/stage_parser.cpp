@@ -417,7 +417,20 @@ class Parser {
       if (!block(pos, type->GetConcreteLayerCount(), type->GetRebarLayerCount(), type->GetTransverseLayerCount()))
         return false;
     }
+    // Members without a block have all-zero layer records.
+    fill_zeros(m_.cracks, lc_, [] { return fresh_crack(); });
+    fill_zeros(m_.net_strains, lc_, [] { return new CNetStrainRecord; });
+    fill_zeros(m_.concrete_stresses, lc_, [] { return new CConcreteStressRecord; });
+    fill_zeros(m_.long_rebars, ls_, [] { return new CLongRebarResult; });
+    fill_zeros(m_.trans_rebars, lc_, [] { return new CTransRebarResult; });
     return true;
+  }
+
+  template <class T, class Make>
+  void fill_zeros(CRecordList<T>& list, int l_count, Make make) {
+    const int from = layer(l_count, 0, 0), to = layer(l_count, mem_, 0);
+    for (int i = from; i < to; ++i)
+      if (!list[i]) list.SetAt(i, make());
   }
 
   static CCrackConditionRecord* fresh_crack() {
