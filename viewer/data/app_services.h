@@ -51,6 +51,12 @@ class CViewerHost {
 // Installs the application's implementations (null restores the defaults).
 void SetMessageSink(CMessageSink* sink);
 void SetViewerHost(CViewerHost* host);
+// A sink for the calling thread only (null removes it). A worker thread that
+// reads stage files installs one, so that its messages reach the user through
+// the user-interface thread instead of a window call from the worker.
+void SetThreadMessageSink(CMessageSink* sink);
+// The same for the host: a worker answers the host's questions itself.
+void SetThreadViewerHost(CViewerHost* host);
 CMessageSink& MessageSink();
 CViewerHost& ViewerHost();
 inline void ShowMessage(const std::string& text) { MessageSink().ShowMessage(text); }

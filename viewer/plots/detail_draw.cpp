@@ -1,0 +1,352 @@
+#include "viewer/plots/detail_draw.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+#include "viewer/data/mesh_data.h"
+#include "viewer/plots/history_plots.h"
+
+namespace {
+
+const CRgb kBlack{0, 0, 0};
+const CRgb kRed{255, 0, 0};
+// Series colours: blue, red, green, orange, and purple for a fifth series.
+const CRgb kSeries[5] = {{0, 0, 255}, {255, 0, 0}, {0, 176, 80}, {255, 153, 0}, {128, 0, 128}};
+const char* const kPlotTitles[3] = {"Plot One", "Plot Two", "Plot Three"};
+const DetailPanel kPlotPanels[3] = {kPanelPlotOne, kPanelPlotTwo, kPanelPlotThree};
+
+int to_px(float v) { return static_cast<int>(v); }
+
+std::string format(const char* f, double v) {
+  char text[64];
+  std::snprintf(text, sizeof text, f, v);
+  return text;
+}
+
+}  // namespace
+
+CDetailDrawing::CDetailDrawing() {
+  for (int k = 0; k < 3; ++k)
+    for (int i = 0; i < 4; ++i) m_rcPlot[k][i] = m_AxisWindow[k][i] = 0.0f;
+}
+
+void CDetailDrawing::Layout(int width, int height) {
+  m_rcClient = CRectI{0, 0, width, height};
+  const int W = width, H = height;
+  const int T = H * 40 / 100;
+  m_rcPanel[kPanelPlotThree] = CRectI{0, T, W / 3, H};
+  m_rcPanel[kPanelPlotOne] = CRectI{W / 3, T, 2 * W / 3, H};
+  m_rcPanel[kPanelPlotTwo] = CRectI{2 * W / 3, T, W, H};
+  for (int i = 0; i < 5; ++i)
+    m_rcPanel[kPanelSketch + i] = CRectI{i == 0 ? 0 : i * W / 5, 0, (i + 1) * W / 5, T};
+  for (int k = 0; k < 3; ++k) {
+    const CRectI& p = m_rcPanel[kPlotPanels[k]];
+    const int cx = p.CentreX(), cy = p.CentreY(), h3 = p.Height() / 3;
+    m_rcPlot[k][0] = static_cast<float>(cx - h3);
+    m_rcPlot[k][1] = static_cast<float>(cy - h3);
+    m_rcPlot[k][2] = static_cast<float>(cx + h3);
+    m_rcPlot[k][3] = static_cast<float>(cy + h3);
+  }
+}
+
+CPlotPanelData CDetailDrawing::PanelData(const CHistoryPlots& plots, const CMesh3dData& model, int k) {
+  CPlotPanelData d;
+  const PlotSlot& s = plots.m_PlotSlot[k];
+  d.preset = s.nPreset;
+  d.ready = s.bDataReady.load() != 0;
+  d.first_stage = ModelFirstStage(model);
+  if (!d.ready) return d;
+  std::lock_guard<std::mutex> lock(PlotTableMutex());
+  if (const CPlotData* def = model.plot_data[k].GetAt(0)) d.definition = *def;
+  const int n = model.plot_rows[k].GetSize();
+  d.rows.resize(static_cast<size_t>(n));
+  for (int r = 0; r < n; ++r)
+    if (const CPlotRow* row = model.plot_rows[k].GetAt(r)) d.rows[static_cast<size_t>(r)] = *row;
+  return d;
+}
+
+void CDetailDrawing::Draw(CPlotCanvas& dc, const CHistoryPlots& plots, CMesh3dData* model, int width,
+                          int height) {
+  if (!model) return;
+  Layout(width, height);
+  dc.SetDefaultPen();
+  dc.SetDefaultBrush();
+  dc.Rectangle(m_rcClient.left, m_rcClient.top, m_rcClient.right, m_rcClient.bottom);
+  for (const CRectI& p : m_rcPanel) dc.Rectangle(p.left, p.top, p.right, p.bottom);
+
+  dc.SetFont(PlotFont::Title);
+  dc.SetTextAlign(TextAlign::CentreBaseline);
+  for (int k = 0; k < 3; ++k) {
+    const CRectI& p = m_rcPanel[kPlotPanels[k]];
+    dc.Text(p.CentreX(), p.top + 50, kPlotTitles[k]);
+  }
+  for (int k = 0; k < 3; ++k) {
+    const CPlotPanelData data = PanelData(plots, *model, k);
+    if (data.preset == kPresetNone) continue;
+    if (!data.ready) {
+      const CRectI& p = m_rcPanel[kPlotPanels[k]];
+      dc.SetFont(PlotFont::Title);
+      dc.SetTextAlign(TextAlign::CentreBaseline);
+      dc.Text(p.CentreX(), p.CentreY(), "Loading Data");
+      continue;
+    }
+    DrawPlot(dc, k, data, plots.m_nDetailFirstStage, plots.m_nDetailStage);
+  }
+  DrawUpperPanels(dc, plots, *model);
+  dc.SetDefaultPen();
+  dc.SetDefaultBrush();
+  dc.SetFont(PlotFont::Default);
+  m_bReadoutShown = false;
+}
+
+void CDetailDrawing::DrawPlot(CPlotCanvas& dc, int k, const CPlotPanelData& data, int detail_first,
+                              int detail_stage) {
+  const CPlotData& def = data.definition;
+  const float L = m_rcPlot[k][0], T = m_rcPlot[k][1], R = m_rcPlot[k][2], B = m_rcPlot[k][3];
+
+  // The x column and the y series from the include flags.
+  const int X = def.GetXAxisVariable();
+  int xcol = -1;
+  std::string xtitle;
+  std::vector<int> ycols;
+  if (X != 0) {
+    for (int i = 1; i <= 5; ++i) {
+      if (def.GetIncludeFlag(i) != 1) continue;
+      if (i != X) {
+        ycols.push_back(i);
+      } else {
+        xcol = i;
+        xtitle = def.GetVariableName(i);
+      }
+    }
+  } else {
+    if (def.GetIncludeFlag(0) == 1) {
+      xcol = 0;
+      xtitle = "Load Stage";
+    }
+    for (int i = 1; i <= 5; ++i) {
+      if (def.GetIncludeFlag(i) != 1) continue;
+      if (xcol >= 0) {
+        ycols.push_back(i);
+      } else {
+        xcol = i;
+        xtitle = def.GetVariableName(i);
+      }
+    }
+  }
+  const int n = static_cast<int>(ycols.size());
+
+  // Rows of the definition's range that the table holds.
+  const int row_lo = std::max(def.GetFirstRow(), 0);
+  const int row_hi = std::min(def.GetRowCount(), static_cast<int>(data.rows.size())) - 1;
+  // Without an x column, a series or a row there is nothing to scale: the
+  // panel keeps its frame and title.
+  if (xcol < 0 || n == 0 || row_hi < row_lo) return;
+  auto cell = [&](int r, int c) { return data.rows[static_cast<size_t>(r)].GetValue(c); };
+
+  float xmax = -3.4e38f, ymax = -3.4e38f, xmin = 3.4e38f, ymin = 3.4e38f;
+  for (int c : ycols)
+    for (int r = row_lo; r <= row_hi; ++r) {
+      const float x = cell(r, xcol), y = cell(r, c);
+      if (x > xmax) xmax = x;
+      if (x < xmin) xmin = x;
+      if (y > ymax) ymax = y;
+      if (y < ymin) ymin = y;
+    }
+  const AxisScale ax = ScaleAxis(xmin, xmax);
+  const AxisScale ay = ScaleAxis(ymin, ymax);
+  m_AxisWindow[k][0] = ax.min;
+  m_AxisWindow[k][1] = ax.max;
+  m_AxisWindow[k][2] = ay.min;
+  m_AxisWindow[k][3] = ay.max;
+  auto sx_of = [&](float x) { return to_px(MapToScreen(ScreenAxis::X, L, T, R, B, ax.min, ax.max, ay.min, ay.max, x, 0)); };
+  auto sy_of = [&](float y) { return to_px(MapToScreen(ScreenAxis::Y, L, T, R, B, ax.min, ax.max, ay.min, ay.max, 0, y)); };
+
+  // Where the axes stand: at the window's far end when all data are
+  // negative, at its near end when none are, else at zero.
+  const float tol = 0.001f * ax.p;
+  float xaxis = 0.0f, yaxis = 0.0f;
+  int sx = 1, sy = 1;
+  if (xmin < 0 && xmax < tol) {
+    xaxis = ax.max;
+    sx = -1;
+  } else if (xmin > -tol && xmax > 0) {
+    xaxis = ax.min;
+  }
+  if (ymin < 0 && ymax < tol) {
+    yaxis = ay.max;
+    sy = -1;
+  } else if (ymin > -tol && ymax > 0) {
+    yaxis = ay.min;
+  }
+
+  const CRgb axis_colour = kBlack;
+  auto axis_pen = [&] { dc.SetPen(axis_colour, 1); };
+  auto minor_pen = [&] { dc.SetPen(axis_colour, 0); };
+  axis_pen();
+
+  // Horizontal lines: the axis and the window's bottom and top edges.
+  const int hx1 = sx_of(ax.min) + 6 * sx, hx2 = sx_of(ax.max) + 6 * sx;
+  const int hy[3] = {sy_of(yaxis), sy_of(ay.min), sy_of(ay.max)};
+  for (int y : hy) dc.Line(hx1, y, hx2, y);
+
+  dc.SetFont(PlotFont::Title);
+  dc.SetTextAlign(TextAlign::CentreBaseline);
+  dc.Text(to_px((L + R) / 2), to_px(B + 45), xtitle);
+  if (n == 1) {
+    dc.SetFont(PlotFont::Vertical);
+    dc.Text(to_px(L - 40), to_px((T + B) / 2), def.GetVariableName(ycols[0]));
+  }
+
+  // x ticks at the three horizontal lines; labels at the axis only.
+  dc.SetFont(PlotFont::Label);
+  for (const AxisTick& t : ax.Ticks()) {
+    const int x = sx_of(t.value);
+    for (int line = 0; line < 3; ++line) {
+      const int y = hy[line];
+      if (!t.major) {
+        minor_pen();
+        dc.Line(x, y + 3, x, y - 3);
+        continue;
+      }
+      axis_pen();
+      dc.Line(x, y + 6, x, y - 6);
+      if (line != 0) continue;
+      const int label_y = y + 18 * sy + 3 * (sy + 1);
+      dc.Text(x, label_y, t.label);
+      if (t.v == 5 * ax.n && ax.ShowsExponent()) {
+        dc.Text(x + 23, label_y, "x10");
+        dc.SetFont(PlotFont::Exponent);
+        dc.Text(x + 31, label_y - 12, format("%d", ax.Exponent()));
+        dc.SetFont(PlotFont::Label);
+      }
+    }
+  }
+
+  // Vertical lines: the axis and the window's left and right edges.
+  axis_pen();
+  const int vy1 = sy_of(ay.min) - 6 * sy, vy2 = sy_of(ay.max) - 6 * sy;
+  const int vx[3] = {sx_of(xaxis), sx_of(ax.min), sx_of(ax.max)};
+  for (int x : vx) dc.Line(x, vy1, x, vy2);
+
+  for (const AxisTick& t : ay.Ticks()) {
+    const int y = sy_of(t.value);
+    for (int line = 0; line < 3; ++line) {
+      const int x = vx[line];
+      if (!t.major) {
+        minor_pen();
+        dc.Line(x - 3, y, x + 3, y);
+        continue;
+      }
+      axis_pen();
+      dc.Line(x - 6, y, x + 6, y);
+      if (line != 0) continue;
+      dc.Text(x - 24 * sx, y + 6, t.label);
+      if (t.v == 5 * ay.n && ay.ShowsExponent()) {
+        dc.Text(x - 24 * sx, y - 10, "x10");
+        dc.SetFont(PlotFont::Exponent);
+        dc.Text(x - 24 * sx + 8, y - 22, format("%d", ay.Exponent()));
+        dc.SetFont(PlotFont::Label);
+      }
+    }
+  }
+
+  // The series over the detail stages, the step into the current stage in
+  // heavy red. Rows outside the collected table are never read.
+  const int lo = std::max(detail_first - data.first_stage, row_lo);
+  const int hi = std::min(detail_stage - data.first_stage, row_hi);
+  const int mid = to_px((L + R) / 2);
+  for (int j = 0; j < n; ++j) {
+    const int c = ycols[static_cast<size_t>(j)];
+    const CRgb colour = kSeries[std::min(j, 4)];
+    dc.SetPen(colour, 2);
+    auto point = [&](int r, int& px, int& py) {
+      px = sx_of(cell(r, xcol));
+      py = sy_of(cell(r, c));
+    };
+    int x1, y1, x2, y2;
+    for (int r = lo; r + 1 <= hi; ++r) {
+      point(r, x1, y1);
+      point(r + 1, x2, y2);
+      dc.Line(x1, y1, x2, y2);
+    }
+    if (hi - 1 >= lo) {
+      dc.SetPen(kRed, 5);
+      point(hi - 1, x1, y1);
+      point(hi, x2, y2);
+      dc.Line(x1, y1, x2, y2);
+    }
+    if (n >= 2) {
+      const int y = to_px(B) + 80 + 20 * j;
+      dc.SetPen(colour, 2);
+      dc.Line(mid - 50, y, mid + 40, y);
+      dc.SetFont(PlotFont::Title);
+      dc.Text(mid + 55, to_px(B) + 84 + 20 * j, def.GetVariableName(c));
+    }
+  }
+  if (n >= 2) {
+    axis_pen();
+    const int top = to_px(B) + 65, bottom = to_px(B) + 75 + 20 * n;
+    dc.Line(mid - 70, top, mid + 70, top);
+    dc.Line(mid - 70, bottom, mid + 70, bottom);
+    dc.Line(mid - 70, top, mid - 70, bottom);
+    dc.Line(mid + 70, top, mid + 70, bottom);
+  }
+  dc.SetDefaultPen();
+}
+
+int CDetailDrawing::PlotAt(int mx, int my) const {
+  for (int k = 0; k < 3; ++k) {
+    const float x = static_cast<float>(mx), y = static_cast<float>(my);
+    if (x >= m_rcPlot[k][0] && x <= m_rcPlot[k][2] && y >= m_rcPlot[k][1] && y <= m_rcPlot[k][3]) return k + 1;
+  }
+  return 0;
+}
+
+bool CDetailDrawing::Readout(int mx, int my, CPlotCanvas& measure, CReadout& out) const {
+  const int k = PlotAt(mx, my);
+  if (k == 0) return false;
+  const float* a = m_rcPlot[k - 1];
+  const float* w = m_AxisWindow[k - 1];
+  const float X = (static_cast<float>(mx) - a[0]) * (w[1] - w[0]) / (a[2] - a[0]) + w[0];
+  const float Y = (static_cast<float>(my) - a[3]) * (w[3] - w[2]) / (a[1] - a[3]) + w[2];
+  char text[96];
+  std::snprintf(text, sizeof text, "X: %1.2f, Y: %1.2f", static_cast<double>(X), static_cast<double>(Y));
+  out.plot = k;
+  out.text = text;
+  int cx = 0, cy = 0;
+  measure.TextExtent(out.text, cx, cy);
+  out.box = CRectI{mx + 3, my - cy - 5, mx + cx + 13, my - 1};
+  out.text_x = mx + 8;
+  out.text_y = my - 3;
+  return true;
+}
+
+void CDetailDrawing::DrawReadout(CPlotCanvas& dc, const CReadout& r) {
+  dc.SetPen(CRgb{200, 200, 200}, 1);
+  dc.SetBrush(CRgb{255, 255, 238});
+  dc.RoundRect(r.box.left, r.box.top, r.box.right, r.box.bottom, 5, 5);
+  dc.SetFont(PlotFont::Default);
+  dc.SetTextAlign(TextAlign::LeftBottom);
+  dc.Text(r.text_x, r.text_y, r.text);
+  dc.SetDefaultPen();
+  dc.SetDefaultBrush();
+}
+
+std::string CDetailDrawing::ClipboardText(int k, const CPlotPanelData& data) {
+  // Plot One plots its two variables against each other; plots Two and
+  // Three a variable against the load stage.
+  const int c1 = k == 1 ? 1 : 0, c2 = k == 1 ? 2 : 1;
+  std::string text;
+  const int lo = std::max(data.definition.GetFirstRow(), 0);
+  const int hi = std::min(data.definition.GetRowCount(), static_cast<int>(data.rows.size()));
+  for (int r = lo; r < hi; ++r) {
+    char line[96];
+    const CPlotRow& row = data.rows[static_cast<size_t>(r)];
+    std::snprintf(line, sizeof line, "%f \t %f \n", static_cast<double>(row.GetValue(c1)),
+                  static_cast<double>(row.GetValue(c2)));
+    text += line;
+  }
+  return text;
+}

@@ -1,0 +1,136 @@
+// Load-stage history plots of the main view: three plot records (plots One,
+// Two and Three), the collected stage range, and the collection of the series
+// on worker threads.
+//
+// Each plot names up to five variables (result variable code, name, item)
+// and which columns it plots; a preset sets the first two. A collection pass
+// loads the stage files of the range one after another into the document's
+// one model and stores each variable's value per stage in the model's three
+// plot definitions and their rows (row of stage s = s - first stage). A
+// ready flag per plot hands a complete series to the user-interface thread.
+//
+// Threads: a pass holds StageLoadMutex() from its first stage load to its
+// last extraction, so passes never overlap and a pass started while another
+// runs waits for it; the user-interface thread takes the same lock (or keeps
+// away while a plot is not ready) before it loads a stage itself. A pass
+// works on copies of the plot definitions and rows and puts them into the
+// model under PlotTableMutex() when it ends; readers of the tables take that
+// lock. Workers touch no window: their messages and repaint requests go to
+// the host, which hands them to the user-interface thread. A stop request is
+// seen between stages; a stopped worker leaves its plot not ready.
+#pragma once
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "viewer/plots/value_extract.h"
+
+class CMesh3dData;
+
+struct PlotSlot {
+  PlotSlot() = default;
+  PlotSlot(const PlotSlot&) = delete;
+  PlotSlot& operator=(const PlotSlot&) = delete;
+
+  int nPreset = 9;  // 0-8 a preset, 9 none
+  int nVarCode[5] = {};
+  std::string strVarName[5];
+  int nItem[5] = {1, 1, 1, 1, 1};
+  int nInclude[6] = {};  // 0 the load-stage column, 1-5 the variables
+  int nVarFailed[5] = {};
+  std::atomic<unsigned char> bDataReady{0};
+};
+
+// The presets of the plot lists; the list index is the preset number.
+constexpr int kPresetNone = 9;
+constexpr int kPresetCount = 10;
+const char* PresetText(int preset);
+
+// What the plots ask of the windows. Both may be called from any thread.
+class CHistoryPlotHost {
+ public:
+  virtual ~CHistoryPlotHost() = default;
+  // A modal message box; from a worker it is shown by the user-interface
+  // thread and the worker goes on.
+  virtual void PostMessageBox(const std::string& text) = 0;
+  // Repaints the linked detail view, when there is one.
+  virtual void PostDetailRepaint() = 0;
+};
+
+// Held by a collection pass from its first stage load to its last extraction.
+std::mutex& StageLoadMutex();
+// Held while the model's plot definitions and rows are written or read.
+std::mutex& PlotTableMutex();
+
+// The model's first stage number and number of load stages (the frame
+// edition counts its stage files).
+int ModelFirstStage(const CMesh3dData& m);
+int ModelStageCount(const CMesh3dData& m);
+
+class CHistoryPlots : public CValueExtraction {
+ public:
+  CHistoryPlots();
+  // Stops and joins the workers. An owner that is also the host must call
+  // StopWorkers() in its own destructor, before the host goes.
+  ~CHistoryPlots() override;
+  CHistoryPlots(const CHistoryPlots&) = delete;
+  CHistoryPlots& operator=(const CHistoryPlots&) = delete;
+
+  void SetPlotHost(CHistoryPlotHost* host) { m_pHost = host; }
+  CMesh3dData* GetModel() const;
+
+  // The first update of the view: the initial plot records and the whole
+  // stage range of the model.
+  void InitPlotRecords();
+  // Applies each plot's preset to its codes, names and include flags.
+  void ApplyPlotPresets();
+  // Resets a bound outside the model's stages, with a message.
+  void ValidateStageRange();
+
+  // The Plots command without its windows: presets, stopped workers, plot
+  // definition 1, the validated (and for a large model limited) range, and
+  // the last stage of the range loaded. StartHistoryWorkers then marks the
+  // none plots ready and starts a worker for each other plot.
+  void PrepareHistoryPlot();
+  void StartHistoryWorkers();
+  // A plot list's choice: presets applied, one worker for plot k (1-3).
+  void RestartHistoryPlot(int k);
+  // Asks every running worker to stop and waits for them.
+  void StopWorkers();
+
+  // One pass over the three plots: 0 done, 1 stopped.
+  int CollectStageSeries();
+  // The worker's work for plot k (1-3) on the calling thread: a pass, the
+  // checks of plot k, its ready flag and a repaint. Returns 0; 1 when no plot
+  // number is given (k = 0).
+  int GenerateHistoryPlotData(int k);
+
+  bool AllPlotsReady() const;
+  bool PlotReady(int k) const { return k >= 1 && k <= 3 && m_PlotSlot[k - 1].bDataReady.load() != 0; }
+  // A worker of this view is running or waiting to run.
+  bool IsCollecting() const { return m_nRunning.load() > 0; }
+  // Loads stage number n into the model (the frame edition's stage step).
+  void LoadStage(int n);
+
+  PlotSlot m_PlotSlot[3];
+  int m_nPlotFirstStage = 1;
+  int m_nPlotLastStage = 0;
+  int m_nDetailFirstStage = 1;
+  int m_nDetailStage = 1;
+  int m_nStageWindow = -1;
+  unsigned char m_bLimitStageRange = 1;
+  int m_nPlotXAxis = 0;
+  unsigned char m_bShowPlotMemoryWarning = 1;
+
+ protected:
+  void ReportExtractionMessage(const std::string& text) override;
+  void Post(const std::string& text);
+  void StartWorker(int k);
+
+ private:
+  CHistoryPlotHost* m_pHost = nullptr;
+  std::thread m_pPlotThread[3];
+  std::atomic<bool> m_bStop{false};
+  std::atomic<int> m_nRunning{0};
+};
