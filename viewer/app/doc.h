@@ -69,6 +69,15 @@ class CMirvakDoc : public wxDocument {
   bool IsLoaded() const { return m_bLoaded; }
   double GetAspect() const { return m_dAspect; }
 
+  // The legends (overlay_link.cpp). ShowLegend opens the colour legend when
+  // none is open (the result commands call it after colouring);
+  // OnToggleLegend closes the open legends and opens those that were closed
+  // when there is something to show; ShowLoadCase hands the shown load kind
+  // and case to the mesh and opens the load-case legend.
+  void ShowLegend();
+  void OnToggleLegend();
+  void ShowLoadCase();
+
   // Modeless tool windows of this document (live windows only).
   winui::ToolWindowRef<wxDialog> m_pLegendDlg, m_pLoadcaseDlg, m_pVideoDlg, m_pViewOptions, m_pInfoLegend;
 
