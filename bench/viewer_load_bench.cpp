@@ -218,13 +218,20 @@ int main(int argc, char** argv) {
     if (c.empty() || !exists(ResolvePathNoCase(c[0]))) break;
     stage_files.push_back(ResolvePathNoCase(c[0]));
   }
+  // One read call per file into one buffer, as the viewer loads an image.
   size_t bytes = 0;
+  CTextScanner raw;
   auto t0 = Clock::now();
-  for (const std::string& f : stage_files) bytes += slurp(f).size();
+  for (const std::string& f : stage_files) {
+    raw.LoadFileImage(f);
+    bytes += raw.ImageSize();
+  }
   const double read_all = ms_since(t0);
   t0 = Clock::now();
-  const size_t one_stage_bytes = slurp(stage_files[1]).size();
+  raw.LoadFileImage(stage_files[1]);
+  const size_t one_stage_bytes = raw.ImageSize();
   const double read_one = ms_since(t0);
+  raw.ReleaseImage();
   const size_t echo_bytes = slurp(dir + "/TALL.S5E").size() + slurp(dir + "/TALLL.L5E").size();
   std::printf("stage files                   %9zu (%.1f MB, %.2f MB each)\n", stage_files.size(), bytes / 1048576.0,
               one_stage_bytes / 1048576.0);

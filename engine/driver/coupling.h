@@ -79,7 +79,7 @@ Coupling& CPL();
 // Closes the link and forgets everything (MAIN calls it at the start of a run).
 void reset_coupling();
 
-// Start-up step 14 of a coupled run, after the equation numbering: the
+// Start-up of a coupled run, after the equation numbering: the
 // communication mode, the link, the scheme and (scheme 2) the interface
 // equations. The second form takes NDOF, NDOFT and EQNUM from the driver's
 // geometry tables.

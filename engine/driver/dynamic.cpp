@@ -353,7 +353,7 @@ void modal_add(const Dyn& D, double c, const std::vector<double>& x, std::vector
 void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNODE, bool dynstage,
                 double RAYA0, double RAYA1) {
   const int nf = D.NDOF;
-  // 1. State shift.
+  // State shift.
   for (int n = 1; n <= NNODE; ++n)
     for (int d = 1; d <= 3; ++d) {
       const int e = EQNUM(3 * (n - 1) + d);
@@ -367,7 +367,7 @@ void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNOD
       D.VELEQ[z(e)] = v;
       D.DSPEQ[z(e)] = u;
     }
-  // 2. Clear the matrix and loads of the step.
+  // Clear the matrix and loads of the step.
   std::fill(D.KDDIAG.begin(), D.KDDIAG.end(), 0.0);
   std::fill(D.FDYN.begin(), D.FDYN.end(), 0.0);
   std::fill(D.FDAMP.begin(), D.FDAMP.end(), 0.0);
@@ -378,7 +378,7 @@ void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNOD
   const double gh = D.GAMMA * D.THETADT;
   const bool rayleigh = D.DAMPFLAG && D.DAMPOPT == 1;
   const bool modal = D.DAMPFLAG && D.DAMPOPT == 2;
-  // 3.1 Mass-and-damping matrix.
+  // Mass-and-damping matrix.
   for (int j = 1; j <= D.NMASS; ++j) {
     const int e = D.MASSORD[z(j)];
     const double m = D.EQMASS[z(e)];
@@ -401,7 +401,7 @@ void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNOD
     D.KDMODAL = gh;
   }
 
-  // 3.2 History load: FDYN = KDYN r / BETA.
+  // History load: FDYN = KDYN r / BETA.
   std::vector<double>& r = D.RWORK;
   for (int i = 1; i <= nf; ++i)
     r[z(i)] = 0.5 * D.ACCEQ[z(i)] + D.VELEQ[z(i)] / D.THETADT + D.DSPEQ[z(i)] / (D.THETADT * D.THETADT);
@@ -410,7 +410,7 @@ void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNOD
   if (D.KDMODAL != 0.0) modal_add(D, D.KDMODAL, r, D.FDYN);
   for (int i = 1; i <= nf; ++i) D.FDYN[z(i)] *= 1.0 / D.BETA;
 
-  // 3.3 Damping load: FDAMP = C (a h + v).
+  // Damping load: FDAMP = C (a h + v).
   if (D.DAMPFLAG) {
     std::vector<double>& sv = D.SWORK;
     for (int i = 1; i <= nf; ++i) sv[z(i)] = D.ACCEQ[z(i)] * D.THETADT + D.VELEQ[z(i)];
@@ -421,7 +421,7 @@ void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNOD
       modal_add(D, 1.0, sv, D.FDAMP);
     }
   }
-  // 3.4 Inertia of the previous acceleration and the damping load.
+  // Inertia of the previous acceleration and the damping load.
   for (int j = 1; j <= nf; ++j)
     D.FDYN[z(j)] = D.FDYN[z(j)] - D.FDAMP[z(j)] - 1e-6 * D.EQMASS[z(j)] * D.ACCEQ[z(j)];
 }
@@ -461,7 +461,8 @@ void stiffness_room(Dyn& D, int nnz) {
   if (D.KSROW.size() < static_cast<size_t>(D.NDOF) + 2) D.KSROW.resize(static_cast<size_t>(D.NDOF) + 2);
 }
 
-// Step 1 of phase 3: KSTIF = the compressed rows val, col, rowptr.
+// First part of the effective stiffness: KSTIF = the compressed rows val,
+// col, rowptr.
 void keep_stiffness(Dyn& D, const double* val, const int* col, const int* rowptr) {
   const int nf = D.NDOF;
   const int nnz = nf > 0 ? rowptr[nf + 1] - 1 : 0;
@@ -497,14 +498,14 @@ void scaled_kdyn(const Dyn& D, double s, Add add) {
 
 void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, int* rowptr, int cap) {
   const int nf = D.NDOF;
-  // 1. Copy of the stiffness.
+  // Copy of the stiffness.
   keep_stiffness(D, val, col, rowptr);
   if (!dynstage || nf < 1) return;
 
-  // 2.1 History load.
+  // History load.
   for (int i = 1; i <= nf; ++i) FEXT[i] += D.FDYN[z(i)];
 
-  // 2.2 Triplets of s x KDYN (upper triangle).
+  // Triplets of s x KDYN (upper triangle).
   const double s = 1.0 / (D.THETADT * D.THETADT * D.BETA);
   int need = D.NMASS;
   if (D.KDSTIF != 0.0) need += D.KDNNZ;
@@ -525,7 +526,7 @@ void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, in
   };
   scaled_kdyn(D, s, add);
 
-  // 2.3 Matrix A in compressed rows.
+  // Matrix A in compressed rows.
   const int job1 = 1, job3 = 3, withv = 1;
   TRIP2CSR(nf, nt, job1, D.TRIVAL.data(), D.TRICOL.data(), D.TRIROW.data(), D.IWORK1.data());
   CSRCLEAN(job3, withv, nf, D.TRIVAL.data(), D.TRICOL.data(), D.TRIROW.data(), D.IWORK1.data(),
@@ -547,7 +548,7 @@ void DYNEFFDENSE(Dyn& D, bool dynstage, double* FEXT, double* SK) {
   const int nf = D.NDOF;
   const size_t ld = static_cast<size_t>(D.NDOFT);
   auto sk = [&](int i, int j) -> double& { return SK[static_cast<size_t>(j - 1) * ld + static_cast<size_t>(i - 1)]; };
-  // 1. KSTIF: the upper triangle of the free-free block, row by row.
+  // KSTIF: the upper triangle of the free-free block, row by row.
   int nnz = 0;
   for (int i = 1; i <= nf; ++i)
     for (int j = i; j <= nf; ++j) nnz += sk(i, j) != 0.0 ? 1 : 0;
@@ -567,7 +568,7 @@ void DYNEFFDENSE(Dyn& D, bool dynstage, double* FEXT, double* SK) {
   D.KSNNZ = nnz;
   if (!dynstage || nf < 1) return;
 
-  // 2. The history load and s x KDYN on the free-free block (both triangles).
+  // The history load and s x KDYN on the free-free block (both triangles).
   for (int i = 1; i <= nf; ++i) FEXT[i] += D.FDYN[z(i)];
   const double s = 1.0 / (D.THETADT * D.THETADT * D.BETA);
   scaled_kdyn(D, s, [&](int i, int j, double v) {
@@ -578,7 +579,7 @@ void DYNEFFDENSE(Dyn& D, bool dynstage, double* FEXT, double* SK) {
 
 void DYNEFFCOND(Dyn& D, bool dynstage, double* FEXT, Condensed& C) {
   const int nf = D.NDOF;
-  // 1. KSTIF: the compressed rows of the full free-free matrix.
+  // KSTIF: the compressed rows of the full free-free matrix.
   C.rows();
   if (nf > 0)
     keep_stiffness(D, C.Ka().data(), C.Kja().data(), C.Kia().data());
@@ -586,7 +587,7 @@ void DYNEFFCOND(Dyn& D, bool dynstage, double* FEXT, Condensed& C) {
     D.KSNNZ = 0;
   if (!dynstage || nf < 1) return;
 
-  // 2. The history load, and each term of s x KDYN where the assembly puts
+  // The history load, and each term of s x KDYN where the assembly puts
   // a member term of the same pair of equations.
   for (int i = 1; i <= nf; ++i) FEXT[i] += D.FDYN[z(i)];
   const double s = 1.0 / (D.THETADT * D.THETADT * D.BETA);
@@ -640,8 +641,8 @@ std::unique_ptr<Dyn>& dyn_holder() {
 
 bool dynamic_stage(int n) { return n != 1 || STG().eigen_done == 1; }
 
-// Phase 5 on the stiffness of the latest phase 3, with the eigen results
-// file.
+// The eigen analysis on the stiffness of the latest effective-stiffness
+// pass, with the eigen results file.
 void eigen_analysis() {
   Model& M = MDL();
   State& S = STATE();
@@ -670,8 +671,8 @@ void eigen_analysis() {
   WRITEE5E(e);
 }
 
-// Phase 3 on the run's work arrays, or on the coupling's matrices in a
-// coupled run.
+// Effective stiffness and load on the run's work arrays, or on the
+// coupling's matrices in a coupled run.
 void effective(bool dynstage) {
   Solution& W = SOL();
   Coupling& c = CPL();
@@ -706,7 +707,7 @@ int DYNAMIC_SETUP(int restart) {
   const bool condensed = c.active && c.ISCHEME == 2;
   for (int k = 1; k <= G.NDOFT; ++k) eqmap(k) = condensed ? c.cond.IMAP[static_cast<size_t>(k)] : G.EQNUM(k);
 
-  // Phase 1.
+  // Set-up.
   DynSetupIn in;
   in.TIMEINT = M.TIMEINT;
   in.DTIME = STG().DTIME;
@@ -762,10 +763,10 @@ void DYNAMIC_STAGE_START(int n) {
   const StageRun& R = STG();
   const bool dyn = dynamic_stage(n);
 
-  // Steps 1 to 3.
+  // Kinematic state shift, matrix and history load of the step.
   DYNHISTORY(D, S.DYNSTATE, D.EQMAP, M.NNODE, dyn, S.RAYA0, S.RAYA1);
 
-  // 4. Ground motion.
+  // Ground motion.
   if (!(M.IANMODE == 3 && L.GACCFLAG == 0)) {
     std::vector<GaccCase> cases;
     if (M.IANMODE == 3)
@@ -782,7 +783,7 @@ void DYNAMIC_STAGE_START(int n) {
     DYNGROUND(D, S.GACC);
   }
 
-  // 5. Constant nodal accelerations (m/s2 x 1000 x 1e-6 kg: kN).
+  // Constant nodal accelerations (m/s2 x 1000 x 1e-6 kg: kN).
   if (L.ACONFLAG == 1)
     for (int nd = 1; nd <= M.NNODE; ++nd) {
       const double a[3] = {0.0, L.ACONX(nd), L.ACONY(nd)};
@@ -794,7 +795,7 @@ void DYNAMIC_STAGE_START(int n) {
       }
     }
 
-  // 6. Impulse forces: the direction of the last case that loads the node.
+  // Impulse forces: the direction of the last case that loads the node.
   if (L.IMPFLAG == 1)
     for (int nd = 1; nd <= M.NNODE; ++nd) {
       double Sxy[3] = {0.0, 0.0, 0.0};

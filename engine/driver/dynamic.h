@@ -132,7 +132,7 @@ void integration_constants(int TIMEINT, double& BETA, double& GAMMA, double& THE
 // but 1 and 3), so that the time step must stay below DTCRIT.
 bool needs_stability_check(int TIMEINT);
 
-// Phase 1 of DYNAMIC: allocates and clears D, sets the integration constants
+// Set-up of the dynamic analysis: allocates and clears D, sets the integration constants
 // and THETADT (a zero THETADT stops the run with the time-increment error),
 // clears XI1 and XI2 when there is no structural damping, builds EQMASS,
 // DOFMASS, NMASS, MASSORD and MASSDIR, and sets the current velocities of
@@ -156,7 +156,7 @@ void rayleigh(double w1, double w2, double xi1, double xi2, double& a0, double& 
 // Dense copy of the stiffness KSTIF over the free equations.
 DMat dense_stiffness(const Dyn& D);
 
-// Phase 5 of DYNAMIC, up to the eigen results: condenses the massless
+// Eigen analysis, up to the eigen results: condenses the massless
 // equations out of the stiffness K (dense, free equations), solves the
 // mass-normalised eigen problem with EIGSYM, and sets DTCRIT, the damping
 // (RAYA0 and RAYA1, or CMODAL) and DAMPFLAG. With one mass equation MODE2
@@ -168,14 +168,14 @@ DMat dense_stiffness(const Dyn& D);
 void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, double& RAYA0,
               double& RAYA1, double& DTCRIT, EigenOut& out);
 
-// Phase 2 of DYNAMIC, steps 1 to 3: moves the current kinematic state of
+// Start of a time step: moves the current kinematic state of
 // every node to the previous one (and to ACCEQ, VELEQ, DSPEQ in equation
 // order), clears FDYN and FDAMP and, in a dynamic stage, forms the
 // mass-and-damping matrix KDYN of the step and the history load FDYN.
 void DYNHISTORY(Dyn& D, DynStateTab& DS, const Tab1<int, MAXEQ>& EQNUM, int NNODE, bool dynstage,
                 double RAYA0, double RAYA1);
 
-// Phase 2, step 4.5: the inertia force of the ground acceleration GACC
+// Ground motion of a time step: the inertia force of the ground acceleration GACC
 // (mm/s2, X and Y) on every mass equation, weighted with THETA against that
 // of the previous step.
 void DYNGROUND(Dyn& D, const Tab1<double, 2>& GACC);
@@ -185,26 +185,29 @@ void DYNGROUND(Dyn& D, const Tab1<double, 2>& GACC);
 // than 1e-9 s gives its left value.
 double IMPVALUE(double t, const double* T, const double* F);
 
-// Phase 3 of DYNAMIC on the main program's compressed rows (one-based
+// Effective stiffness and load of a time step, on the main program's
+// compressed rows (one-based
 // values, columns and NDOF + 1 row pointers, capacity cap): copies the
 // stiffness into KSTIF and, in a dynamic stage, adds FDYN to FEXT (one-based,
 // equation order) and 1 / (BETA THETADT^2) x KDYN to the stiffness. A failed
 // matrix sum stops the run at once.
 void DYNEFFECTIVE(Dyn& D, bool dynstage, double* FEXT, double* val, int* col, int* rowptr, int cap);
 
-// Phase 3 of a coupled run in the full-stiffness scheme, on the dense
+// Effective stiffness and load of a coupled run in the full-stiffness
+// scheme, on the dense
 // global stiffness SK (NDOFT x NDOFT by columns, equation order): copies its
 // free-free block into KSTIF and, in a dynamic stage, adds FDYN to FEXT and
 // 1 / (BETA THETADT^2) x KDYN to the free-free block.
 void DYNEFFDENSE(Dyn& D, bool dynstage, double* FEXT, double* SK);
-// Phase 3 of a coupled run in the condensed scheme, on its assembly in the
+// Effective stiffness and load of a coupled run in the condensed scheme,
+// on its assembly in the
 // coupled numbering (FEXT renumbered too): KSTIF from the compressed rows of
 // the full free-free matrix, then, in a dynamic stage, FDYN into FEXT and
 // each term of 1 / (BETA THETADT^2) x KDYN into the coupled matrices (the
 // interior triplets, the coupling block or the interface block).
 void DYNEFFCOND(Dyn& D, bool dynstage, double* FEXT, Condensed& C);
 
-// Phase 4 of DYNAMIC: the displacements DISP (one-based, equation order)
+// Kinematics of a time step: the displacements DISP (one-based, equation order)
 // become the current ones of every node; in a dynamic stage the
 // accelerations and velocities follow by the rules of TIMEINT, and with
 // Wilson's theta (3) the displacement at t + dt replaces the solved one in
@@ -220,13 +223,14 @@ Dyn& DYN();
 void reset_dynamic();
 
 // Start-up of a dynamic run (analysis modes 3 and 4), after the work arrays
-// and the stage stepping: phase 1 and, on a restart, the eigen analysis on
+// and the stage stepping: the set-up and, on a restart, the eigen analysis on
 // the stiffness of the seed state. Returns the eigen-done flag.
 int DYNAMIC_SETUP(int restart);
-// Phase 3 inside an iteration, after the stiffness is in compressed rows
+// Effective stiffness and load inside an iteration, after the stiffness is
+// in compressed rows
 // (stand-alone) or assembled into the coupling's matrices (coupled run).
 void DYNAMIC_EFFECTIVE();
-// Phase 4 right after the solve, DISP still in equation order (in a coupled
+// Kinematics right after the solve, DISP still in equation order (in a coupled
 // run the exchange has returned it to the standard numbering).
 void DYNAMIC_KINEMATIC();
 

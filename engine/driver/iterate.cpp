@@ -56,7 +56,7 @@ double strain_factor(double e, double aux2) {
 
 double clamp(double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
-// Steps 1 to 6: relaxation, blending, correction end loads.
+// Head of an iteration: relaxation, stiffness blending, correction end loads.
 void corrections(int iter) {
   const Model& M = MDL();
   Model& Mw = MDL();
@@ -68,7 +68,7 @@ void corrections(int iter) {
   for (int m = 1; m <= M.NMEMB; ++m) {
     const int et = M.METYPE(m);
     const bool deep = et == 8;
-    // 1. Relaxation factors.
+    // Relaxation factors.
     if (M.AVGFAC >= 0.01) {
       S.MEMRLXN(m) = S.MEMRLXM(m) = S.MEMRLXV(m) = M.AVGFAC;
     } else {
@@ -86,7 +86,7 @@ void corrections(int iter) {
       S.MEMSGNM(m) = sM;
       S.MEMSGNV(m) = sV;
     }
-    // 2. Stiffness blending.
+    // Stiffness blending.
     Mw.MEMIEFF(m) = w * M.MEMIEFF(m) + (1.0 - w) * S.MEMIPREV(m);
     if ((et == 3 || et == 4 || et == 6 || et == 7) && W.MEMINACT(m) == 0)
       Mw.MEMAEFF(m) = M.MEMAREA0(m);
@@ -94,7 +94,7 @@ void corrections(int iter) {
       Mw.MEMAEFF(m) = w * M.MEMAEFF(m) + (1.0 - w) * S.MEMAPREV(m);
     S.MEMIPREV(m) = M.MEMIEFF(m);
     S.MEMAPREV(m) = M.MEMAEFF(m);
-    // 3. Correction end loads of the free strain and curvature.
+    // Correction end loads of the free strain and curvature.
     const double Ec = M.MEMEC(m);
     const double n1 = W.MEMEPSF(m) * M.MEMAEFF(m) * Ec * 0.001;
     const double m1 = W.MEMKAPF(m) * M.MEMIEFF(m) * Ec * 0.001;
@@ -104,14 +104,14 @@ void corrections(int iter) {
     W.MEMCLOAD(N2, m) = -n1;
     W.MEMCLOAD(V2, m) = 0.0;
     W.MEMCLOAD(M2, m) = -m1;
-    // 4. Shear strain.
+    // Shear strain.
     if (M.ISHEAR >= 2 && M.ISHEAR <= 4) {
       if (W.MEMINACT(m) == 1) S.MEMFPAIR(5, m) = 0.0;
       const double Vu = S.MEMFPAIR(5, m);
       const double nu = M.MTCONC(M.MEMTYPE(m)).MU;
       W.MEMGAMMA(m) += S.MEMRLXV(m) * 1.15 * (2.0 + 2.0 * nu) * Vu / (M.MEMAEFF(m) * Ec * 0.001);
     }
-    // 5. Unbalance corrections.
+    // Unbalance corrections.
     if (M.IANTYPE < 2) {
       if (W.MEMINACT(m) == 1) S.MEMCORN(m) = 0.0;
       double dN = 0.0, dM = 0.0;
@@ -136,7 +136,7 @@ void corrections(int iter) {
         W.MEMCLOAD(M2, m) += W.MEMDOWEL(m);
       }
     }
-    // 6. Shear corrections.
+    // Shear corrections.
     if (M.ISHEAR != 0) {
       const double L = chord ? S.MEMLEN0(m) : G.MEMLEN(m);
       S.MEMCORVP(m) = S.MEMCORV(m);
@@ -153,7 +153,7 @@ void corrections(int iter) {
   }
 }
 
-// Step 7: the load vector in equation order and the prescribed displacements.
+// The load vector in equation order and the prescribed displacements.
 void loads() {
   const StageRun& R = STG();
   const Model& M = MDL();
@@ -185,7 +185,7 @@ void loads() {
     if (M.RESTR((k - 1) % 3 + 1, (k - 1) / 3 + 1) != 0) S.DISP(ndof + ++j) = R.PRESDISP(k);
 }
 
-// Steps 10 and 11: member end forces and the current geometry.
+// After the solve: member end forces and the current geometry.
 void end_forces() {
   const StageRun& R = STG();
   const Model& M = MDL();
@@ -318,8 +318,8 @@ void ITERATE(int n) {
     const long long t1 = os::clock_count();
     R.TCALC += t1 - t0;
 
-    // 8. Stiffness. Coupled runs: COUPLEBEGIN / COUPLEADD take the place of
-    // the triplets here, and COUPLEXCH that of the sparse solve in step 9.
+    // Stiffness. Coupled runs: COUPLEBEGIN / COUPLEADD take the place of
+    // the triplets here, and COUPLEXCH that of the sparse solve below.
     ASSEMBLE(0);
     TOCSR();
     // Dynamic analyses: the effective stiffness and load of the time step
@@ -328,20 +328,20 @@ void ITERATE(int n) {
     const long long t2 = os::clock_count();
     R.TSTIFF += t2 - t1;
 
-    // 9. Solve (a coupled run exchanges with the coordinator instead).
+    // Solve (a coupled run exchanges with the coordinator instead).
     SOLVE();
     CHECKFINITE(ResultSet::displacements);
 
     end_forces();
     CHECKFINITE(ResultSet::end_forces);
 
-    // 12. Section update (the section analyses account their own time).
+    // Section update (the section analyses account their own time).
     MEMUPDATE();
     CHECKFINITE(ResultSet::section);
     if (iter == W.ITMARK) W.ITMARK = iter + 20;
     const long long t4 = os::clock_count();
 
-    // 13. Convergence factor.
+    // Convergence factor.
     double f = CONVFACTOR();
     if (f > 99.9999) f = 99.99999;
     if (iter <= 2) f = 99.99999;

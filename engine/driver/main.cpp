@@ -77,41 +77,41 @@ void MAIN() {
   rc.deep = READSTRUCT();
   READAUX();
 
-  // 5. Geometry and masses.
+  // Geometry and masses.
   GEOMASS();
 
-  // 6. Load-case run-time state.
+  // Load-case run-time state.
   RESETLOADSTATE();
-  // 7. State start values.
+  // State start values.
   INITSTATE();
-  // 8. Seed file: restores the saved state of an earlier run.
+  // Seed file: restores the saved state of an earlier run.
   rc.restart = READSEED(STG().TIME, SOL().MEMINACT);
-  // 9. Load files of the active load cases.
+  // Load files of the active load cases.
   READLOAD();
-  // 10. Joint zones; 11. the deep-member file.
+  // Joint zones and the deep-member file.
   if (M.IJOINT == 1) JOINTZONE(LDS().LCGRAV);
   if (rc.deep == 1) READDPBM(M.ELTYPE);
-  // 12. Expanded echoes of the structure and the load cases.
+  // Expanded echoes of the structure and the load cases.
   WRITEEXP();
 
-  // 13. Number the equations: after READLOAD and JOINTZONE,
+  // Number the equations: after READLOAD and JOINTZONE,
   // which may change RESTR; keep this call behind them.
   EQNUMBER();
 
-  // 14. Work arrays of the stand-alone solve; a coupled run sets up its link
+  // Work arrays of the stand-alone solve; a coupled run sets up its link
   // and the matrices of its scheme instead.
   if (M.MODELFMT == 1)
     ALLOCWORK();
   else
     COUPLESETUP();
 
-  // 15. Stage stepping values.
+  // Stage stepping values.
   STAGESTEP(rc.restart);
 
-  // 16. Dynamic set-up (and, on a restart, the eigen analysis).
+  // Dynamic set-up (and, on a restart, the eigen analysis).
   if (M.IANMODE == 3 || M.IANMODE == 4) rc.eigen_done = DYNAMIC_SETUP(rc.restart);
 
-  // 17.-18. End of the set-up (the input time is taken at the start of the
+  // End of the set-up (the input time is taken at the start of the
   // stage loop), the load stages and the run summary.
   rc.restart = 0;
   STAGELOOP(rc.clock0, rc.rate, rc.eigen_done);

@@ -19,13 +19,13 @@ namespace {
 
 int restr(int k) { return MDL().RESTR((k - 1) % 3 + 1, (k - 1) / 3 + 1); }
 
-// Steps 7 and 8: DISP and SUPREAC from equation to nodal order.
+// DISP and SUPREAC from equation to nodal order.
 void to_nodal_order() {
   const Geometry& G = GEO();
   State& S = STATE();
   const int ndof = G.NDOF, ndoft = G.NDOFT;
   double* disp = S.DISP.data();
-  // 7. DISP to nodal order, from the last degree of freedom down.
+  // DISP to nodal order, from the last degree of freedom down.
   int e = ndof + 1;
   for (int k = ndoft; k >= 1; --k) {
     if (restr(k) == 1) {
@@ -35,7 +35,7 @@ void to_nodal_order() {
       disp[k] = disp[e];
     }
   }
-  // 8. SUPREAC to nodal order, upwards.
+  // SUPREAC to nodal order, upwards.
   e = ndof;
   for (int k = 1; k <= ndoft; ++k) {
     if (restr(k) == 0) {
@@ -92,7 +92,7 @@ int SPSOLVE(double* rhs, double* x) {
 
 namespace {
 
-// Steps 1 to 5: the stand-alone solve and the reactions in equation order.
+// The stand-alone solve and the reactions in equation order.
 void solve_free() {
   Solution& W = SOL();
   const Geometry& G = GEO();
@@ -102,14 +102,14 @@ void solve_free() {
   double* disp = S.DISP.data();  // disp[k] is entry k
   const double one = 1.0, zero = 0.0;
 
-  // 1. Loads of the prescribed displacements.
+  // Loads of the prescribed displacements.
   if (nsupr > 0) {
     for (int s = 1; s <= nsupr; ++s) W.PRESW[static_cast<size_t>(s - 1)] = disp[ndof + s];
     MKL_INT m = ndoft, ncol = 1, k = nsupr, lda = W.LDKR, ldb = nsupr, ldc = ndoft;
     dgemm("N", "N", &m, &ncol, &k, &one, W.KR.data(), &lda, W.PRESW.data(), &ldb, &zero,
           W.FINT.data() + 1, &ldc);
   }
-  // 2. Right-hand side.
+  // Right-hand side.
   for (int i = 1; i <= ndof; ++i) W.RHS[static_cast<size_t>(i - 1)] = W.FEXT(i) - W.FINT(i);
 
   // 3., 4. Sparse solve.
@@ -118,7 +118,7 @@ void solve_free() {
     fatal({"*ERROR* MKL PARDISO FAILED, EFLAG = " + std::to_string(error),
            "*ERROR* STIFFNESS MATRIX IS NOT POSITIVE DEFINITE.", "        EXECUTION IS TERMINATED.*"});
 
-  // 5. Reactions: stiffness force at the restrained equations less the load
+  // Reactions: stiffness force at the restrained equations less the load
   // applied there.
   for (int k = 1; k <= ndoft; ++k) S.SUPREAC(k) = 0.0;
   if (nsupr > 0) {
@@ -134,7 +134,8 @@ void solve_free() {
 
 void SOLVE() {
   if (CPL().active) {
-    // The coordinator's displacements take the place of steps 1 to 5.
+    // The coordinator's displacements take the place of the solve and the
+    // reactions.
     State& S = STATE();
     Solution& W = SOL();
     COUPLEXCH({W.FEXT.data(), W.FINT.data(), S.DISP.data(), S.SUPREAC.data()});
@@ -142,7 +143,7 @@ void SOLVE() {
     solve_free();
   }
 
-  // 6. Accelerations and velocities of the time step (analysis modes 3 and 4).
+  // Accelerations and velocities of the time step (analysis modes 3 and 4).
   if (MDL().IANMODE == 3 || MDL().IANMODE == 4) DYNAMIC_KINEMATIC();
 
   to_nodal_order();

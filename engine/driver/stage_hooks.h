@@ -1,8 +1,9 @@
 // The work of a load stage that the stage loop hands to the section
 // analysis, the solution, the dynamic analysis, the failure reports, the
 // result writers and the coupling. Each function is called at its place in
-// the stage; the bodies in stage_hooks.cpp are empty until that work is
-// built, and are then replaced where they stand.
+// the stage; each is defined with its work in the driver, and those whose
+// work lives in a lower layer are adapters in stage_hooks.cpp that gather
+// the work's arguments from the run's tables.
 #pragma once
 
 namespace kx {

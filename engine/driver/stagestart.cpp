@@ -58,7 +58,7 @@ void STAGE_START_SECTIONS(int n) {
   for (int m = 1; m <= M.NMEMB; ++m) {
     const int t = M.MEMTYPE(m);
     const int nsl = M.NSLAY(t), ncl = M.NCLAY(t);
-    // 1. Free strain of every bar: its thermal strain less its prestrain.
+    // Free strain of every bar: its thermal strain less its prestrain.
     for (int k = 1; k <= nsl; ++k) {
       BarState& B = BAR(m, k);
       double f = -0.001 * M.REBARTAB(k, t).Dep;
@@ -71,12 +71,12 @@ void STAGE_START_SECTIONS(int n) {
       }
       B.free = f;
     }
-    // 2. The layered analysis carries the free strains in its own section
+    // The layered analysis carries the free strains in its own section
     // analyses.
     if (M.IANTYPE == 1) {
       W.MEMEPSF(m) = W.MEMKAPF(m) = 0.0;
     } else {
-      // 3. Free strain and curvature, or those of an identical preceding
+      // Free strain and curvature, or those of an identical preceding
       // member: same type, same concrete prestrain (a different prestrain
       // is a different load), the same temperatures.
       bool reuse = m > 1 && M.MEMTYPE(m - 1) == t && R.MEMPRESTR(m) == R.MEMPRESTR(m - 1);

@@ -38,11 +38,11 @@ void BUILDLINKS() {
   M.LINKNODES.fill(0);
   M.LINKTAG.fill(0);
 
-  // 1. Link members in member order (at most NMEMB <= 2000 of them).
+  // Link members in member order (at most NMEMB <= 2000 of them).
   for (int m = 1; m <= M.NMEMB; ++m)
     if (is_link_member(M, m)) M.LINKMEM(++M.NLINKM) = m;
 
-  // 2. Ordinary members touching a link member, with the touching end.
+  // Ordinary members touching a link member, with the touching end.
   for (int m = 1; m <= M.NMEMB; ++m) {
     if (is_link_member(M, m)) continue;
     for (int q = 1; q <= M.NLINKM; ++q) {
@@ -57,7 +57,7 @@ void BUILDLINKS() {
     }
   }
 
-  // 3. The chains from every touching end; one chain may be stored several
+  // The chains from every touching end; one chain may be stored several
   // times, once per touching end.
   for (int q = 1; q <= M.NLINKADJ; ++q) {
     int m = M.LINKADJ(q);
@@ -68,7 +68,7 @@ void BUILDLINKS() {
 
 void LINKCHAIN(int S, int W) {
   Model& M = MDL();
-  // 1. Work list.
+  // Work list.
   int list[MAXCHAIN + 1] = {0};
   int n = 1;
   list[1] = S;
@@ -82,7 +82,7 @@ void LINKCHAIN(int S, int W) {
     list[++n] = node;
   };
 
-  // 2. and 3. Walk forward from S, then backward from S again.
+  // Walk forward from S, then backward from S again.
   for (int pass = 0; pass < 2; ++pass) {
     int current = S;
     bool grew = true;
@@ -107,7 +107,7 @@ void LINKCHAIN(int S, int W) {
     }
   }
 
-  // 4. Order: vertical chains top node first, horizontal chains left node
+  // Order: vertical chains top node first, horizontal chains left node
   // first; coordinates compared exactly.
   for (int i = 1; i <= n - 1; ++i)
     for (int j = i + 1; j <= n; ++j) {
@@ -122,7 +122,7 @@ void LINKCHAIN(int S, int W) {
       }
     }
 
-  // 5. Append the chain (capacity checked before storing).
+  // Append the chain (capacity checked before storing).
   if (M.NLINKN + n > MAXLINK)
     chain_capacity("MORE THAN " + std::to_string(MAXLINK) + " LINK CHAIN ENTRIES", W);
   for (int k = 1; k <= n; ++k) {

@@ -408,14 +408,16 @@ void read_output_list(Blocks& b, Model& M) {
   M.NMOUT = count;
 }
 
-// Set-up steps 14 to 21, for member type t.
+// Section values of member type t: concrete and transformed sections,
+// cracking moments, smeared bond-zone steel, layer averages, the concrete
+// layer of each rebar layer and dowel action.
 void section_of_type(Model& M, int t) {
   ConcreteProps& c = M.MTCONC(t);
   SectionProps& P = M.MTPROP(t);
   SmearedReinf& R = M.MTREINF(t);
   const int ncl = M.NCLAY(t), nsl = M.NSLAY(t);
 
-  // 14. Concrete section.
+  // Concrete section.
   double Ac = 0, Ay = 0;
   for (int i = 1; i <= ncl; ++i) {
     const ConcLayer& L = M.LAYERTAB(i, t);
@@ -433,7 +435,7 @@ void section_of_type(Model& M, int t) {
   P.Ic = Ic;
   P.yc = yc;
 
-  // 15. Transformed section.
+  // Transformed section.
   double Atr = Ac, Itr = Ic;
   for (int k = 1; k <= nsl; ++k) {
     const RebarLayer& B = M.REBARTAB(k, t);
@@ -448,11 +450,11 @@ void section_of_type(Model& M, int t) {
   P.Atr = Atr;
   P.Itr = Itr;
 
-  // 17. Cracking moments (nothing divides by a zero depth).
+  // Cracking moments (nothing divides by a zero depth).
   P.Mcr_bot = P.H - yc != 0 ? c.ft * Itr * 0.001 / (P.H - yc) : 0.0;
   P.Mcr_top = yc != 0 ? -c.ft * Itr * 0.001 / yc : 0.0;
 
-  // 18. Smeared longitudinal steel of the bond zones.
+  // Smeared longitudinal steel of the bond zones.
   std::vector<double> sAs(static_cast<size_t>(ncl) + 1, 0.0), sFy(sAs), sEs(sAs), sFu(sAs), sEsh(sAs),
       sesh(sAs), sLDb(sAs);
   R.RhoLtot = 0;
@@ -493,7 +495,7 @@ void section_of_type(Model& M, int t) {
     }
   }
 
-  // 19. Layer averages, transverse bond term, flag for no transverse steel.
+  // Layer averages, transverse bond term, flag for no transverse steel.
   bool anyT = false;
   for (int i = 1; i <= ncl; ++i) {
     ConcLayer& L = M.LAYERTAB(i, t);
@@ -510,7 +512,7 @@ void section_of_type(Model& M, int t) {
   }
   R.noTrans = anyT ? 0 : 1;
 
-  // 20. Concrete layer of each rebar layer.
+  // Concrete layer of each rebar layer.
   for (int k = 1; k <= nsl; ++k) {
     RebarLayer& B = M.REBARTAB(k, t);
     B.conc = ncl;
@@ -521,7 +523,7 @@ void section_of_type(Model& M, int t) {
       }
   }
 
-  // 21. Dowel action.
+  // Dowel action.
   if (M.MODELOPT(OPT_DOWEL) > 0) {
     for (int k = 1; k <= nsl; ++k) {
       RebarLayer& B = M.REBARTAB(k, t);
@@ -535,7 +537,7 @@ void section_of_type(Model& M, int t) {
   }
 }
 
-// Set-up steps 22 to 26, for member type t.
+// Bars, cover and crack spacings (Smx, Smy) of member type t.
 void bars_and_spacings(Model& M, int t) {
   const ConcreteProps& c = M.MTCONC(t);
   const SectionProps& P = M.MTPROP(t);
@@ -543,7 +545,7 @@ void bars_and_spacings(Model& M, int t) {
   const int ncl = M.NCLAY(t), nsl = M.NSLAY(t);
   const double H = P.H;
 
-  // 22. Number of bars of each rebar layer.
+  // Number of bars of each rebar layer.
   for (int k = 1; k <= nsl; ++k) {
     RebarLayer& B = M.REBARTAB(k, t);
     B.nbars = B.Db != 0 ? B.As / (PI * B.Db * B.Db / 4.0) : 0.0;
@@ -555,7 +557,7 @@ void bars_and_spacings(Model& M, int t) {
     }
   }
 
-  // 23. Cover.
+  // Cover.
   double cover = 0;
   if (nsl > 0) {
     const RebarLayer& B1 = M.REBARTAB(1, t);
@@ -573,13 +575,13 @@ void bars_and_spacings(Model& M, int t) {
 
   for (int i = 1; i <= ncl; ++i) {
     ConcLayer& L = M.LAYERTAB(i, t);
-    // 24. Nearest rebar layer for the crack spacings (first one on ties).
+    // Nearest rebar layer for the crack spacings (first one on ties).
     int k = 1;
     for (int q = 2; q <= nsl; ++q)
       if (std::fabs(L.yL - M.REBARTAB(q, t).Ys) < std::fabs(L.yL - M.REBARTAB(k, t).Ys)) k = q;
     const RebarLayer& B = M.REBARTAB(k, t);  // all zero for a type without bars
 
-    // 25. Smx.
+    // Smx.
     if (M.MTSMX(t) > 5) {
       L.Smx = M.MTSMX(t);
     } else if (L.RhoL == 0) {
@@ -591,7 +593,7 @@ void bars_and_spacings(Model& M, int t) {
       L.Smx = sm > H ? H : sm;
     }
 
-    // 26. Smy.
+    // Smy.
     if (M.MTSMY(t) > 5) {
       L.Smy = M.MTSMY(t);
     } else if (R.Dbt == 0) {
@@ -615,7 +617,7 @@ void bars_and_spacings(Model& M, int t) {
 int READSTRUCT() {
   Model& M = MDL();
 
-  // 1. Clear the node and member tables.
+  // Clear the node and member tables.
   M.NODEX.fill(0);
   M.NODEY.fill(0);
   M.SUPNODE.fill(0);
@@ -625,14 +627,14 @@ int READSTRUCT() {
   M.MEMTYPE.fill(0);
   M.METYPE.fill(0);
 
-  // 2. The file.
+  // The file.
   const std::string name = FNAME(M.STRNAME, ".S5R");
   const std::string path = job_file(name);
   std::vector<std::string> lines;
   if (path.empty() || !read_lines(path, lines)) input_missing("STRUCTURE FILE IS MISSING.");
   const std::string label = rtrim(name);
 
-  // 3. Title and counts.
+  // Title and counts.
   {
     RecordFile f(label, lines);
     M.STRTITLE = f.text(12, 51, 80);
@@ -666,15 +668,15 @@ int READSTRUCT() {
   b.skip(5);
   read_rebar_layers(b, M);  // 10
   read_output_list(b, M);   // 11
-  // 12. The file is read whole; nothing to close.
+  // The file is read whole; nothing to close.
 
-  // 13. Link elements.
+  // Link elements.
   BUILDLINKS();
 
   // 14, 15, 17 to 21 per member type.
   for (int t = 1; t <= M.NMTYPE; ++t) section_of_type(M, t);
 
-  // 16. Member section values.
+  // Member section values.
   for (int m = 1; m <= M.NMEMB; ++m) {
     int t = M.MEMTYPE(m);
     M.MEMAREA0(m) = M.MEMAEFF(m) = M.MTPROP(t).Atr;
@@ -683,7 +685,7 @@ int READSTRUCT() {
     M.METYPE(m) = M.ELTYPE(t) == 9 ? 1 : M.ELTYPE(t);
   }
 
-  // 22 to 26, type by type.
+  // Bars, cover and crack spacings, type by type.
   for (int t = 1; t <= M.NMTYPE; ++t) bars_and_spacings(M, t);
 
   return M.IDEEP;

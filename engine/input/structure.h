@@ -15,7 +15,7 @@ namespace kx {
 // A restraint flag other than 0 or 1 is an input error too.
 int READSTRUCT();
 
-// Link lists (set-up step 13 of READSTRUCT): LINKMEM, LINKADJ,
+// Link lists, built by READSTRUCT: LINKMEM, LINKADJ,
 // LINKEND, then the chains through LINKCHAIN.
 void BUILDLINKS();
 

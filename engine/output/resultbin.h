@@ -43,7 +43,7 @@ void RESULTBIN(const BinArgs& a, double& time, int mode, Tab1<int, MAXMEMB>& ina
 // The arguments of an output stage's write, from the job and load tables.
 BinArgs stage_bin_args(int stage, int outno, double conv);
 
-// Start-up step of the main program: when SEEDNAME names a seed (anything
+// At start-up of the main program: when SEEDNAME names a seed (anything
 // but "NULL"), checks that the file exists (else the seed-file error and
 // stop) and restores the state from it, with the elapsed time and the
 // members' inactive flags. Returns 1 for a restart, else 0.

@@ -236,7 +236,7 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
   double pKM1 = 0, pKM2 = 0, pKV = 0;  // used in the previous pass
   double V0 = 0, M1 = 0, M2 = 0;
   for (int pass = 0; pass <= lastPass; ++pass) {
-    // 1. Relaxation.
+    // Relaxation.
     const double uKM1 = 0.5 * (KM1 + pKM1), uKM2 = 0.5 * (KM2 + pKM2), uKV = 0.5 * (KV + pKV);
     pKM1 = uKM1;
     pKM2 = uKM2;
@@ -245,16 +245,16 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
     cur.KM2 = uKM2;
     cur.KV = uKV;
 
-    // 2. Kinematics.
+    // Kinematics.
     const double Dn = L * L * uKV + uKM1 + uKM2;
     const double th1 = -sgn * (L * uKV * dy + r1 * (L * L * uKV + uKM2) - r2 * uKM2) / Dn;
     const double th2 = -sgn * (L * uKV * dy + r2 * (L * L * uKV + uKM1) - r1 * uKM1) / Dn;
     const double D = std::fabs((uKM1 + uKM2) * dy + L * (uKM1 * r1 + uKM2 * r2)) / Dn;
 
-    // 3. Chord strains.
+    // Chord strains.
     const double e1 = z1 * th1 / c1.l, e2 = z2 * th2 / c2.l;
 
-    // 4. End moments.
+    // End moments.
     double T[2] = {0, 0}, Me[2] = {0, 0};
     const double th[2] = {th1, th2}, ee[2] = {e1, e2};
     const Chord* ch[2] = {&c1, &c2};
@@ -274,7 +274,7 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
                  (z1 + z2 - hh) * std::min(ES * std::fabs(e), c.fy) * c.As);
       }
     }
-    // 5. Moment history.
+    // Moment history.
     if (stage >= 4) {
       const double kc[2] = {h.c.k1, h.c.k2}, thp[2] = {h.c.thp1, h.c.thp2};
       for (int i = 0; i < 2; ++i) {
@@ -288,7 +288,7 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
     M1 = Me[0];
     M2 = Me[1];
 
-    // 6. Secant stiffnesses of the end moments.
+    // Secant stiffnesses of the end moments.
     double nKM1 = std::fabs(th1) <= 1e-12 ? uKM1 : M1 / th1;
     double nKM2 = std::fabs(th2) <= 1e-12 ? uKM2 : M2 / th2;
     if (!(nKM1 > 0)) {
@@ -300,7 +300,7 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
       nKM2 = 100000.0;
     }
 
-    // 7. Unloading data: a yielded chord keeps its committed unloading
+    // Unloading data: a yielded chord keeps its committed unloading
     // stiffness and takes the plastic rotation; a chord without bars never
     // yields.
     if (stage >= 3) {
@@ -322,19 +322,19 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
       cur.thp2 = tp[1];
     }
 
-    // 8. Softening of the loading zone by the top chord's strain.
+    // Softening of the loading zone by the top chord's strain.
     double eT = code == 1 ? e1 : e2;
     if (s.rhoT != 0) eT *= 0.75;
     const double e1p = std::max(0.0, (1.0 + cotB * cotB) * eT);
     const double beta = std::min(1.0, 1.0 / (0.8 + 170.0 * e1p));
     soft.build(beta * fc, s.Ec);
 
-    // 9. Shape factor.
+    // Shape factor.
     const double MB = code == 1 ? M2 : M1;
     const double r = (M1 * M2 == 0 || M1 + M2 == 0) ? 0.0 : MB / (M1 + M2);
     const double shape = (r >= 0.3 && r <= 0.6) ? 1.0 : std::min(1.0, std::max(0.0, 5.0 - 2.0 * cotB));
 
-    // 10. Critical loading zone.
+    // Critical loading zone.
     const double eCLZ = D * tanB / (3.0 * s.p5);
     double VCLZ = sinB * sinB * s.p5 * b * shape * beta * soft.mean_stress(eCLZ);
     if (VCLZ < 0) {
@@ -342,13 +342,13 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
       VCLZ = 0.0;
     }
 
-    // 11. Stirrups.
+    // Stirrups.
     const double ct1 = cot(c1.alphaL), ct2 = cot(c2.alphaL);
     const double ev = (D + 0.25 * (z1 * e1 * ct1 * ct1 + z2 * e2 * ct2 * ct2)) / (0.45 * (z1 + z2 - hh));
     const double fst = ev > 0.1 ? 0.0 : std::max(0.0, std::min(s.fyt, ES * ev));
     const double VS = fst * s.Fv;
 
-    // 12. Dowel action of the bottom bars (none without a dowel length).
+    // Dowel action of the bottom bars (none without a dowel length).
     const double eB = code == 1 ? e2 : e1;
     double VD = 0.0;
     if (s.bot.As > 0 && eB >= 0 && lk > 0) {
@@ -364,7 +364,7 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
       }
     }
 
-    // 13. Aggregate interlock.
+    // Aggregate interlock.
     const double w = std::max(0.0, eB * lk / (2.0 * sinBL) + D * cosBL);
     const double sl = std::max(0.0, D * sinBL);
     const double K = w <= 1e-12 ? 1.0 : std::max(0.0, 1.0 - std::exp(1.0 - s.ag / w));
@@ -376,7 +376,7 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
     }
     const double VCI = std::max(0.0, 0.18 * b * s.bot.d * sum);
 
-    // 14. Total shear, limited by the committed plastic shear displacement.
+    // Total shear, limited by the committed plastic shear displacement.
     const double Vsum = VCLZ + VCI + VS + VD;
     double Vt = Vsum;
     if (stage >= 3) {
@@ -387,7 +387,7 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
         Vt = std::max(Vt, std::min(R, 0.0));
     }
 
-    // 15. Shear stiffness.
+    // Shear stiffness.
     double nKV = 0.0;
     if (D > 1e-12 && Vt / D > 0) {
       nKV = Vt / D;
@@ -409,7 +409,7 @@ void DEEPBEAM(double& N, double& V, double& Mom, int m, int stage, const DeepHis
     o.e2 = e2;
     V0 = Vt;
 
-    // 16. Convergence.
+    // Convergence.
     const bool done = std::fabs((nKM1 - uKM1) / std::max({nKM1, uKM1, 1e-12})) <= 1e-5 &&
                       std::fabs((nKV - uKV) / std::max({nKV, uKV, 1e-12})) <= 1e-5 &&
                       std::fabs(rel(nKM2, uKM2, 1e-12)) <= 1e-5;

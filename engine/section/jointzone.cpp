@@ -79,7 +79,7 @@ void JOINTZONE(const Tab2<double, MAXEQ, MAXLCASE>& LCGRAV) {
   const NodeMembers at(M);
   std::vector<char> mark(static_cast<size_t>(M.NMEMB) + 1, 0);
 
-  // 1. Joints: two or more members, not all of the same direction cosine
+  // Joints: two or more members, not all of the same direction cosine
   // (compared exactly; two members of equal cosine and opposite sines, a V,
   // do not make a joint).
   std::vector<char> joint(static_cast<size_t>(M.NNODE) + 1, 0);
@@ -90,7 +90,7 @@ void JOINTZONE(const Tab2<double, MAXEQ, MAXLCASE>& LCGRAV) {
       if (G.MEMCOS(m) != G.MEMCOS(ms.front())) joint[static_cast<size_t>(n)] = 1;
   }
 
-  // 2. Joint zones: each member of a joint is protected over 0.7 x its own
+  // Joint zones: each member of a joint is protected over 0.7 x its own
   // depth plus half the depth of the deepest member of another direction.
   for (int n = 1; n <= M.NNODE; ++n) {
     if (!joint[static_cast<size_t>(n)]) continue;
@@ -104,7 +104,7 @@ void JOINTZONE(const Tab2<double, MAXEQ, MAXLCASE>& LCGRAV) {
     }
   }
 
-  // 3. Nodes loaded in X and in Y by nodal loads other than gravity or by
+  // Nodes loaded in X and in Y by nodal loads other than gravity or by
   // prescribed displacements, in the cases with a load factor.
   std::vector<int> loadedX, loadedY;
   for (int c = 1; c <= M.NLCASE; ++c) {
@@ -117,7 +117,7 @@ void JOINTZONE(const Tab2<double, MAXEQ, MAXLCASE>& LCGRAV) {
     }
   }
 
-  // 4. Loaded-node entries: a node with one short member, or two members of
+  // Loaded-node entries: a node with one short member, or two members of
   // one direction with a short one, unless the members run along the load.
   std::vector<Entry> entries;
   auto loaded_entries = [&](const std::vector<int>& nodes, const Tab1<double, MAXMEMB>& k) {
@@ -138,7 +138,7 @@ void JOINTZONE(const Tab2<double, MAXEQ, MAXLCASE>& LCGRAV) {
   loaded_entries(loadedY, G.MEMSIN);
   walk_entries(M, G, at, entries, mark);
 
-  // 5. Support entries, by the same rule, unless the support lets the short
+  // Support entries, by the same rule, unless the support lets the short
   // member move freely along its own axis (and does not fix the rotation).
   entries.clear();
   for (int n = 1; n <= M.NNODE; ++n) {
@@ -160,10 +160,10 @@ void JOINTZONE(const Tab2<double, MAXEQ, MAXLCASE>& LCGRAV) {
       entries.push_back({n, s1 ? m1 : 0, s2 ? m2 : 0});
     }
   }
-  // 6. Support chains.
+  // Support chains.
   walk_entries(M, G, at, entries, mark);
 
-  // 7. The flags.
+  // The flags.
   for (int m = 1; m <= M.NMEMB; ++m)
     if (mark[static_cast<size_t>(m)]) M.MEMSP(m) = 1;
 }

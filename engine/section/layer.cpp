@@ -134,12 +134,12 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   LocalWarn lwarn;
 
   for (pass = 1; pass <= 120; ++pass) {
-    // 1. Net strains.
+    // Net strains.
     const double exn = ex - T.pre.x - T.therm.x - T.offE.x - T.slip.x;
     const double eyn = ey - T.pre.y - T.therm.y - T.offE.y - T.slip.y;
     const double gn = g - T.offE.xy - T.slip.xy;
 
-    // 2. Principal directions.
+    // Principal directions.
     const double a = 0.5 * (exn - eyn), b = 0.5 * gn;
     if (std::fabs(a) < 3.0000000000000004e-9)
       theta = b >= 0 ? 0.7853981633974483 : 2.356194490192345;
@@ -156,7 +156,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     et1 = std::max(rot(K.et, c2, s2), std::max(e1, 0.0));
     et2 = std::max(rot(K.et, -c2, -s2), std::max(e2, 0.0));
 
-    // 3. Cracking.
+    // Cracking.
     const double fcr0 = CRACKSTR(oCrack, fc, ft, -e0, e1, e2, e2, sx_lat, sy_lat, 0.0);
     const double fcr1 = fcr0 * R.f[7], fcr2 = fcr0 * R.f[8];
     const double Ec1 = Ec * R.f[11], Ec2 = Ec * R.f[12];
@@ -187,7 +187,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     }
     const double Mb = 1.0 / std::max(0.0005, std::fabs(c) * lt.bond + std::fabs(s) * lt.tbond);
 
-    // 4-6. Principal stresses.
+    // Principal stresses.
     double fnew[3], Enew[3];
     const double ed[3] = {0, e1, e2};
     for (int d = 1; d <= 2; ++d) {
@@ -283,7 +283,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
         fHyst[d] = f;
         fHystSide[d] = -1;
         if (cracked && f > -0.01) f = -0.01;
-        // 7. Crack width check on the compressive stress.
+        // Crack width check on the compressive stress.
         if (oCw != 0 && cracked) {
           double fw = CRACKLIM(oCw, cp.Agg, w1, f);
           if (fw != f) {
@@ -305,7 +305,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     E1 = Enew[1];
     E2 = Enew[2];
 
-    // 8. Poisson effect: elastic offsets of the two directions.
+    // Poisson effect: elastic offsets of the two directions.
     {
       const double n1 = DILAT(oDil, 1, nu0, ecr1, -e0, 0, e1, et1, sx_lat, sy_lat, 0, 1, -e0, fc);
       const double n2 = DILAT(oDil, 1, nu0, ecr2, -e0, 0, e2, et2, sx_lat, sy_lat, 0, 2, -e0, fc);
@@ -315,7 +315,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
       T.offE = from_principal(eo1, eo2, c, s);
     }
 
-    // 9. Local crack check.
+    // Local crack check.
     if (cracked && L.checkReq) {
       if (iter < C.maxIter - 20 || L.smlFracC != 0) {
         // Reinforcement at the crack, when the tension over the softening
@@ -372,7 +372,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
       L.slip = 0;
     }
 
-    // 10. Smeared transverse reinforcement.
+    // Smeared transverse reinforcement.
     const double EsecTprev = EsecT, kTprev = kT;
     if (noTrans) {
       fst = 0;
@@ -412,7 +412,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
       kT = lt.RhoT * EsecT;
     }
 
-    // 11. Stiffness in member axes and the solve.
+    // Stiffness in member axes and the solve.
     const double G = E1 * E2 / (E1 + E2);
     const double cc = c * c, ss = s * s, cs = c * s;
     const double Dyy = E1 * ss * ss + E2 * cc * cc + 4 * G * cc * ss + kT;
@@ -458,7 +458,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     sx_lat = 0.5 * (L.sigx + sigx);
     sy_lat = 0.5 * (L.sigy + sigy);
 
-    // 12. Convergence.
+    // Convergence.
     double chg = relchange(ey, eyOld);
     if (C.mode == 1) chg = std::max(chg, relchange(g, gOld));
     if (hasT) chg = std::max({chg, relchange(EsecT, EsecTprev), relchange(kT, kTprev)});

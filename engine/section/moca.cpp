@@ -104,7 +104,7 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
     Mc = 0;
     Vc = 0;
 
-    // 4.1 Bar layers.
+    // Bar layers.
     double eslmax = 0, eslmin = 0;
     for (int k = 1; k <= nsl; ++k) {
       const RebarLayer& rb = M.REBARTAB(k, ty);
@@ -165,7 +165,7 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
     S.MEMSECT(SECT_ESLMAX, m) = eslmax * 1000;
     S.MEMSECT(SECT_ESLMIN, m) = eslmin * 1000;
 
-    // 4.3 Concrete layers.
+    // Concrete layers.
     double estmax = 0, estmin = 0, wmax = 0;
     bool mid = midArmed;
     for (int ii = 1; ii <= ncl; ++ii) {
@@ -325,7 +325,7 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
       wmax = std::max(wmax, C.wcr);
     }
 
-    // 4.4 Link chains.
+    // Link chains.
     if (M.NLINKADJ > 0 && links.LINKSHEAR && links.LINKDIR) {
       Tab1<double, MAXEQ>& LS = *links.LINKSHEAR;
       for (int q = 1; q <= M.NLINKADJ; ++q) {

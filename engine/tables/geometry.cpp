@@ -40,7 +40,7 @@ void GEOMASS() {
   // 1.
   G.NDOFT = 3 * M.NNODE;
 
-  // 2. Rotation restraints at nodes that only pin-ended element types reach.
+  // Rotation restraints at nodes that only pin-ended element types reach.
   if (M.IMIXTYPE == 1) {
     for (int m = 1; m <= M.NMEMB; ++m) {
       if (frame_or_deep(M.METYPE(m))) continue;
@@ -54,7 +54,7 @@ void GEOMASS() {
   // 3.
   G.NODEMASS.fill(0.0);
 
-  // 4. Lengths, directions and the half self-weight masses.
+  // Lengths, directions and the half self-weight masses.
   for (int m = 1; m <= M.NMEMB; ++m) {
     int i = M.INC1(m), j = M.INC2(m), t = M.MEMTYPE(m);
     double dx = M.NODEX(j) - M.NODEX(i), dy = M.NODEY(j) - M.NODEY(i);
@@ -69,14 +69,9 @@ void GEOMASS() {
     double w = M.MTPROP(t).Ac * M.MTCONC(t).Dens * L * 5e-10;
     G.NODEMASS(i) += w;
     G.NODEMASS(j) += w;
-    // CALL POINT: the two per-member integer flag
-    // tables of the iterations are cleared to 0 for member m here. They are
-    // state tables (engine/input/state.h), which INITSTATE (step 7, after
-    // this step) starts at 0; clear them here by name once the iteration
-    // work settles which two they are.
   }
 
-  // 5. Direction codes of the members next to link chains.
+  // Direction codes of the members next to link chains.
   G.LINKDIR.fill(0);
   for (int q = 1; q <= M.NLINKADJ; ++q) {
     int m = M.LINKADJ(q);

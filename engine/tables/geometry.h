@@ -30,9 +30,10 @@ void reset_geometry();
 // Degree of freedom d (1 X, 2 Y, 3 rotation) of node n.
 inline int dof(int n, int d) { return 3 * (n - 1) + d; }
 
-// Start-up step 5 of MAIN: NDOFT, the rotation restraints of
-// pin-ended element types, MEMLEN, MEMCOS, MEMSIN, NODEMASS and the
-// direction codes LINKDIR of the members next to link chains. A member next
+// Start-up, after the structure and auxiliary files are read: NDOFT, the
+// rotation restraints of pin-ended element types, MEMLEN, MEMCOS, MEMSIN,
+// NODEMASS and the direction codes LINKDIR of the members next to link
+// chains. A member next
 // to a link chain must point in +X or +Y, tested with |c - 1| <= 1e-9 (an
 // exact test of the cosine would refuse a member that points along an axis
 // up to round-off); otherwise the run stops with "*ERROR* LINK ELEMENT IS
@@ -40,8 +41,9 @@ inline int dof(int n, int d) { return 3 * (n - 1) + d; }
 // coincide stops the run with "*ERROR* MEMBER n HAS ZERO LENGTH.".
 void GEOMASS();
 
-// Start-up step 13 of MAIN: EQCUM, the recount of NSUPR, NDOF and EQNUM,
-// from RESTR as it stands after READLOAD, JOINTZONE and the mixed-type rule.
+// Equation numbering at start-up: EQCUM, the recount of NSUPR, NDOF and
+// EQNUM, from RESTR as it stands after READLOAD, JOINTZONE and the
+// mixed-type rule.
 void EQNUMBER();
 
 }  // namespace kx

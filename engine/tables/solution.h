@@ -49,7 +49,7 @@ struct Solution {
   double CONVF = 0;                   // factor of the last iteration
   int CONVERGED = 0;                  // 1: the stage met the limit; 0: it ended at MAXITER
 
-  // --- work arrays of the sparse solve (MAIN, start-up step 14) ---
+  // --- work arrays of the sparse solve (allocated by ALLOCWORK at start-up) ---
   int NTRIPCAP = 0;          // capacity of the triplet arrays
   int NTRIP = 0;             // entries written
   std::vector<double> TRIPV;  // values (one-based; later the compressed-row values)
@@ -74,7 +74,8 @@ Solution& SOL();
 // Clears every table and releases the work arrays (start of a run).
 void reset_solution();
 
-// Start-up step 14 of a stand-alone run: allocates the work arrays sized by
+// Start-up of a stand-alone run, after the equation numbering: allocates
+// the work arrays sized by
 // NMEMB, NDOF, NDOFT and NSUPR. The triplet arrays hold 24 entries per member
 // (48 per member plus NDOFT in dynamic analyses) and one diagonal entry per
 // free equation besides, and at least NDOF + 1 entries for the row pointers.

@@ -269,6 +269,31 @@ TEST(FrameEdition, IncompleteFirstStageIsReportedAtOpen) {
   EXPECT_NE(std::find(j.host.log.begin(), j.host.log.end(), "result 0"), j.host.log.end());
 }
 
+TEST(FrameEdition, DynamicStageWithElapsedTimeAndPeakTables) {
+  Job j("portal-eqr", 4);
+  ASSERT_EQ(j.load(), 1);
+  const CMesh3dData& m = *j.mesh;
+  const std::string a5e = j.a5e("PORT", 1);
+  // "Elapsed Time            :   0.0500000 sec" gives the number alone.
+  std::string want = lines_of(a5e)[line_of(a5e, "Elapsed Time")];
+  want = want.substr(want.find(':') + 1);
+  want = want.substr(want.find_first_not_of(' '));
+  want = want.substr(0, want.find(' '));
+  EXPECT_EQ(m.elapsed_time, want);
+  // The deformation table is followed by the peak tables: every row read as
+  // the file has it.
+  const Rows df = table(a5e, "MEMBER DEFORMATIONS");
+  ASSERT_EQ(static_cast<int>(df.size()), m.GetMemberCount());
+  for (size_t i = 0; i < df.size(); ++i) {
+    EXPECT_FLOAT_EQ(m.deformations[static_cast<int>(i)]->GetECL(), df[i][1]);
+    EXPECT_FLOAT_EQ(m.deformations[static_cast<int>(i)]->GetWCRMax(), df[i].size() > 7 ? df[i][7] : 0.0);
+  }
+  const Rows re = table(a5e, "SUPPORT REACTIONS");
+  ASSERT_EQ(re.size(), 2u);
+  EXPECT_FLOAT_EQ(m.node_results[6]->GetReactionY(), re[1][2]);  // node 7
+  EXPECT_EQ(m.reaction_nodes, (std::vector<int>{1, 7}));
+}
+
 // ---- member section blocks -------------------------------------------------------
 
 TEST(FrameEdition, SectionBlocksOfACrackedStage) {
@@ -386,6 +411,25 @@ TEST(AllStages, EveryStageAtItsSlot) {
     expect_stage(m, j.a5e("CANT", s + 1), s);
   }
   EXPECT_EQ(m.plot_data[0][0]->GetRowCount(), 10);
+}
+
+TEST(AllStages, ListsGrowWithTheStagesRead) {
+  // A job of 2,000,000 stages whose case is not monotonic keeps that count;
+  // the loader reads the ten files there are, and sizes nothing beyond them.
+  Job j("cantilever");
+  set_structure_type(j.f, 2);
+  std::string job = j.f.get("KOLVEX.JOB");
+  job.replace(job.find("No. of Load Stages") + 41, 7, "2000000");
+  const size_t row = job.find("    1CANTL");
+  job[row + 60] = '2';  // case type, columns 56-61
+  j.f.put("KOLVEX.JOB", job);
+  ASSERT_EQ(j.load(), 1);
+  const CMesh3dData& m = *j.mesh;
+  EXPECT_EQ(m.StageControl()->GetStageCount(), 2000000);
+  EXPECT_EQ(m.StageControl()->GetStagesRead(), 10);
+  EXPECT_EQ(m.node_results.GetSize(), (4 + 2) * 10);
+  EXPECT_EQ(m.cracks.GetSize(), (20 + 2) * 3 * 10);
+  EXPECT_TRUE(j.msgs.messages.empty());
 }
 
 TEST(AllStages, AStageThatFailsKeepsTheStagesBefore) {
