@@ -10,6 +10,7 @@
 #include "viewer/app/doc.h"
 #include "viewer/app/mainfrm.h"
 #include "viewer/app/view.h"
+#include "viewer/data/mesh_data.h"
 #include "viewer/plots/windows/details_dialog.h"
 #include "viewer/plots/windows/plot_dc.h"
 

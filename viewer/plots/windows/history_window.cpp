@@ -100,7 +100,7 @@ void DumpHistoryPlots(std::ostream& out) {
   CMirvakDoc* doc = GetActiveMirvakDoc();
   if (!doc) return;
   CMirvakView* view = nullptr;
-  for (wxView* v : doc->GetViews())
+  for (wxObject* v : doc->GetViews())
     if ((view = wxDynamicCast(v, CMirvakView))) break;
   if (!view) return;
   for (int k = 0; k < 3; ++k)
@@ -117,6 +117,14 @@ void DumpHistoryPlots(std::ostream& out) {
   if (DetailsDialog* d = view->GetDetailsDialog()) {
     const CDetailsDialogModel& m = d->Model();
     out << "details_dialog = " << (d->IsShown() ? "shown" : "hidden") << "\n";
+    // Where the dialog stands against the centre of the plot Three panel.
+    if (DetailedView* dv = view->GetDetailedView())
+      if (dv->GetCanvas()) {
+        const CRectI& p = dv->m_drawing.m_rcPanel[kPanelPlotThree];
+        const wxPoint c = dv->GetCanvas()->ClientToScreen(wxPoint(p.CentreX(), p.CentreY()));
+        const wxRect r = d->GetScreenRect();
+        out << "details_dialog_offset = " << (r.x + r.width / 2 - c.x) << " " << (r.y + r.height / 2 - c.y) << "\n";
+      }
     out << "details_group = " << m.m_strGroup << "\n";
     out << "details_edits = " << m.m_strFrom << " " << m.m_strTo << "\n";
     out << "details_lists = " << m.m_PlotList[0].size() << " " << m.m_MemberList.size() << " "
