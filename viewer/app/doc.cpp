@@ -8,6 +8,7 @@
 #include "mesh_link.h"
 #include "view.h"
 #include "viewer/data/result_reader.h"
+#include "viewer/scene/mesh.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakDoc, wxDocument);
 
@@ -52,6 +53,34 @@ void CMirvakDoc::ResizeViewport(int cx, int cy) {
 void CMirvakDoc::InitPlotSettings() {
   // The data platform and the Axis Change dialog are made by the plot
   // windows, which read the scene's stage control and plot definitions.
+}
+
+void CMirvakDoc::LoadAxisSettings() {
+  const CMesh3d* m = GetMesh();
+  if (!m) return;
+  m_axis.xMin = m->plot_x_min;
+  m_axis.xMax = m->plot_x_max;
+  m_axis.yMin = m->plot_y_min;
+  m_axis.yMax = m->plot_y_max;
+  m_axis.xLabel = m->plot_titles[0];
+  m_axis.yLabel = m->plot_titles[1];
+  m_axis.graphTitle = m->plot_titles[2];
+  m_axis.xTickSpacing = m->plot_x_tick;
+  m_axis.yTickSpacing = m->plot_y_tick;
+  m_axis.xLabelInterval = m->plot_x_label_every;
+  m_axis.yLabelInterval = m->plot_y_label_every;
+  m_axis.xDigits = m->plot_x_digits;
+  m_axis.yDigits = m->plot_y_digits;
+  m_axis.xAutoPlot = m->plot_x_auto != 0 ? 1 : 0;
+  m_axis.yAutoPlot = m->plot_y_auto != 0 ? 1 : 0;
+}
+
+void CMirvakDoc::ApplyAxisSettings(const AxisSettings& v) {
+  if (CMesh3d* m = GetMesh())
+    m->SetPlotParameters(v.xMin, v.xMax, v.yMin, v.yMax, v.xLabel, v.yLabel, v.xTickSpacing, v.yTickSpacing,
+                         v.xLabelInterval, v.yLabelInterval, v.xDigits, v.yDigits, v.xAutoPlot, v.yAutoPlot,
+                         v.graphTitle);
+  UpdateAllViews();
 }
 
 CMirvakDoc* GetActiveMirvakDoc() {

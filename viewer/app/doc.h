@@ -11,6 +11,16 @@
 
 class CMesh3d;
 
+// The fifteen values of the Axis Change dialog, in the dialog's order.
+struct AxisSettings {
+  float xMin = 0, xMax = 0, yMin = 0, yMax = 0;
+  std::string xLabel, yLabel;
+  float xTickSpacing = 0, yTickSpacing = 0;
+  int xLabelInterval = 0, yLabelInterval = 0, xDigits = 0, yDigits = 0;
+  unsigned char xAutoPlot = 0, yAutoPlot = 0;
+  std::string graphTitle;
+};
+
 class CMirvakDoc : public wxDocument {
  public:
   CMirvakDoc();
@@ -29,6 +39,27 @@ class CMirvakDoc : public wxDocument {
   // Viewport of the current context and the aspect kept for printing.
   void ResizeViewport(int cx, int cy);
   void InitPlotSettings();
+  // Refreshes the axis copy from the scene's x-y plot settings.
+  void LoadAxisSettings();
+  // Hands the Axis Change dialog's values to the scene (which switches plot
+  // mode on when they are valid) and redraws the views; the axis copy is
+  // left as it was.
+  void ApplyAxisSettings(const AxisSettings& dialogValues);
+  float GetAxisXMin() const { return m_axis.xMin; }
+  float GetAxisXMax() const { return m_axis.xMax; }
+  float GetAxisYMin() const { return m_axis.yMin; }
+  float GetAxisYMax() const { return m_axis.yMax; }
+  std::string GetAxisXLabel() const { return m_axis.xLabel; }
+  std::string GetAxisYLabel() const { return m_axis.yLabel; }
+  float GetAxisXTickSpacing() const { return m_axis.xTickSpacing; }
+  float GetAxisYTickSpacing() const { return m_axis.yTickSpacing; }
+  int GetAxisXLabelInterval() const { return m_axis.xLabelInterval; }
+  int GetAxisYLabelInterval() const { return m_axis.yLabelInterval; }
+  int GetAxisXDigits() const { return m_axis.xDigits; }
+  int GetAxisYDigits() const { return m_axis.yDigits; }
+  unsigned char GetAxisXAutoPlot() const { return m_axis.xAutoPlot; }
+  unsigned char GetAxisYAutoPlot() const { return m_axis.yAutoPlot; }
+  std::string GetGraphTitle() const { return m_axis.graphTitle; }
 
   // The job's mesh (object 0 of the scene graph), or null before a load.
   CMesh3d* GetMesh() const;
@@ -37,6 +68,15 @@ class CMirvakDoc : public wxDocument {
   // active viewer document.
   bool IsLoaded() const { return m_bLoaded; }
   double GetAspect() const { return m_dAspect; }
+
+  // The legends (overlay_link.cpp). ShowLegend opens the colour legend when
+  // none is open (the result commands call it after colouring);
+  // OnToggleLegend closes the open legends and opens those that were closed
+  // when there is something to show; ShowLoadCase hands the shown load kind
+  // and case to the mesh and opens the load-case legend.
+  void ShowLegend();
+  void OnToggleLegend();
+  void ShowLoadCase();
 
   // Modeless tool windows of this document (live windows only).
   winui::ToolWindowRef<wxDialog> m_pLegendDlg, m_pLoadcaseDlg, m_pVideoDlg, m_pViewOptions, m_pInfoLegend;
@@ -61,8 +101,7 @@ class CMirvakDoc : public wxDocument {
   int m_bFrameView2D = 0;
   unsigned char m_bInfoLegendClosedOnce = 0;
   // Axis copy of the in-scene x-y plot.
-  float m_fAxisXMin = 0, m_fAxisXMax = 0, m_fAxisYMin = 0, m_fAxisYMax = 0;
-  std::string m_strAxisXLabel, m_strAxisYLabel, m_strGraphTitle;
+  AxisSettings m_axis;
   // View Options mirror flags.
   unsigned char m_bMaterials = 0, m_bMemberLengths = 0, m_bMemberNumbers = 1, m_bNodeNumbers = 1, m_bNodes = 1,
                 m_bNoRestraints = 0, m_bWireMedium = 1, m_bWireThick = 0, m_bWireThin = 0, m_bCrackLines = 1,

@@ -45,6 +45,14 @@ bool CLoadStatusDlg::Create() {
       "NOTE: Use +/- or PgUp/ PgDown buttons to switch load stages. Or access the Navigation Dialog in the toolbar.",
       dlu(17, 90), dlus(200, 20), wxST_NO_AUTORESIZE);
   note->Wrap(dlus(200, 20).x);
+  // Enter and Esc only hide the window; the loader goes on updating it.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    const int k = e.GetKeyCode();
+    if (k == WXK_ESCAPE || k == WXK_RETURN || k == WXK_NUMPAD_ENTER)
+      Hide();
+    else
+      e.Skip();
+  });
   OnInitDialog();
   return true;
 }

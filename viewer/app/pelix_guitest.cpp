@@ -29,7 +29,7 @@ TEST(PelixStartUp, SplashMenusToolbarAndStatusPanes) {
   XServer x;
   ASSERT_TRUE(x.ok());
   ProbeDirs d;
-  const auto r = RunPelix(x, d.probe(), d.home(), {"dump start.txt", "wait 3800", "dump later.txt", "quit"});
+  const auto r = RunPelix(x, d.probe(), d.home(), {"dump start.txt", "wait 3800", "dump later.txt", "cmd 59393", "dump hidden.txt", "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto s = ReadDump(d.file("start.txt"));
@@ -60,6 +60,10 @@ TEST(PelixStartUp, SplashMenusToolbarAndStatusPanes) {
   for (int i = 0; i < 7; ++i) EXPECT_EQ(s["pane_width." + std::to_string(i)], std::to_string(widths[i])) << i;
   EXPECT_EQ(s["status_font"], "Helvetica 14");
   EXPECT_EQ(ReadDump(d.file("later.txt"))["splash"], "none");
+  // Without a job the status-bar toggle only hides the bar.
+  auto hidden = ReadDump(d.file("hidden.txt"));
+  EXPECT_EQ(hidden["status_bar"], "hidden");
+  EXPECT_EQ(hidden["pane.1"], "Load Stage");
 }
 
 TEST(PelixStartUp, BareFileArgumentAndCtrlOOpenNothing) {
@@ -163,8 +167,8 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   ASSERT_TRUE(x.ok());
   ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
-                          {"size 1000 700", "wait 400", "open " + Job(), "dump open.txt", "shot view.png", "cmd 57602",
-                           "dump closed.txt", "quit"});
+                          {"size 1000 700", "wait 400", "open " + Job(), "dump open.txt", "shot view.png", "cmd 59393",
+                           "dump hidden.txt", "cmd 59393", "cmd 57602", "dump closed.txt", "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(kxtest::ReadMessages(d.probe()).empty());
@@ -183,11 +187,17 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   EXPECT_EQ(s["camera.background"], "0.753 0.753 0.753");
   EXPECT_EQ(s["menu_label 57602"], "&Close");
   EXPECT_EQ(s["tool 267"], "closed");
+  // View > Status Bar hides the bar and writes the stage in its own form.
+  auto hidden = ReadDump(d.file("hidden.txt"));
+  EXPECT_EQ(hidden["status_bar"], "hidden");
+  EXPECT_EQ(hidden["menu 59393"], "unchecked, enabled");
+  EXPECT_EQ(hidden["pane.1"], "   Load stage = 1");
   // File > Close ends the job window; the no-job menu is back.
   auto closed = ReadDump(d.file("closed.txt"));
   EXPECT_EQ(closed["documents"], "0");
   EXPECT_EQ(closed.count("window.caption"), 0u);
   EXPECT_EQ(closed.count("menu 57602"), 0u);
+  EXPECT_EQ(closed["status_bar"], "shown");
 
   // The panes after the first build, against the stage file read by hand.
   const std::string a5e = ReadText(dir_ + "/PORT_01.A5E");

@@ -64,6 +64,9 @@ class CResultReader {
   int structure_type = 0;
   int analysis_mode = 0;
   int results_option = 0;
+  // Set by the load-stage range dialog's "node data only": parse stage files
+  // for their node data alone.
+  unsigned char brief_stage_results = 0;
   unsigned char table_layout_flag = 0;
   std::vector<Member> member_array;
   int member_count = 0, member_type_count = 0, node_count = 0, support_node_count = 0;

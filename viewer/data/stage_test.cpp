@@ -232,6 +232,31 @@ TEST(FrameEdition, CantileverLoadsAndSteps) {
   expect_stage(m, j.a5e("CANT", 10), 0);
 }
 
+TEST(FrameEdition, CrLfFilesReadAlike) {
+  Job j("cantilever");
+  auto crlf = [&](const std::string& name) {
+    std::string t = j.f.get(name), r;
+    for (char c : t) {
+      if (c == '\n') r.push_back('\r');
+      r.push_back(c);
+    }
+    j.f.put(name, r);
+  };
+  const std::string s2 = j.a5e("CANT", 2);
+  for (const char* n : {"KOLVEX.JOB", "CANT.S5E", "CANTL.L5E", "CANT_01.A5E", "CANT_02.A5E"}) crlf(n);
+  ASSERT_EQ(j.load(), 1);
+  CMesh3dData& m = *j.mesh;
+  EXPECT_TRUE(j.msgs.messages.empty());
+  EXPECT_EQ(m.StageControl()->GetStageCount(), 10);
+  EXPECT_EQ(m.load_case_keys[0], "CANTL");
+  EXPECT_EQ(m.output_members.GetSize(), 3);
+  EXPECT_EQ(m.load_cases[0].GetSize(), 1);
+  m.current_stage_index = 1;
+  m.ReadNextStageFile(1);
+  EXPECT_EQ(m.last_stage_status, 1);
+  expect_stage(m, s2, 0);
+}
+
 TEST(FrameEdition, BrokenStageFileKeepsTheStageBefore) {
   Job j("cantilever");
   // Stage 3 cut after its end forces, stage 4 garbled in the displacement table.
@@ -563,6 +588,19 @@ TEST(Loader, ProgressAndMessagesInOrder) {
                                         "settings and/or model file directory.",
                                         "result 1", "pause 2000", "status closed"}));
     EXPECT_EQ(j.mesh->end_forces.GetSize(), 5);  // loading went on
+  }
+  {
+    // A negative results option names a binary structure file of no known layout.
+    Job j("cantilever");
+    std::string job = j.f.get("KOLVEX.JOB");
+    const size_t at = job.find("Results Files");
+    job.replace(job.find('\n', at) - 2, 2, "-1");
+    j.f.put("KOLVEX.JOB", job);
+    EXPECT_EQ(j.load(), 0);
+    EXPECT_EQ(j.host.log, (std::vector<std::string>{"status open", "job 1", "edition 5", "structure 0",
+                                                     "message: Error: unsupported structure file format (.s3b): "
+                                                     "\n\n" + j.f.path("CANT.s3b"),
+                                                     "status closed"}));
   }
   {
     // A job file that fails before its structure name stops with its own message.

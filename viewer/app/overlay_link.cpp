@@ -1,0 +1,87 @@
+// The document's side of the legend windows: the legends see the active job
+// through an adapter over its document, and the document opens, toggles and
+// closes them.
+#include <memory>
+
+#include "doc.h"
+#include "mainfrm.h"
+#include "mesh_link.h"
+#include "viewer/overlays/legend_dlg.h"
+#include "viewer/overlays/loadcase_dlg.h"
+#include "viewer/overlays/overlay_host.h"
+#include "viewer/scene/mesh.h"
+
+namespace {
+
+class DocOverlay : public overlays::OverlayDocument {
+ public:
+  explicit DocOverlay(CMirvakDoc* doc) : doc_(doc) {}
+  wxEvtHandler* Lifetime() override { return doc_; }
+  CMesh3d* Mesh() override { return doc_->GetMesh(); }
+  int ResultFamily() override { return doc_->m_nResultFamily; }
+  int ResultComponent() override { return doc_->m_nComponent; }
+  overlays::ContourArgs StoredContour() override {
+    const CMesh3d* mesh = doc_->GetMesh();
+    return {mesh ? mesh->view_code : 0, doc_->m_nDrawMode, doc_->m_nColorMode, doc_->m_strVariable};
+  }
+  int LoadKind() override { return doc_->m_nLoadKind; }
+  int LoadCase() override { return doc_->m_nLoadCase; }
+  void RedrawViews() override { doc_->UpdateAllViews(); }
+
+ private:
+  CMirvakDoc* doc_;
+};
+
+// The legends find the active job through the application's own lookup.
+const bool kFinderInstalled = [] {
+  overlays::SetActiveDocumentFinder([]() -> std::shared_ptr<overlays::OverlayDocument> {
+    CMirvakDoc* doc = GetActiveMirvakDoc();
+    if (!doc) return nullptr;
+    return std::make_shared<DocOverlay>(doc);
+  });
+  return true;
+}();
+
+void OpenColourLegend(CMirvakDoc& doc) {
+  auto* legend = new CLegendK5Dlg;
+  if (!legend->Create(GetMainFrame())) {
+    legend->Destroy();
+    return;
+  }
+  legend->Show();
+  doc.m_pLegendDlg = legend;
+}
+
+void OpenLoadCaseLegend(CMirvakDoc& doc) {
+  auto* legend = new CLoadcaseDlg;
+  if (!legend->Create(GetMainFrame())) {
+    legend->Destroy();
+    return;
+  }
+  legend->Show();
+  doc.m_pLoadcaseDlg = legend;
+}
+
+}  // namespace
+
+void CMirvakDoc::ShowLegend() {
+  if (!m_pLegendDlg.IsOpen()) OpenColourLegend(*this);
+}
+
+void CMirvakDoc::OnToggleLegend() {
+  const bool legendWasOpen = m_pLegendDlg.IsOpen();
+  const bool loadCaseWasOpen = m_pLoadcaseDlg.IsOpen();
+  m_pLegendDlg.Destroy();
+  m_pLoadcaseDlg.Destroy();
+  if (!legendWasOpen && (m_nResultFamily != 0 || m_bGaussPoints)) OpenColourLegend(*this);
+  if (!loadCaseWasOpen && m_nLoadKind != 0) OpenLoadCaseLegend(*this);
+}
+
+void CMirvakDoc::ShowLoadCase() {
+  CMesh3d* mesh = GetMesh();
+  if (!mesh || mesh->member_view) return;
+  mesh->hotspot_mode = 0;
+  mesh->SetLoadDisplay(m_nLoadKind, m_nLoadCase);
+  if (!m_pLoadcaseDlg.IsOpen()) OpenLoadCaseLegend(*this);
+  UpdateAllViews();
+}

@@ -1,0 +1,23 @@
+#include "viewer/overlays/dlu.h"
+
+#include <wx/textctrl.h>
+
+namespace overlays {
+
+void SetControlText(wxWindow* c, const std::string& text) {
+  if (!c) return;
+  const wxString t = wxString::FromUTF8(text);
+  if (auto* e = wxDynamicCast(c, wxTextCtrl)) {
+    if (e->GetValue() != t) e->ChangeValue(t);
+  } else if (c->GetLabel() != t) {
+    c->SetLabel(t);
+  }
+}
+
+std::string ControlText(const wxWindow* c) {
+  if (!c) return std::string();
+  if (auto* e = wxDynamicCast(const_cast<wxWindow*>(c), wxTextCtrl)) return std::string(e->GetValue().utf8_str());
+  return std::string(c->GetLabel().utf8_str());
+}
+
+}  // namespace overlays

@@ -1,0 +1,16 @@
+// Dialog layouts given in dialog units, as the viewer's dialog tables give
+// them, converted to pixels of the dialog's font.
+#pragma once
+#include <wx/window.h>
+
+namespace overlays {
+
+inline wxPoint DluPos(wxWindow* dlg, int x, int y) { return dlg->ConvertDialogToPixels(wxPoint(x, y)); }
+inline wxSize DluSize(wxWindow* dlg, int w, int h) { return dlg->ConvertDialogToPixels(wxSize(w, h)); }
+
+// Sets a control's text only when it differs, so a refresh leaves an
+// unchanged control alone (no flicker, no change event).
+void SetControlText(wxWindow* c, const std::string& text);
+std::string ControlText(const wxWindow* c);
+
+}  // namespace overlays
