@@ -181,6 +181,7 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   EXPECT_EQ(s["load_status.4"], "Loading expanded analysis result file(s) A5E... complete!");
   EXPECT_EQ(s["load_status.5"], "");
   EXPECT_EQ(s["window.caption"], Job());
+  EXPECT_EQ(s["title"], "Pelix - KOLVEX.JOB");
   EXPECT_EQ(s["doc.caption"], "        NULL DATA");
   EXPECT_EQ(s["camera.rotation"], "0 0 0");
   EXPECT_EQ(s["camera.translation"], "0 0 -5");
@@ -198,6 +199,7 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   EXPECT_EQ(closed.count("window.caption"), 0u);
   EXPECT_EQ(closed.count("menu 57602"), 0u);
   EXPECT_EQ(closed["status_bar"], "shown");
+  EXPECT_EQ(closed["title"], "Pelix");
 
   // The panes after the first build, against the stage file read by hand.
   const std::string a5e = ReadText(dir_ + "/PORT_01.A5E");

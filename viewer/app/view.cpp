@@ -223,12 +223,18 @@ void CMirvakView::OnChangeFilename() {
 
 void CMirvakView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
   if (activate && m_pCanvas && g_context && m_pCanvas->IsShownOnScreen()) m_pCanvas->SetCurrent(*g_context);
+  if (activate && m_bInitialUpdateDone)
+    if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) frame->OnUpdateFrameTitle();
   wxView::OnActivateView(activate, activeView, deactiveView);
 }
 
 void CMirvakView::OnInitialUpdate() {
   if (m_bInitialUpdateDone) return;
   m_bInitialUpdateDone = true;
+  if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) {
+    frame->BuildJobMenuBar();
+    frame->OnUpdateFrameTitle();
+  }
   m_fRotX = m_fRotY = m_fRotZ = 0;
   m_fTransX = m_fTransY = 0;
   m_fTransZ = -5;
