@@ -5,7 +5,9 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/time.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <ostream>
 
@@ -87,6 +89,15 @@ class Host : public winui::ProbeHost {
     if (!main) return false;
     main->Maximize(false);
     main->SetClientSize(width, height);
+    // The X server applies the size asynchronously: let it arrive (GTK
+    // keeps at least one pixel of height) before the next line runs.
+    const wxLongLong end = wxGetLocalTimeMillis() + 3000;
+    while (wxGetLocalTimeMillis() < end) {
+      const wxSize c = main->GetClientSize();
+      if (c.x == width && (c.y == height || height <= 1)) break;
+      wxTheApp->Yield(true);
+      wxMilliSleep(10);
+    }
     main->SendSizeEvent();
     return true;
   }
