@@ -19,6 +19,8 @@
 #include "platform/winui/ids.h"
 #include "splash.h"
 #include "view.h"
+#include "viewer/plots/windows/detailed_view.h"
+#include "viewer/plots/windows/history_window.h"
 
 namespace {
 
@@ -68,6 +70,11 @@ class Host : public winui::ProbeHost {
   }
 
   bool ProbeShot(const std::string& file) override {
+    // The member detail view, when it is the active window.
+    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
+      if (auto* dv = wxDynamicCast(child->GetView(), DetailedView))
+        return dv->GetCanvas() && dv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
+                                                                                       wxBITMAP_TYPE_PNG);
     CMirvakView* v = GetActiveMirvakView();
     if (!v || !v->GetCanvas()) return false;
     wxImage image;
@@ -103,6 +110,7 @@ class Host : public winui::ProbeHost {
     CMainFrame* main = GetMainFrame();
     if (!main) return;
     out << "title = " << Utf8(main->GetTitle()) << "\n";
+    DumpHistoryPlots(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
     if (CFirstDialog* s = FirstDialog()) {
