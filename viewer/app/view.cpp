@@ -11,6 +11,7 @@
 #include "doc.h"
 #include "mainfrm.h"
 #include "mesh_link.h"
+#include "platform/winui/ids.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
 
@@ -186,8 +187,7 @@ void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) {
 
 CMirvakView::CMirvakView() {
   ResetCamera();
-  m_nPlotShorten = 0;
-  m_bPlotShorten = 1;
+  Bind(wxEVT_MENU, &CMirvakView::OnPlots, this, winui::ID_PLOTS);
 }
 
 CMirvakView::~CMirvakView() {
@@ -227,12 +227,18 @@ void CMirvakView::OnChangeFilename() {
 
 void CMirvakView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
   if (activate && m_pCanvas && g_context && m_pCanvas->IsShownOnScreen()) m_pCanvas->SetCurrent(*g_context);
+  if (activate && m_bInitialUpdateDone)
+    if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) frame->OnUpdateFrameTitle();
   wxView::OnActivateView(activate, activeView, deactiveView);
 }
 
 void CMirvakView::OnInitialUpdate() {
   if (m_bInitialUpdateDone) return;
   m_bInitialUpdateDone = true;
+  if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) {
+    frame->BuildJobMenuBar();
+    frame->OnUpdateFrameTitle();
+  }
   m_fRotX = m_fRotY = m_fRotZ = 0;
   m_fTransX = m_fTransY = 0;
   m_fTransZ = -5;
@@ -248,29 +254,8 @@ void CMirvakView::OnInitialUpdate() {
   }
   SetBackgroundGrey();
 
-  static const int kCodes[3][2] = {{71, 70}, {124, 1}, {155, 1}};
-  static const char* const kFirstCaptions[3][2] = {{"es2 [me]", "fs2 [MPa]"}, {"N1", ""}, {"Convergence", ""}};
-  static const int kFlags[3][11] = {{1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0},
-                                    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
-                                    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}};
-  for (int s = 0; s < 3; ++s) {
-    PlotSlot& p = m_PlotSlots[s];
-    p.preset = 9;
-    p.codes[0] = kCodes[s][0];
-    p.codes[1] = kCodes[s][1];
-    for (int& o : p.options) o = 1;
-    for (auto& c : p.captions) c.clear();
-    p.captions[0] = kFirstCaptions[s][0];
-    p.captions[1] = kFirstCaptions[s][1];
-    for (int i = 0; i < 11; ++i) p.flags[i] = kFlags[s][i];
-    for (int& f : p.further) f = 0;
-  }
-  m_nPlotOptionsBefore[0] = m_nPlotOptionsBefore[1] = 1;
-  m_nFirstPlotStage = 1;
-  m_nLastPlotStage = GetDocument() ? SceneStageFileCount(GetDocument()->GetMesh()) : 0;
-  m_nPlotOptionsAfter[0] = m_nPlotOptionsAfter[1] = 1;
-  m_nPlotOptionsAfter[2] = 0;
-  m_nPlotOptionLast = 1;
+  if (CMirvakDoc* doc = GetDocument()) m_pSceneGraph = &doc->SceneGraph();
+  InitPlotRecords();
   g_pCurrentView = this;
   if (m_pCanvas) m_pCanvas->Refresh(false);
 }

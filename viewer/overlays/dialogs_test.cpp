@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "viewer/data/result_reader.h"
+#include "viewer/data/testfiles.h"
 #include "viewer/overlays/section_cut_model.h"
 #include "viewer/overlays/stage_range_model.h"
 #include "viewer/scene/portal_fixture.h"
@@ -34,6 +36,28 @@ TEST(SectionCut, RangeOfEachAxisInModelUnits) {
   EXPECT_EQ(FormatCutBound(r.lo), "0.00");
   EXPECT_EQ(FormatCutBound(r.hi), "0.00");
   for (float typed : {-50.0f, 0.0f, 1e6f}) EXPECT_EQ(ClampCutCoordinate(typed, r), 0.0f);
+}
+
+TEST(SectionCut, PortalExampleAsTheEngineEchoedIt) {
+  // Nodes from (0, 0) up to (0, 3000), across to (6000, 3000) and down to
+  // (6000, 0) mm: a plane frame.
+  vdtest::Folder f;
+  ASSERT_TRUE(f.run_example("portal-eqr"));
+  CResultReader reader;
+  CMesh3d mesh;
+  ASSERT_EQ(reader.ReadJobFile(f.path("KOLVEX.JOB"), mesh), 1);
+  ASSERT_EQ(reader.LoadFileImage(reader.structure_path), 1);
+  ASSERT_EQ(reader.ReadStructureFile(mesh), 1);
+  const struct {
+    CutAxis axis;
+    const char *lo, *hi;
+  } cases[] = {{CutAxis::kX, "0.00", "6000.00"}, {CutAxis::kY, "0.00", "3000.00"}, {CutAxis::kZ, "0.00", "0.00"}};
+  for (const auto& c : cases) {
+    const CutRange r = SectionCutRange(mesh, c.axis);
+    EXPECT_EQ(r.nodeCount, 7);
+    EXPECT_EQ(FormatCutBound(r.lo), c.lo) << int(c.axis);
+    EXPECT_EQ(FormatCutBound(r.hi), c.hi) << int(c.axis);
+  }
 }
 
 TEST(SectionCut, DeformedShapeWidensTheRange) {

@@ -122,6 +122,7 @@ bool CLegendK5Dlg::FromControls() {
 void CLegendK5Dlg::OnTimer(wxTimerEvent&) { OnTimerTick(); }
 
 void CLegendK5Dlg::OnTimerTick() {
+  ++m_nTicks;
   OverlayDocument* doc = BoundDocument();
   CMesh3d* mesh = doc ? doc->Mesh() : nullptr;
   if (!mesh) {

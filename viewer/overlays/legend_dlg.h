@@ -55,6 +55,8 @@ class CLegendK5Dlg : public wxDialog {
   void OnChangeLayer();
 
   bool TimerRunning() const { return m_timer.IsRunning(); }
+  // Refreshes run so far.
+  int TickCount() const { return m_nTicks; }
   wxPoint RequestedPosition() const { return m_placedAt; }
   overlays::OverlayDocument* BoundDocument() const;
   int Layer() const { return m_nLayer; }
@@ -82,5 +84,6 @@ class CLegendK5Dlg : public wxDialog {
   bool m_bEditing = false;
   overlays::LegendFrame m_frame;
   wxPoint m_placedAt;
+  int m_nTicks = 0;
   winui::WindowTimer m_timer;
 };

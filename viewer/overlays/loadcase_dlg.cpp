@@ -128,6 +128,7 @@ void CLoadcaseDlg::StorePage() {
 void CLoadcaseDlg::OnTimer(wxTimerEvent&) { OnTimerTick(); }
 
 void CLoadcaseDlg::OnTimerTick() {
+  ++m_nTicks;
   OverlayDocument* doc = BoundDocument();
   CMesh3d* mesh = doc ? doc->Mesh() : nullptr;
   if (!mesh) {

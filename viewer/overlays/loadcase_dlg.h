@@ -54,6 +54,8 @@ class CLoadcaseDlg : public wxDialog {
   void OnChangeFirstGroup();
 
   bool TimerRunning() const { return m_timer.IsRunning(); }
+  // Refreshes run so far.
+  int TickCount() const { return m_nTicks; }
   wxPoint RequestedPosition() const { return m_placedAt; }
   overlays::OverlayDocument* BoundDocument() const;
   int FirstGroup() const { return m_nFirstGroup; }
@@ -78,5 +80,6 @@ class CLoadcaseDlg : public wxDialog {
   std::array<std::string, 68> m_strText;  // values, headings, description, range
   int m_nFirstGroup = 1;
   wxPoint m_placedAt;
+  int m_nTicks = 0;
   winui::WindowTimer m_timer;
 };

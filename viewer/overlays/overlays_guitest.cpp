@@ -46,6 +46,24 @@ void Pump(int ms) {
   } while (std::chrono::steady_clock::now() < end);
 }
 
+// Runs the event loop until done() holds (at most 5 s); false on time-out.
+template <class Done>
+bool PumpUntil(Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    Pump(5);
+  }
+  return true;
+}
+
+// Runs the event loop until the window has refreshed n more times.
+template <class W>
+bool Ticks(W* w, int n = 2) {
+  const int until = w->TickCount() + n;
+  return PumpUntil([&] { return w->TickCount() >= until; });
+}
+
 // With KX_OVERLAY_SHOTS=<dir> set, saves the window's pixels there as
 // <name>.png, to look at; nothing otherwise.
 void Shot(wxWindow* w, const std::string& name) {
@@ -170,7 +188,7 @@ TEST_F(Overlays, ColourLegendOpensAtItsPlaceWithItsTimerAndKeepsToItsJob) {
   EXPECT_EQ(legend->GetId(), 252);
   EXPECT_EQ(legend->RequestedPosition(), wxPoint(frame->GetClientSize().x - 550, 100));
   EXPECT_TRUE(legend->TimerRunning());
-  Pump(200);  // a few ticks
+  ASSERT_TRUE(Ticks(legend));
   EXPECT_EQ(Text(legend, CLegendK5Dlg::IDC_DESCRIPTION), "Member Moment at Node 1 (kNm)");
   // The values are those of the range the members were coloured over.
   const CMesh3d& m = *job->Mesh();
@@ -188,12 +206,12 @@ TEST_F(Overlays, ColourLegendOpensAtItsPlaceWithItsTimerAndKeepsToItsJob) {
   auto other = std::make_shared<Doc>(scenetest::MakePortal());
   other->family = 3;
   Activate(other);
-  Pump(150);
+  ASSERT_TRUE(Ticks(legend));
   EXPECT_EQ(legend->BoundDocument(), job.get());
   EXPECT_EQ(Text(legend, CLegendK5Dlg::IDC_DESCRIPTION), "Member Moment at Node 1 (kNm)");
   // Its own job's display changes: the legend follows at the next tick.
   job->component = 1;
-  Pump(150);
+  ASSERT_TRUE(Ticks(legend));
   EXPECT_EQ(Text(legend, CLegendK5Dlg::IDC_DESCRIPTION), "Member Axial Force at Node 1 (kN)");
 
   // Hidden (its job window closed), it stops refreshing until shown again.
@@ -205,8 +223,7 @@ TEST_F(Overlays, ColourLegendOpensAtItsPlaceWithItsTimerAndKeepsToItsJob) {
   // Close destroys it and stops its timer.
   Click(legend, wxID_CANCEL);
   EXPECT_FALSE(legend->TimerRunning());
-  Pump(50);
-  EXPECT_FALSE(ref);
+  EXPECT_TRUE(PumpUntil([&] { return !ref; }));
   EXPECT_TRUE(log.texts.empty());
 }
 
@@ -218,24 +235,22 @@ TEST_F(Overlays, ColourLegendEscapeAndAClosedDocumentEndTheWindow) {
   ASSERT_TRUE(legend->Create(frame));
   legend->Show();
   wxWeakRef<CLegendK5Dlg> ref(legend);
-  Pump(120);
+  ASSERT_TRUE(Ticks(legend));
   EXPECT_EQ(Text(legend, CLegendK5Dlg::kValueIds[0]), "Concrete 1");
   EXPECT_EQ(Text(legend, CLegendK5Dlg::kValueIds[2]), "-");  // two member types
   EXPECT_EQ(legend->Swatch(2)->Fill(), wxColour(180, 180, 180));
   Escape(legend);
   EXPECT_FALSE(legend->TimerRunning());
-  Pump(50);
-  EXPECT_FALSE(ref);
+  EXPECT_TRUE(PumpUntil([&] { return !ref; }));
 
   // A legend whose document closes ends itself at its next tick.
   auto* second = new CLegendK5Dlg;
   ASSERT_TRUE(second->Create(frame));
   second->Show();
   wxWeakRef<CLegendK5Dlg> ref2(second);
-  Pump(60);
+  ASSERT_TRUE(Ticks(second, 1));
   doc->Close();
-  Pump(150);
-  EXPECT_FALSE(ref2);
+  EXPECT_TRUE(PumpUntil([&] { return !ref2; }));
 }
 
 TEST_F(Overlays, ColourLegendLayerControls) {
@@ -250,14 +265,14 @@ TEST_F(Overlays, ColourLegendLayerControls) {
   auto* legend = new CLegendK5Dlg;
   ASSERT_TRUE(legend->Create(frame));
   legend->Show();
-  Pump(120);
+  ASSERT_TRUE(Ticks(legend));
   EXPECT_EQ(Text(legend, CLegendK5Dlg::IDC_LAYER_RANGE), "(1 - 3)");
   EXPECT_TRUE(legend->FindWindow(CLegendK5Dlg::IDC_LAYER)->IsEnabled());
   EXPECT_EQ(Text(legend, CLegendK5Dlg::IDC_LAYER), "1");
 
   // A typed layer beyond the last: 3, and the family recoloured at layer 3.
   Type(legend, CLegendK5Dlg::IDC_LAYER, "9");
-  Pump(120);  // the ticks leave a number being typed alone
+  ASSERT_TRUE(Ticks(legend));  // the ticks leave a number being typed alone
   EXPECT_EQ(Text(legend, CLegendK5Dlg::IDC_LAYER), "9");
   Click(legend, CLegendK5Dlg::IDC_APPLY_LAYER);
   EXPECT_EQ(legend->Layer(), 3);
@@ -265,7 +280,7 @@ TEST_F(Overlays, ColourLegendLayerControls) {
   EXPECT_EQ(doc->Mesh()->selected_layer, 3);
   EXPECT_EQ(doc->Mesh()->legend_min, 103);  // output member 2, layer 3
   EXPECT_GE(doc->redraws, 1);
-  Pump(120);
+  ASSERT_TRUE(Ticks(legend));
   EXPECT_EQ(Text(legend, CLegendK5Dlg::kValueIds[0]), "103.0");
   // "-" steps back; "+" at the last layer stays.
   Click(legend, CLegendK5Dlg::IDC_PREVIOUS_LAYER);
@@ -284,7 +299,7 @@ TEST_F(Overlays, ColourLegendLayerControls) {
   // The member view turns the layer controls off.
   doc->Mesh()->member_view = 1;
   doc->Mesh()->selected_member = 2;
-  Pump(120);
+  ASSERT_TRUE(Ticks(legend));
   for (int id : {CLegendK5Dlg::IDC_LAYER, CLegendK5Dlg::IDC_NEXT_LAYER, CLegendK5Dlg::IDC_PREVIOUS_LAYER,
                  CLegendK5Dlg::IDC_APPLY_LAYER})
     EXPECT_FALSE(legend->FindWindow(id)->IsEnabled()) << id;
@@ -310,7 +325,7 @@ TEST_F(Overlays, LoadCaseLegendPagesTwentyOnePoints) {
   EXPECT_EQ(lc->GetTitle(), "Load Case Dialog");
   EXPECT_EQ(lc->RequestedPosition(), wxPoint(50, 100));
   EXPECT_TRUE(lc->TimerRunning());
-  Pump(250);
+  ASSERT_TRUE(Ticks(lc, 3));
   ASSERT_EQ(log.texts.size(), 1u);  // once per window
   EXPECT_EQ(log.texts[0],
             "21 unique applied loads detected!\nPelix will only display data for 20 load points at a time.");
@@ -326,7 +341,7 @@ TEST_F(Overlays, LoadCaseLegendPagesTwentyOnePoints) {
 
   Shot(lc, "loadcase");
   Click(lc, CLoadcaseDlg::IDC_NEXT_GROUP);
-  Pump(120);
+  ASSERT_TRUE(Ticks(lc));
   EXPECT_EQ(Text(lc, CLoadcaseDlg::IDC_RANGE), "(2 - 21)");
   EXPECT_EQ(doc->Mesh()->first_load_group, 2);  // the scene colours the same page
   EXPECT_EQ(Text(lc, CLoadcaseDlg::kValueIds[0]), "4.000");
@@ -347,8 +362,7 @@ TEST_F(Overlays, LoadCaseLegendPagesTwentyOnePoints) {
 
   Escape(lc);
   EXPECT_FALSE(lc->TimerRunning());
-  Pump(50);
-  EXPECT_FALSE(ref);
+  EXPECT_TRUE(PumpUntil([&] { return !ref; }));
 }
 
 TEST_F(Overlays, LoadCaseLegendOfAJobWithoutLoads) {
@@ -359,7 +373,7 @@ TEST_F(Overlays, LoadCaseLegendOfAJobWithoutLoads) {
   auto* lc = new CLoadcaseDlg;
   ASSERT_TRUE(lc->Create(frame));
   lc->Show();
-  Pump(120);
+  ASSERT_TRUE(Ticks(lc));
   EXPECT_EQ(Text(lc, CLoadcaseDlg::IDC_RANGE), "(1 - )");
   EXPECT_EQ(Text(lc, CLoadcaseDlg::kValueIds[0]), "-");
   EXPECT_EQ(lc->Swatch(0)->Fill(), wxColour(180, 180, 180));

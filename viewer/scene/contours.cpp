@@ -55,7 +55,7 @@ std::vector<int> MemberNumbers(const CMesh3dData& m) {
 
 // Node families: component k of the node result (1..6).
 float NodeField(const CNodeResult& r, int family, int component) {
-  if (family == kFamilyDisplacement) {
+  if (family == kFamilyDisplacements) {
     switch (component) {
       case 1: return r.GetDisplacementX();
       case 2: return r.GetDisplacementY();
@@ -266,7 +266,7 @@ void ColorMembersByValues(CMesh3dData& mesh, ContourState& st, const std::vector
   st.legend_min = lo;
   st.legend_max = hi;
   const int f = st.result_family;
-  const bool byIndex = f == kFamilyMaterial || f == kFamilyEndForce || f == kFamilyDeformation;
+  const bool byIndex = f == kFamilyMaterials || f == kFamilyEndForces || f == kFamilyDeformations;
   std::vector<int> outputs;
   for (int i = 0; i < mesh.output_members.GetSize(); ++i)
     if (const CIntCell* c = mesh.output_members.GetAt(i)) outputs.push_back(c->value);
@@ -287,7 +287,7 @@ void ColorMembersByValues(CMesh3dData& mesh, ContourState& st, const std::vector
   const CModelSummary* sum = mesh.Summary();
   const float types = sum ? float(sum->GetMemberTypeCount()) : 0.0f;
   auto element = [&](CRgba& c, int key) {
-    if (f != kFamilyMaterial) {
+    if (f != kFamilyMaterials) {
       c.Set(0, 0, 0);
       return;
     }
@@ -307,12 +307,12 @@ void ColorMembersByValues(CMesh3dData& mesh, ContourState& st, const std::vector
 
 int ColorByDisplacement(CMesh3dData& m, ContourState& st, int view, int component, int draw, int colour,
                         const std::string& caption) {
-  return NodeFamily(m, st, kFamilyDisplacement, view, component, draw, colour, caption);
+  return NodeFamily(m, st, kFamilyDisplacements, view, component, draw, colour, caption);
 }
 
 int ColorByReaction(CMesh3dData& m, ContourState& st, int view, int component, int draw, int colour,
                     const std::string& caption) {
-  return NodeFamily(m, st, kFamilyReaction, view, component, draw, colour, caption);
+  return NodeFamily(m, st, kFamilyReactions, view, component, draw, colour, caption);
 }
 
 void ColorByMaterial(CMesh3dData& m, ContourState& st, int view, int draw, int colour, const std::string& caption,

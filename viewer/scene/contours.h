@@ -13,26 +13,10 @@
 
 #include "viewer/data/colour.h"
 #include "viewer/data/mesh_data.h"
+#include "viewer/scene/result_family.h"
 
 namespace kx {
 
-// Result family codes.
-enum ResultFamilyCode {
-  kFamilyNone = 0,
-  kFamilyDisplacement = 1,
-  kFamilyReaction = 2,
-  kFamilyMaterial = 3,
-  kFamilyTotalStress = 5,
-  kFamilyTotalStrain = 6,
-  kFamilyPrincipalStress = 7,
-  kFamilyPrincipalStrain = 8,
-  kFamilyTruss = 9,
-  kFamilyReinforcement = 10,
-  kFamilyTemperature = 12,
-  kFamilyBondSlip = 13,
-  kFamilyEndForce = 14,
-  kFamilyDeformation = 15,
-};
 
 struct ContourState {
   int result_family = 0;  // set by the caller before the colouring

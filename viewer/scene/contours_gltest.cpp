@@ -81,7 +81,7 @@ TEST_F(ContoursGl, EndForceColoursRunFromTheFirstToTheLastSpectrumColour) {
   auto mesh = scenetest::MakePortal();
   const float moments[3] = {-10, 5, 20};  // M1 of the three members
   AddEndForces(*mesh, moments);
-  mesh->result_family = kx::kFamilyEndForce;
+  mesh->result_family = kFamilyEndForces;
   EXPECT_EQ(mesh->ColorByMemberEndForce(3, 0, kColorByElement), 1);
   EXPECT_EQ(mesh->legend_min, -10);
   EXPECT_EQ(mesh->legend_max, 20);
@@ -121,7 +121,7 @@ TEST_F(ContoursGl, LayeredFamiliesPaintOutputMembersAndBlackenTheRest) {
   // Net strains: layer l of member index k holds EX = 100 k + l.
   for (int k = 0; k < 3; ++k)
     for (int l = 1; l <= 5; ++l) mesh->net_strains.Add(new CNetStrainRecord(100.0f * k + l, 0, 0));
-  mesh->result_family = kx::kFamilyTotalStrain;
+  mesh->result_family = kFamilyTotalStrain;
   mesh->selected_layer = 7;  // beyond the three layers of the types
   EXPECT_EQ(mesh->ColorByTotalStrain(1, 7, 0, kColorByElement, "Concrete Strain ecx   (me)"), 1);
   EXPECT_EQ(mesh->selected_layer, 3);
@@ -146,7 +146,7 @@ TEST_F(ContoursGl, NodeColoursShadeAlongTheMembers) {
   auto mesh = scenetest::MakePortal();
   scenetest::SetPortalDisplacements(*mesh, {{0, 0}, {0, -4}, {0, -8}, {0, 0}});
   mesh->show_joints = 0;  // no labels over the members
-  mesh->result_family = kx::kFamilyDisplacement;
+  mesh->result_family = kFamilyDisplacements;
   EXPECT_EQ(mesh->ColorByDisplacement(1, 2, 0, kColorByNode, " Displacement dy  mm"), 1);
   EXPECT_EQ(mesh->legend_min, -8);
   EXPECT_EQ(mesh->legend_max, 0);
@@ -168,7 +168,7 @@ TEST_F(ContoursGl, NodeColoursShadeAlongTheMembers) {
   Render(*mesh);
   EXPECT_EQ(At(kM1), (Rgb{255, 127, 0}));
   // Materials: by member type, in element colours.
-  mesh->result_family = kx::kFamilyMaterial;
+  mesh->result_family = kFamilyMaterials;
   mesh->ColorByMaterial(2, 0, kColorByElement, "          Material Type");
   Render(*mesh);
   EXPECT_EQ(At(kM1), Entry(0));
@@ -178,6 +178,19 @@ TEST_F(ContoursGl, NodeColoursShadeAlongTheMembers) {
 
 namespace {
 
+// A View Options panel asking for the diagram values at scale S = 10, so
+// that f(v) = v / 1000.
+struct DiagramPanel : CViewOptionsPanel {
+  int GetLayerLines() const override { return 0; }
+  bool IsNextYieldingArmed() const override { return false; }
+  void SetNextYieldingArmed(bool) override {}
+  void SetNextYieldingText(const std::string&) override {}
+  void SetPlaying(int) override {}
+  int GetDiagramValues() const override { return 1; }
+  float GetDiagramScale() const override { return 10.0f; }
+};
+DiagramPanel g_panel;
+
 // The portal with a moment diagram switched on: zero displacements, the
 // reactions of N1 and N4 copied, and M2's end moments 60 and -40 kN-m.
 std::unique_ptr<CMesh3d> PortalWithDiagram() {
@@ -186,8 +199,7 @@ std::unique_ptr<CMesh3d> PortalWithDiagram() {
   mesh->ShowDeformedShape(1);
   mesh->colour_mode = kColorByElement;
   mesh->show_moment_diagram = 1;
-  mesh->diagram_values = 1;
-  mesh->diagram_scale = 10;  // f(v) = v / 1000
+  mesh->view_options = &g_panel;
   mesh->reaction_nodes = {1, 4};
   mesh->diagram_reaction_x = {-12.5f, 12.5f};
   mesh->diagram_reaction_y = {40, 40};
@@ -279,6 +291,14 @@ TEST_F(ContoursGl, ReactionTicksValuesAndTheMomentBandOfTheBeam) {
   EXPECT_TRUE(HasLine(items, Wx(-1.8f), Wy(-0.75f), Wx(-1.6f), Wy(-0.75f), 0, 0, 0));
 }
 
+TEST(ContoursMesh, DiagramOptionsWithoutAPanelAreTheDefaults) {
+  auto mesh = scenetest::MakePortal();
+  EXPECT_EQ(mesh->DiagramValues(), 0);
+  EXPECT_FLOAT_EQ(mesh->DiagramScale(), 10.0f);  // the portal's deformation factor
+  mesh->view_options = &g_panel;
+  EXPECT_EQ(mesh->DiagramValues(), 1);
+}
+
 TEST_F(ContoursGl, NodeColouringDrawsTheTicksButNoDotsHeadsOrBands) {
   auto mesh = PortalWithDiagram();
   mesh->colour_mode = kColorByNode;
@@ -299,8 +319,27 @@ TEST(ContoursMesh, PointElementsTurnBlackUnderMemberFamilies) {
   mesh->point_elements[0]->SetColor(9, 9, 9);
   const float moments[3] = {-10, 5, 20};
   AddEndForces(*mesh, moments);
-  mesh->result_family = kx::kFamilyEndForce;
+  mesh->result_family = kFamilyEndForces;
   ASSERT_EQ(mesh->ColorByMemberEndForce(3, 0, kColorByElement), 1);
   EXPECT_EQ(mesh->point_elements[0]->GetColor().GetRed(), 0);
   EXPECT_EQ(mesh->point_elements[0]->GetColor().GetAlpha(), 255);
+}
+
+TEST(ContoursMesh, AFamilyCodeOutsideTheTableChangesNothing) {
+  auto mesh = scenetest::MakePortal();
+  const float moments[3] = {-10, 5, 20};
+  AddEndForces(*mesh, moments);
+  mesh->members[0]->SetColor(9, 9, 9);
+  mesh->SetDirty(0);
+  for (int code : {0, 4, 11, 16, 42, -1}) {
+    mesh->result_family = code;
+    EXPECT_EQ(mesh->ApplyResultFamily(1, 3, 0, kColorByElement, "x"), 0) << code;
+  }
+  EXPECT_EQ(mesh->members[0]->GetColor().GetRed(), 9);
+  EXPECT_EQ(mesh->caption, " No DATA");
+  EXPECT_EQ(mesh->GetDirty(), 0);
+  // A stage step re-applies the family shown with the same arguments.
+  mesh->result_family = kFamilyEndForces;
+  EXPECT_EQ(mesh->ApplyResultFamily(1, 3, 0, kColorByElement, "M1"), 1);
+  EXPECT_EQ(mesh->members[0]->GetColor().GetBlue(), 255);
 }

@@ -83,7 +83,7 @@ TEST(Contours, EndForceColouringSpansTheSpectrumOverTheValuesColoured) {
   const float moments[3] = {-10, 5, 20};
   AddEndForces(m, moments);
   ContourState st;
-  st.result_family = kFamilyEndForce;
+  st.result_family = kFamilyEndForces;
   EXPECT_EQ(ColorByMemberEndForce(m, st, 3, 0, 1), 1);
   ExpectEntry(m.members[0]->GetColor(), 0);    // lowest: first colour (blue)
   ExpectRgb(m.members[0]->GetColor(), 0, 0, 255);
@@ -102,7 +102,7 @@ TEST(Contours, EndForceColouringSpansTheSpectrumOverTheValuesColoured) {
   const float same[3] = {7, 7, 7};
   AddEndForces(e, same);
   ContourState se;
-  se.result_family = kFamilyEndForce;
+  se.result_family = kFamilyEndForces;
   ColorByMemberEndForce(e, se, 3, 0, 1);
   for (int i = 0; i < 3; ++i) ExpectEntry(e.members[i]->GetColor(), 0);
 }
@@ -216,7 +216,7 @@ TEST(Contours, NodeColouringFollowsTheNodeValues) {
     m.node_results.Add(r);
   }
   ContourState st;
-  st.result_family = kFamilyDisplacement;
+  st.result_family = kFamilyDisplacements;
   EXPECT_EQ(ColorByDisplacement(m, st, 1, 2, 0, 0, " Displacement dy  mm"), 1);
   ExpectEntry(m.nodes[0]->GetColor(), 255);  // 0 is the highest
   ExpectEntry(m.nodes[1]->GetColor(), 127);  // trunc(4 / 8 x 255)
@@ -236,7 +236,7 @@ TEST(Contours, MaterialsColourEveryMemberByItsType) {
   CMesh3dData m;
   BuildPortal(m);
   ContourState st;
-  st.result_family = kFamilyMaterial;
+  st.result_family = kFamilyMaterials;
   ColorByMaterial(m, st, 2, 0, 1, "          Material Type");
   ExpectEntry(m.members[0]->GetColor(), 0);
   ExpectEntry(m.members[1]->GetColor(), 255);
@@ -316,11 +316,11 @@ TEST(Contours, ElementEditionFamiliesColourHandFilledLists) {
   // Point elements coloured by type under materials, black otherwise.
   e.point_types = {1, 2};
   e.point_colours.resize(2);
-  st.result_family = kFamilyMaterial;
+  st.result_family = kFamilyMaterials;
   ColorByMaterial(m, st, 2, 0, 1, "Material", &e);
   // Type 1 becomes 2 types + 1 = 3, above the range 1..2: left as it was.
   EXPECT_EQ(e.point_colours[0].GetAlpha(), 0);
-  st.result_family = kFamilyEndForce;
+  st.result_family = kFamilyEndForces;
   ColorMembersByValues(m, st, {1, 2, 3, 1, 3}, 3, &e);
   ExpectRgb(e.point_colours[0], 0, 0, 0);
 }

@@ -127,7 +127,6 @@ TEST(DiagramsJob, PushoverMomentBandIsWidestWhereTheLargestEndMomentIs) {
 
   if (const char* dir = std::getenv("KX_GL_SHOTS")) {
     gl.Clear();
-    mesh->diagram_values = 1;
     mesh->SetDirty(1);
     mesh->RenderDisplayList();
     gl.Save(std::string(dir) + "/pushover_moments.png");

@@ -368,3 +368,24 @@ TEST_F(GlyphsGl, LabelsStartAtTheirHandWorkedRasterPositions) {
   mesh->RenderDisplayList();
   Shot("portal_labels");
 }
+
+TEST_F(GlyphsGl, DeformedShapeMovesSymbolsButNotTheirSides) {
+  // N1 displaced by (0.2, 0.1): the pin's apex follows the node; imposed
+  // displacements of N2 (load kind 2) draw their arrows at the moved node.
+  auto mesh = scenetest::MakePortal();
+  scenetest::SetPortalDisplacements(*mesh, {{0.2f, 0.1f}, {0.3f, 0}, {0, 0}, {0, 0}});
+  mesh->ShowDeformedShape(1);
+  mesh->SetSupportDisplay(1, 2);
+  auto items = Drawn([&] { mesh->DrawSupports(4); });
+  EXPECT_TRUE(HasPolygon(items, {{Wx(-1.3f), Wy(-0.65f)}, {Wx(-1.75f), Wy(-1.55f)}, {Wx(-0.85f), Wy(-1.55f)}},
+                         kWhite));
+  mesh->load_cases[1].Add(new CNodeLoad(2, 2, 0.5f, 0, 0, 0));
+  mesh->loading_conditions.Add(new CLoadingCondition(0, 2.0f));
+  mesh->SetLoadDisplay(kLoadImposedDisplacements, 1);
+  items = Drawn([&] { mesh->DrawLoads(4); });
+  // Still the -x side of N2 (its undeformed place), tip at the moved node.
+  EXPECT_TRUE(HasPolygon(items, {{Wx(-1.2f), Wy(0.75f)}, {Wx(-2.1f), Wy(0.975f)}, {Wx(-2.1f), Wy(0.525f)}}, kBlue));
+  // Joint forces asked of a list of imposed displacements: nothing.
+  mesh->SetLoadDisplay(kLoadJointForces, 1);
+  EXPECT_TRUE(kxtest::OfKind(Drawn([&] { mesh->DrawLoads(4); }), FbItem::kPolygon).empty());
+}

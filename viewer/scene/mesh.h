@@ -31,13 +31,11 @@
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/scene/element_records.h"
+#include "viewer/scene/result_family.h"
 #include "viewer/scene/view_options.h"
 
 namespace kx {
 struct BandFrame;
-}
-
-namespace kx {
 struct GlyphContext;
 }
 
@@ -46,17 +44,6 @@ constexpr unsigned RgbRef(unsigned r, unsigned g, unsigned b) { return r | (g <<
 constexpr unsigned RefRed(unsigned c) { return c & 0xFF; }
 constexpr unsigned RefGreen(unsigned c) { return (c >> 8) & 0xFF; }
 constexpr unsigned RefBlue(unsigned c) { return (c >> 16) & 0xFF; }
-
-// Result family shown (the document's result commands set it).
-enum ResultFamily : int {
-  kFamilyNone = 0,
-  kFamilyDisplacements = 1,
-  kFamilyReactions = 2,
-  kFamilyMaterials = 3,
-  kFamilyTruss = 9,
-  kFamilyReinforcement = 10,
-  kFamilyBondSlip = 13,
-};
 
 // Draw modes: 0 the frame picture, 1 the face-filled frame, 3 with point
 // elements.
@@ -186,9 +173,15 @@ class CMesh3d : public CMesh3dData {
   int ColorByBondSlip(int component, int drawMode, int colourMode);
   int ColorByMemberEndForce(int component, int drawMode, int colourMode);
   int ColorByMemberDeformation(int component, int drawMode, int colourMode);
+  // The colouring of the mesh's result family with these arguments, as a
+  // stage step re-applies it: the routine's result, or 0 and no change for
+  // no family or a code outside the table.
+  int ApplyResultFamily(int view, int component, int drawMode, int colourMode, const std::string& caption);
   // The diagram scale S of the force diagrams: the View Options value when
-  // set, else the stage control's deformation factor.
+  // set, else the stage control's deformation factor; and whether the panel
+  // asks for the diagram values.
   float DiagramScale() const;
+  int DiagramValues() const { return view_options ? view_options->GetDiagramValues() : 0; }
   // The glyph size, scale, outline colour, cut flags and deformed flag the
   // symbol drawers work with.
   kx::GlyphContext GlyphView() const;
@@ -390,12 +383,9 @@ class CMesh3d : public CMesh3dData {
   float caption_c1 = 0, caption_c2 = 0;
 
   // Member force diagrams: the support reactions the diagram commands copied
-  // (rows as the stage's reaction node numbers), and the View Options' values
-  // flag and diagram scale (a scale below 0: not set by the panel).
+  // (rows as the stage's reaction node numbers).
   std::vector<float> diagram_reaction_x, diagram_reaction_y, diagram_reaction_m;
   std::vector<int> diagram_reaction_nodes;
-  int diagram_values = 0;
-  float diagram_scale = -1.0f;
   // Local axes of shell nodes, one matrix a node kept row by row (column k is
   // local axis k); the frame edition leaves it empty (the identity).
   std::vector<std::array<float, 9>> local_axes;

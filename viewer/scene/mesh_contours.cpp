@@ -158,3 +158,22 @@ int CMesh3d::ColorByMemberDeformation(int component, int drawMode, int colourMod
   ContourScope s(*this);
   return BlackenPointElements(*this, s.st, kx::ColorByMemberDeformation(*this, s.st, component, drawMode, colourMode));
 }
+
+int CMesh3d::ApplyResultFamily(int view, int component, int drawMode, int colourMode, const std::string& caption) {
+  switch (result_family) {
+    case kFamilyDisplacements: return ColorByDisplacement(view, component, drawMode, colourMode, caption);
+    case kFamilyReactions: return ColorByReaction(view, component, drawMode, colourMode, caption);
+    case kFamilyMaterials: ColorByMaterial(view, drawMode, colourMode, caption); return 1;
+    case kFamilyTotalStress: return ColorByTotalStress(view, component, drawMode, colourMode, caption);
+    case kFamilyTotalStrain: return ColorByTotalStrain(view, component, drawMode, colourMode, caption);
+    case kFamilyPrincipalStress: return ColorByPrincipalStress(view, component, drawMode, colourMode, caption);
+    case kFamilyPrincipalStrain: return ColorByPrincipalStrain(view, component, drawMode, colourMode, caption);
+    case kFamilyTruss: return ColorByTrussResult(view, component, drawMode, colourMode, caption);
+    case kFamilyReinforcement: return ColorByReinforcement(view, component, drawMode, colourMode, caption);
+    case kFamilyTemperature: return ColorByTemperature(view, component, drawMode, colourMode, caption);
+    case kFamilyBondSlip: return ColorByBondSlip(component, drawMode, colourMode);
+    case kFamilyEndForces: return ColorByMemberEndForce(component, drawMode, colourMode);
+    case kFamilyDeformations: return ColorByMemberDeformation(component, drawMode, colourMode);
+    default: return 0;
+  }
+}

@@ -84,7 +84,7 @@ void JointPass(CMesh3d& mesh, int nodeCount) {
           glEnd();
         }
       }
-      if (mesh.diagram_values)
+      if (mesh.DiagramValues())
         for (const auto& t : marks.values) {
           Black();
           glRasterPos3f(t.pos.x, t.pos.y, t.pos.z);
@@ -153,7 +153,7 @@ void DiagramPass(CMesh3d& mesh) {
       }
       if (elementColours) {
         Black();
-        if (mesh.show_deformed && mesh.diagram_values) {
+        if (mesh.show_deformed && mesh.DiagramValues()) {
           const kx::DiagramLabel l = kx::DiagramStartLabel(kind, o, P1, a, S, prev);
           if (l.placed) {
             if (l.raster3d) glRasterPos3f(l.pos.x, l.pos.y, l.pos.z);
@@ -171,7 +171,7 @@ void DiagramPass(CMesh3d& mesh) {
 }  // namespace
 
 float CMesh3d::DiagramScale() const {
-  if (diagram_scale >= 0) return diagram_scale;
+  if (view_options && view_options->GetDiagramScale() >= 0) return view_options->GetDiagramScale();
   const CStageControl* sc = StageControl();
   return sc && sc->GetModelScale() > 0 ? sc->GetDeformationScale() / sc->GetModelScale() : 0.0f;
 }

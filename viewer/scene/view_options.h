@@ -2,7 +2,8 @@
 // own document. The application's View Options panel implements it and hands
 // it to the mesh when the panel is created (and null when it goes); a mesh
 // without a panel draws with the defaults the methods name: no layer
-// outlines, no playback stop.
+// outlines, no playback stop, no diagram values, the stage control's
+// deformation factor as the diagram scale.
 #pragma once
 #include <string>
 
@@ -20,4 +21,10 @@ class CViewOptionsPanel {
   // Starts (non-zero) or stops automatic stage playback; stopping also sets
   // the play button back to "Play".
   virtual void SetPlaying(int playing) = 0;
+  // The check box "Diagram Values (kN && m)": print the support reactions and
+  // the start values of the member force diagrams.
+  virtual int GetDiagramValues() const { return 0; }
+  // The edit box of "Deformation And Diagram Scale" (the user's deformation
+  // factor); below 0 when the panel has no value yet.
+  virtual float GetDiagramScale() const { return -1.0f; }
 };
