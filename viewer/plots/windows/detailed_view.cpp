@@ -144,6 +144,15 @@ bool DetailedView::OnCreate(wxDocument* doc, long) {
 
 void DetailedView::OnUpdate(wxView*, wxObject*) { RefreshAll(); }
 
+void DetailedView::OnDraw(wxDC* dc) {
+  CMirvakView* owner = GetMirvakView();
+  CMesh3dData* model = model_of(this);
+  if (!dc || !owner || !model || !m_pCanvas) return;
+  const wxSize size = m_pCanvas->GetClientSize();
+  CDCCanvas canvas(*dc);
+  m_drawing.Draw(canvas, *owner, model, size.x, size.y);
+}
+
 bool DetailedView::OnClose(bool) {
   Activate(false);
   return true;

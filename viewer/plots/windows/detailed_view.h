@@ -38,7 +38,8 @@ class DetailedView : public wxView {
   DetailedView();
   ~DetailedView() override;
   bool OnCreate(wxDocument* doc, long flags) override;
-  void OnDraw(wxDC*) override {}
+  // Printing and print preview: one page drawn as the window shows it.
+  void OnDraw(wxDC* dc) override;
   void OnUpdate(wxView* sender, wxObject* hint) override;
   // Closing the view leaves the document and its other views open.
   bool OnClose(bool deleteWindow) override;

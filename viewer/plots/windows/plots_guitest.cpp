@@ -71,4 +71,25 @@ TEST(PelixPlots, PlotsCommandOpensTheDetailViewAndTheDetailsDialog) {
   EXPECT_LE(std::abs(dy), 1);
 }
 
+// Closing the job while a worker collects: the workers are stopped and
+// joined with the main view; nothing crashes or hangs.
+TEST(PelixPlots, ClosingTheJobWhileAWorkerRuns) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"size 1000 800", "open " + PushoverJob(), "cmd 33091", "dialog set 1097 0", "cmd 57602",
+                           "dump closed.txt", "open " + PushoverJob(), "dump reopened.txt", "quit"},
+                          {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto s = ReadDump(d.file("closed.txt"));
+  EXPECT_EQ(s["documents"], "0");
+  s = ReadDump(d.file("reopened.txt"));
+  EXPECT_EQ(s["documents"], "1");
+  // A new main view: no plot collected yet.
+  EXPECT_EQ(s["plot 1"], "preset 9, loading");
+  EXPECT_EQ(s["details_dialog"], "none");
+}
+
 }  // namespace

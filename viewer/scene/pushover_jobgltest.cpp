@@ -25,7 +25,8 @@ namespace {
 class PushoverGl : public ::testing::Test {
  protected:
   // The first fracture of the pushover comes at stage 64 of 80; the run
-  // stops a little after it.
+  // stops a little after it. The tests of this file run in one program, so
+  // the job runs once.
   static void SetUpTestSuite() {
     job = new vdtest::Folder;
     ran = job->run_example("pushover", 66);
