@@ -5,18 +5,23 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/time.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <ostream>
 
 #include "app.h"
 #include "doc.h"
+#include "doc_menus.h"
 #include "loadstatus_dlg.h"
 #include "mainfrm.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
 #include "splash.h"
 #include "view.h"
+#include "viewer/plots/windows/detailed_view.h"
+#include "viewer/plots/windows/history_window.h"
 
 namespace {
 
@@ -66,6 +71,11 @@ class Host : public winui::ProbeHost {
   }
 
   bool ProbeShot(const std::string& file) override {
+    // The member detail view, when it is the active window.
+    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
+      if (auto* dv = wxDynamicCast(child->GetView(), DetailedView))
+        return dv->GetCanvas() && dv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
+                                                                                       wxBITMAP_TYPE_PNG);
     CMirvakView* v = GetActiveMirvakView();
     if (!v || !v->GetCanvas()) return false;
     wxImage image;
@@ -80,6 +90,15 @@ class Host : public winui::ProbeHost {
     if (!main) return false;
     main->Maximize(false);
     main->SetClientSize(width, height);
+    // The X server applies the size asynchronously: let it arrive (GTK
+    // keeps at least one pixel of height) before the next line runs.
+    const wxLongLong end = wxGetLocalTimeMillis() + 3000;
+    while (wxGetLocalTimeMillis() < end) {
+      const wxSize c = main->GetClientSize();
+      if (c.x == width && (c.y == height || height <= 1)) break;
+      wxTheApp->Yield(true);
+      wxMilliSleep(10);
+    }
     main->SendSizeEvent();
     return true;
   }
@@ -92,6 +111,7 @@ class Host : public winui::ProbeHost {
     CMainFrame* main = GetMainFrame();
     if (!main) return;
     out << "title = " << Utf8(main->GetTitle()) << "\n";
+    DumpHistoryPlots(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
     if (CFirstDialog* s = FirstDialog()) {
@@ -158,6 +178,7 @@ class Host : public winui::ProbeHost {
       out << "doc.component = " << doc->m_nComponent << "\n";
       out << "doc.caption = " << doc->m_strVariable << "\n";
       out << "doc.polygon_mode = " << doc->m_nPolygonMode << "\n";
+      DumpDisplayState(out, *doc);
       // The document's tool windows by dialog resource.
       const std::pair<int, const winui::ToolWindowRef<wxDialog>*> tools[] = {
           {252, &doc->m_pLegendDlg}, {232, &doc->m_pLoadcaseDlg}, {261, &doc->m_pVideoDlg},
