@@ -21,7 +21,9 @@
 #include "splash.h"
 #include "view.h"
 #include "viewer/plots/windows/detailed_view.h"
+#include "viewer/plots/windows/data_platform_dlg.h"
 #include "viewer/plots/windows/history_window.h"
+#include "viewer/plots/windows/plotter_view.h"
 
 namespace {
 
@@ -76,6 +78,11 @@ class Host : public winui::ProbeHost {
       if (auto* dv = wxDynamicCast(child->GetView(), DetailedView))
         return dv->GetCanvas() && dv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
                                                                                        wxBITMAP_TYPE_PNG);
+    // The plotter view likewise.
+    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
+      if (auto* pv = wxDynamicCast(child->GetView(), CPlotterView))
+        return pv->GetCanvas() && pv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
+                                                                                       wxBITMAP_TYPE_PNG);
     CMirvakView* v = GetActiveMirvakView();
     if (!v || !v->GetCanvas()) return false;
     wxImage image;
@@ -119,6 +126,7 @@ class Host : public winui::ProbeHost {
     if (!main) return;
     out << "title = " << Utf8(main->GetTitle()) << "\n";
     DumpHistoryPlots(out);
+    DumpPlotToolWindows(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
     if (CFirstDialog* s = FirstDialog()) {

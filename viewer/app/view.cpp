@@ -12,6 +12,7 @@
 #include "mainfrm.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
+#include "viewer/plots/windows/data_platform_dlg.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
 
@@ -188,6 +189,12 @@ void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) {
 CMirvakView::CMirvakView() {
   ResetCamera();
   Bind(wxEVT_MENU, &CMirvakView::OnPlots, this, winui::ID_PLOTS);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (CViewData* d = DataPlatformOf(wxDynamicCast(GetDocument(), CMirvakDoc))) d->ShowDataPlatform();
+      },
+      winui::ID_DATA_PLATFORM);
 }
 
 CMirvakView::~CMirvakView() {
