@@ -15,6 +15,7 @@
 #include "doc.h"
 #include "loadstatus_dlg.h"
 #include "mainfrm.h"
+#include "member_commands.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
 #include "splash.h"
@@ -105,6 +106,7 @@ class Host : public winui::ProbeHost {
     out << "title = " << Utf8(main->GetTitle()) << "\n";
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
+    DumpMemberViewState(out);
     if (CFirstDialog* s = FirstDialog()) {
       const wxSize sz = s->GetSize();
       out << "splash = " << (s->IsShown() ? "shown" : "hidden") << " " << sz.x << " " << sz.y << "\n";
