@@ -1,6 +1,7 @@
 #include "probe.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -203,6 +204,14 @@ bool TestProbe::RunDialog(const std::string& args) {
     t->SetValue(wxString::FromUTF8(value));
     return true;
   }
+  if (auto* button = wxDynamicCast(c, wxButton)) {
+    // "dialog set <id> click" presses a push button.
+    if (value != "click") return false;
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(e);
+    return true;
+  }
   int n = 0;
   if (!ToInt(value, n)) return false;
   if (auto* b = wxDynamicCast(c, wxCheckBox)) {
@@ -254,6 +263,10 @@ bool TestProbe::RunLine(const std::string& line) {
   if (verb == "key") {
     wxKeyEvent e;
     return KeyEventFromName(rest, e) && host_->ProbeKey(e);
+  }
+  if (verb == "stage") {
+    int number;
+    return ToInt(rest, number) && host_->ProbeGoToStage(number);
   }
   if (verb == "dialog") return RunDialog(rest);
   if (verb == "shot") return !rest.empty() && host_->ProbeShot(PathIn(rest));

@@ -4,6 +4,7 @@
 // a failed wx assertion is printed instead of opening a dialog, and the
 // lines of <dir>/script are run one by one while the program is idle:
 //   open <path> | cmd <id> | key <name> | wait <ms> | dialog set <id> <value>
+//   (a push button's value is "click")
 //   | dialog ok | dialog cancel | shot <file.png> | print <file.ps>
 //   | dump [name] | size <width> <height> | quit
 // A line that cannot be run is logged as "probe: <line>" and the script
@@ -34,6 +35,8 @@ class ProbeHost {
   virtual bool ProbeSize(int width, int height) = 0;
   virtual void ProbeDump(std::ostream& out) = 0;
   virtual void ProbeQuit() = 0;
+  // The stage jump of movie recording to a stage number on the active job.
+  virtual bool ProbeGoToStage(int /*number*/) { return false; }
 };
 
 class TestProbe : public wxEvtHandler {

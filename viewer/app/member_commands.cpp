@@ -28,10 +28,10 @@ constexpr int kStructureTypeShell = 4;
 wxPoint Dlu(wxWindow* w, int x, int y) { return w->ConvertDialogToPixels(wxPoint(x, y)); }
 wxSize DluSize(wxWindow* w, int cx, int cy) { return w->ConvertDialogToPixels(wxSize(cx, cy)); }
 
-// Support symbols and loads off, and the picture marked for rebuilding.
-void ResetOverlays(CMirvakDoc*, CMesh3d* mesh) {
-  mesh->show_supports = 0;
-  mesh->load_kind = kLoadNone;
+// The document's reset of the result overlays (supports and loads off), and
+// the picture marked for rebuilding.
+void ResetOverlays(CMirvakDoc* doc, CMesh3d* mesh) {
+  doc->ResetResultOverlays();
   mesh->SetDirty(1);
 }
 

@@ -13,6 +13,7 @@
 
 #include "app.h"
 #include "doc.h"
+#include "doc_menus.h"
 #include "loadstatus_dlg.h"
 #include "mainfrm.h"
 #include "member_commands.h"
@@ -20,6 +21,8 @@
 #include "platform/winui/ids.h"
 #include "splash.h"
 #include "view.h"
+#include "viewer/plots/windows/detailed_view.h"
+#include "viewer/plots/windows/history_window.h"
 
 namespace {
 
@@ -69,6 +72,11 @@ class Host : public winui::ProbeHost {
   }
 
   bool ProbeShot(const std::string& file) override {
+    // The member detail view, when it is the active window.
+    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
+      if (auto* dv = wxDynamicCast(child->GetView(), DetailedView))
+        return dv->GetCanvas() && dv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
+                                                                                       wxBITMAP_TYPE_PNG);
     CMirvakView* v = GetActiveMirvakView();
     if (!v || !v->GetCanvas()) return false;
     wxImage image;
@@ -96,6 +104,13 @@ class Host : public winui::ProbeHost {
     return true;
   }
 
+  bool ProbeGoToStage(int number) override {
+    CMirvakDoc* doc = GetActiveMirvakDoc();
+    if (!doc) return false;
+    doc->GoToStage(number);
+    return true;
+  }
+
   void ProbeQuit() override {
     if (CMainFrame* main = GetMainFrame()) main->Close(true);
   }
@@ -104,6 +119,7 @@ class Host : public winui::ProbeHost {
     CMainFrame* main = GetMainFrame();
     if (!main) return;
     out << "title = " << Utf8(main->GetTitle()) << "\n";
+    DumpHistoryPlots(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
     DumpMemberViewState(out);
@@ -171,6 +187,7 @@ class Host : public winui::ProbeHost {
       out << "doc.component = " << doc->m_nComponent << "\n";
       out << "doc.caption = " << doc->m_strVariable << "\n";
       out << "doc.polygon_mode = " << doc->m_nPolygonMode << "\n";
+      DumpDisplayState(out, *doc);
       // The document's tool windows by dialog resource.
       const std::pair<int, const winui::ToolWindowRef<wxDialog>*> tools[] = {
           {252, &doc->m_pLegendDlg}, {232, &doc->m_pLoadcaseDlg}, {261, &doc->m_pVideoDlg},

@@ -12,6 +12,7 @@
 #include "mainfrm.h"
 #include "member_commands.h"
 #include "mesh_link.h"
+#include "platform/winui/ids.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
 
@@ -177,14 +178,17 @@ bool CMirvakCanvas::RenderToImage(wxImage& image) {
   return true;
 }
 
-void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
+void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) {
+  CMirvakDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
+  if (doc && doc->IsLoaded()) StepStageForKey(*doc, event.GetKeyCode());
+  event.Skip();
+}
 
 // ---------------------------------------------------------------- view
 
 CMirvakView::CMirvakView() {
   ResetCamera();
-  m_nPlotShorten = 0;
-  m_bPlotShorten = 1;
+  Bind(wxEVT_MENU, &CMirvakView::OnPlots, this, winui::ID_PLOTS);
 }
 
 CMirvakView::~CMirvakView() {
@@ -240,32 +244,20 @@ void CMirvakView::OnInitialUpdate() {
   m_fRotX = m_fRotY = m_fRotZ = 0;
   m_fTransX = m_fTransY = 0;
   m_fTransZ = -5;
-  if (CMirvakDoc* doc = GetDocument()) doc->InitPlotSettings();
+  if (CMirvakDoc* doc = GetDocument()) {
+    doc->InitPlotSettings();
+    // A job opens with its deformed shape, the supports at medium size and
+    // the members in their material colours.
+    doc->ToggleDeformations();
+    doc->m_bSupports = 0;
+    doc->OnRestraint(2);
+    doc->m_bMaterials = 0;
+    doc->ShowMaterials();
+  }
   SetBackgroundGrey();
 
-  static const int kCodes[3][2] = {{71, 70}, {124, 1}, {155, 1}};
-  static const char* const kFirstCaptions[3][2] = {{"es2 [me]", "fs2 [MPa]"}, {"N1", ""}, {"Convergence", ""}};
-  static const int kFlags[3][11] = {{1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0},
-                                    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
-                                    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}};
-  for (int s = 0; s < 3; ++s) {
-    PlotSlot& p = m_PlotSlots[s];
-    p.preset = 9;
-    p.codes[0] = kCodes[s][0];
-    p.codes[1] = kCodes[s][1];
-    for (int& o : p.options) o = 1;
-    for (auto& c : p.captions) c.clear();
-    p.captions[0] = kFirstCaptions[s][0];
-    p.captions[1] = kFirstCaptions[s][1];
-    for (int i = 0; i < 11; ++i) p.flags[i] = kFlags[s][i];
-    for (int& f : p.further) f = 0;
-  }
-  m_nPlotOptionsBefore[0] = m_nPlotOptionsBefore[1] = 1;
-  m_nFirstPlotStage = 1;
-  m_nLastPlotStage = GetDocument() ? SceneStageFileCount(GetDocument()->GetMesh()) : 0;
-  m_nPlotOptionsAfter[0] = m_nPlotOptionsAfter[1] = 1;
-  m_nPlotOptionsAfter[2] = 0;
-  m_nPlotOptionLast = 1;
+  if (CMirvakDoc* doc = GetDocument()) m_pSceneGraph = &doc->SceneGraph();
+  InitPlotRecords();
   g_pCurrentView = this;
   if (m_pCanvas) m_pCanvas->Refresh(false);
 }
