@@ -137,8 +137,9 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   ASSERT_GE(messages.size(), 1u);
   EXPECT_EQ(messages[0], "Please enter a valid element selection");
 
-  // The chosen member's section with the camera reset: concrete in the
-  // custom grey, bars in the member colour.
+  // The chosen member's section with the camera reset, coloured by the
+  // family the job opens with, the materials: with one member type the
+  // concrete takes the table's first colour, and the bars are black.
   auto layer = ReadDump(d.file("layer.txt"));
   EXPECT_EQ(layer["shown_dialogs"], "0");
   EXPECT_EQ(layer["member_view"], "1");
@@ -146,8 +147,10 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   EXPECT_EQ(layer["selected_member"], "3");
   EXPECT_EQ(layer["camera_rot_scale"], "0 0 0 1 1 1");
   EXPECT_EQ(layer["tool_enabled"], "32960:0 32961:0 32962:0 32963:1 32964:1 32965:1 32996:1 33084:1");
-  EXPECT_GT(Count(d.file("layer.png"), 225, 225, 225), 1000);
-  EXPECT_GT(Count(d.file("layer.png"), 0, 255, 255), 50);
+  EXPECT_EQ(layer["mesh.family"], "3");
+  EXPECT_GT(Count(d.file("layer.png"), 0, 0, 255), 1000);
+  EXPECT_GT(Count(d.file("layer.png"), 0, 0, 0), 300);
+  EXPECT_EQ(Count(d.file("layer.png"), 225, 225, 225), 0);
 
   // Stepping: next, then back past the first member, where it stops.
   EXPECT_EQ(ReadDump(d.file("next.txt"))["selected_member"], std::to_string(members[3]));
