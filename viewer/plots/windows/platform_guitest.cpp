@@ -115,10 +115,11 @@ TEST(PelixAxisChange, ApplyEqualLimitsAndCancel) {
   const auto r = RunPelix(
       x, d.probe(), d.home(),
       with(with({"open " + PushoverDir() + "/KOLVEX.JOB", "cmd 32973", "wait 200", "dialog set 1096 click",
-                 "wait 100", "dump shown.txt", "dialog set 1020 0", "dialog set 1019 0", "dialog set 1021 0",
+                 "wait 300", "dump shown.txt", "shot frame.png", "dialog set 1020 0", "dialog set 1019 0", "dialog set 1021 0",
                  "dialog set 1022 0", "dialog set 1095 click", "dump zeros.txt"},
                 valid),
-           {"dialog set 1095 click", "dump applied.txt", "dialog set 1020 0", "dialog set 1095 click",
+           {"dialog set 1095 click", "dump applied.txt", "wait 300", "shot graph.png", "dialog set 1020 0",
+            "dialog set 1095 click",
             "dump equal.txt", "dialog set 1019 7", "dialog cancel", "dump cancelled.txt", "cmd 32973",
             "dialog set 1096 click", "wait 100", "dump reshown.txt", "quit"}),
       {}, 120);
@@ -133,9 +134,16 @@ TEST(PelixAxisChange, ApplyEqualLimitsAndCancel) {
   EXPECT_EQ(s["xy_plot"], before);  // all four limits 0: nothing changes
   s = ReadDump(d.file("applied.txt"));
   EXPECT_EQ(s["axis_dialog"], "shown");
-  EXPECT_EQ(s["xy_plot"], "1 0 10 0 5");
+  // The settings are stored and the picture is rebuilt with the x-y plot in
+  // place of the frame (the scene's plot mode lasts one build).
+  EXPECT_EQ(s["xy_plot"].substr(2), "0 10 0 5");
+  const std::string frame = kxtest::slurp(d.probe() + "/frame.png");
+  const std::string graph = kxtest::slurp(d.probe() + "/graph.png");
+  EXPECT_FALSE(frame.empty());
+  EXPECT_FALSE(graph.empty());
+  EXPECT_NE(frame, graph);
   s = ReadDump(d.file("equal.txt"));
-  EXPECT_EQ(s["xy_plot"], "1 0 0 0 5");  // stored; the plot mode stays as it was
+  EXPECT_EQ(s["xy_plot"].substr(2), "0 0 0 5");  // stored without a message
   s = ReadDump(d.file("cancelled.txt"));
   EXPECT_EQ(s["axis_dialog"], "hidden");
   s = ReadDump(d.file("reshown.txt"));
