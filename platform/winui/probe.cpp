@@ -1,6 +1,7 @@
 #include "probe.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -201,6 +202,14 @@ bool TestProbe::RunDialog(const std::string& args) {
   if (!c) return false;
   if (auto* t = wxDynamicCast(c, wxTextCtrl)) {
     t->SetValue(wxString::FromUTF8(value));
+    return true;
+  }
+  if (auto* button = wxDynamicCast(c, wxButton)) {
+    // "dialog set <id> click" presses a push button.
+    if (value != "click") return false;
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(e);
     return true;
   }
   int n = 0;

@@ -1,5 +1,7 @@
 #include "childfrm.h"
 
+#include <wx/app.h>
+
 #include "doc.h"
 #include "mainfrm.h"
 #include "platform/winui/strings.h"
@@ -19,9 +21,16 @@ void CChildFrame::BuildJobMenuBar() {
 }
 
 CChildFrame::~CChildFrame() {
-  // The main frame names no job until another job window is activated.
-  if (auto* main = wxDynamicCast(GetMDIParent(), wxFrame))
-    if (!main->IsBeingDeleted()) main->SetTitle(wxString::FromUTF8(winui::LoadRcString(128)));
+  // Once this window is gone, the main frame names the job now active, or
+  // none.
+  if (auto* main = wxDynamicCast(GetMDIParent(), CMainFrame))
+    if (!main->IsBeingDeleted()) wxTheApp->CallAfter([] {
+        if (CMainFrame* m = GetMainFrame()) {
+          CMirvakDoc* doc = GetActiveMirvakDoc();
+          const wxString app = wxString::FromUTF8(winui::LoadRcString(128));
+          m->SetTitle(doc ? app + " - " + doc->GetUserReadableName() : app);
+        }
+      });
   if (wxDocument* doc = GetDocument())
     if (wxDocManager* m = doc->GetDocumentManager())
       for (wxMenu* menu : m_historyMenus) m->FileHistoryRemoveMenu(menu);

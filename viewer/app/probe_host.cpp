@@ -9,7 +9,9 @@
 #include <wx/textctrl.h>
 #include <wx/prntbase.h>
 #include <wx/statusbr.h>
+#include <wx/time.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <ostream>
 
@@ -24,6 +26,8 @@
 #include "view.h"
 #include "viewer/data/records.h"
 #include "viewer/scene/mesh.h"
+#include "viewer/plots/windows/detailed_view.h"
+#include "viewer/plots/windows/history_window.h"
 
 namespace {
 
@@ -73,6 +77,11 @@ class Host : public winui::ProbeHost {
   }
 
   bool ProbeShot(const std::string& file) override {
+    // The member detail view, when it is the active window.
+    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
+      if (auto* dv = wxDynamicCast(child->GetView(), DetailedView))
+        return dv->GetCanvas() && dv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
+                                                                                       wxBITMAP_TYPE_PNG);
     CMirvakView* v = GetActiveMirvakView();
     if (!v || !v->GetCanvas()) return false;
     wxImage image;
@@ -87,6 +96,15 @@ class Host : public winui::ProbeHost {
     if (!main) return false;
     main->Maximize(false);
     main->SetClientSize(width, height);
+    // The X server applies the size asynchronously: let it arrive (GTK
+    // keeps at least one pixel of height) before the next line runs.
+    const wxLongLong end = wxGetLocalTimeMillis() + 3000;
+    while (wxGetLocalTimeMillis() < end) {
+      const wxSize c = main->GetClientSize();
+      if (c.x == width && (c.y == height || height <= 1)) break;
+      wxTheApp->Yield(true);
+      wxMilliSleep(10);
+    }
     main->SendSizeEvent();
     return true;
   }
@@ -99,6 +117,7 @@ class Host : public winui::ProbeHost {
     CMainFrame* main = GetMainFrame();
     if (!main) return;
     out << "title = " << Utf8(main->GetTitle()) << "\n";
+    DumpHistoryPlots(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
     if (CFirstDialog* s = FirstDialog()) {

@@ -13,6 +13,7 @@
 #include "media.h"
 #include "mesh_link.h"
 #include "platform/winui/offscreen.h"
+#include "platform/winui/ids.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
 
@@ -217,8 +218,7 @@ void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
 
 CMirvakView::CMirvakView() {
   ResetCamera();
-  m_nPlotShorten = 0;
-  m_bPlotShorten = 1;
+  Bind(wxEVT_MENU, &CMirvakView::OnPlots, this, winui::ID_PLOTS);
 }
 
 CMirvakView::~CMirvakView() {
@@ -279,29 +279,8 @@ void CMirvakView::OnInitialUpdate() {
   if (CMirvakDoc* doc = GetDocument()) doc->InitPlotSettings();
   SetBackgroundGrey();
 
-  static const int kCodes[3][2] = {{71, 70}, {124, 1}, {155, 1}};
-  static const char* const kFirstCaptions[3][2] = {{"es2 [me]", "fs2 [MPa]"}, {"N1", ""}, {"Convergence", ""}};
-  static const int kFlags[3][11] = {{1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0},
-                                    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
-                                    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}};
-  for (int s = 0; s < 3; ++s) {
-    PlotSlot& p = m_PlotSlots[s];
-    p.preset = 9;
-    p.codes[0] = kCodes[s][0];
-    p.codes[1] = kCodes[s][1];
-    for (int& o : p.options) o = 1;
-    for (auto& c : p.captions) c.clear();
-    p.captions[0] = kFirstCaptions[s][0];
-    p.captions[1] = kFirstCaptions[s][1];
-    for (int i = 0; i < 11; ++i) p.flags[i] = kFlags[s][i];
-    for (int& f : p.further) f = 0;
-  }
-  m_nPlotOptionsBefore[0] = m_nPlotOptionsBefore[1] = 1;
-  m_nFirstPlotStage = 1;
-  m_nLastPlotStage = GetDocument() ? SceneStageFileCount(GetDocument()->GetMesh()) : 0;
-  m_nPlotOptionsAfter[0] = m_nPlotOptionsAfter[1] = 1;
-  m_nPlotOptionsAfter[2] = 0;
-  m_nPlotOptionLast = 1;
+  if (CMirvakDoc* doc = GetDocument()) m_pSceneGraph = &doc->SceneGraph();
+  InitPlotRecords();
   g_pCurrentView = this;
   if (m_pCanvas) m_pCanvas->Refresh(false);
 }
