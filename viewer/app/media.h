@@ -91,9 +91,8 @@ void ShowVideoRecorder(CMirvakDoc* doc, CMirvakView* view);
 // folder; false (after a message) when it could not.
 bool RecordMovie(CMirvakView* view, int frameRate, int first, int last, int increment, int regionX, int regionY,
                  int regionHeight, int regionWidth);
-// The stage jump of a recording: makes the stage current (reading its file
-// on the frame edition) and marks the picture for redrawing, without
-// messages or tool-window refreshes.
+// The stage jump of a recording: makes a stage of the loaded range current
+// through the document's jump.
 void JumpToStageForRecording(CMirvakDoc& doc, int stageNumber);
 // The loaded stages: first number and count (the stage files of a
 // frame-edition job).

@@ -182,7 +182,8 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   EXPECT_EQ(s["load_status.5"], "");
   EXPECT_EQ(s["window.caption"], Job());
   EXPECT_EQ(s["title"], "Pelix - KOLVEX.JOB");
-  EXPECT_EQ(s["doc.caption"], "        NULL DATA");
+  // The first update shows the members in their material colours.
+  EXPECT_EQ(s["doc.caption"], "          Material Type");
   EXPECT_EQ(s["camera.rotation"], "0 0 0");
   EXPECT_EQ(s["camera.translation"], "0 0 -5");
   EXPECT_EQ(s["camera.background"], "0.753 0.753 0.753");

@@ -17,6 +17,7 @@
 
 #include "app.h"
 #include "doc.h"
+#include "doc_menus.h"
 #include "loadstatus_dlg.h"
 #include "mainfrm.h"
 #include "media.h"
@@ -194,6 +195,7 @@ class Host : public winui::ProbeHost {
       out << "doc.component = " << doc->m_nComponent << "\n";
       out << "doc.caption = " << doc->m_strVariable << "\n";
       out << "doc.polygon_mode = " << doc->m_nPolygonMode << "\n";
+      DumpDisplayState(out, *doc);
       // The document's tool windows by dialog resource.
       const std::pair<int, const winui::ToolWindowRef<wxDialog>*> tools[] = {
           {252, &doc->m_pLegendDlg}, {232, &doc->m_pLoadcaseDlg}, {261, &doc->m_pVideoDlg},

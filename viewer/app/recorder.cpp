@@ -82,11 +82,12 @@ void JumpToStageForRecording(CMirvakDoc& doc, int stageNumber) {
   CMesh3d* m = doc.GetMesh();
   CStageControl* sc = m ? m->StageControl() : nullptr;
   if (!sc) return;
-  const int index = stageNumber - sc->GetFirstStage();
-  sc->SetCurrentStage(index);
+  // The stage is inside the loaded range (the loop clamps it), so the
+  // document's jump shows no message: it reads the stage file of the frame
+  // edition, applies the displayed result family again and redraws.
+  sc->SetCurrentStage(stageNumber - sc->GetFirstStage());
   m->SetCurrentStage();
-  if (m->GetStructureType() == kFrameEdition) m->ReadNextStageFile(index);
-  m->SetDirty(1);
+  doc.GoToStage(stageNumber);
 }
 
 // ---------------------------------------------------------------- dialog

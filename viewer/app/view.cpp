@@ -212,7 +212,11 @@ bool CMirvakCanvas::RenderAndReadBgr(int x, int y, int w, int h, unsigned char* 
   return true;
 }
 
-void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
+void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) {
+  CMirvakDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
+  if (doc && doc->IsLoaded()) StepStageForKey(*doc, event.GetKeyCode());
+  event.Skip();
+}
 
 // ---------------------------------------------------------------- view
 
@@ -276,7 +280,16 @@ void CMirvakView::OnInitialUpdate() {
   m_fRotX = m_fRotY = m_fRotZ = 0;
   m_fTransX = m_fTransY = 0;
   m_fTransZ = -5;
-  if (CMirvakDoc* doc = GetDocument()) doc->InitPlotSettings();
+  if (CMirvakDoc* doc = GetDocument()) {
+    doc->InitPlotSettings();
+    // A job opens with its deformed shape, the supports at medium size and
+    // the members in their material colours.
+    doc->ToggleDeformations();
+    doc->m_bSupports = 0;
+    doc->OnRestraint(2);
+    doc->m_bMaterials = 0;
+    doc->ShowMaterials();
+  }
   SetBackgroundGrey();
 
   if (CMirvakDoc* doc = GetDocument()) m_pSceneGraph = &doc->SceneGraph();
