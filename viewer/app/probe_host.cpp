@@ -110,6 +110,13 @@ class Host : public winui::ProbeHost {
     return true;
   }
 
+  bool ProbeGoToStage(int number) override {
+    CMirvakDoc* doc = GetActiveMirvakDoc();
+    if (!doc) return false;
+    doc->GoToStage(number);
+    return true;
+  }
+
   void ProbeQuit() override {
     if (CMainFrame* main = GetMainFrame()) main->Close(true);
   }
