@@ -21,6 +21,7 @@
 #include "loadstatus_dlg.h"
 #include "mainfrm.h"
 #include "media.h"
+#include "member_commands.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
 #include "splash.h"
@@ -128,6 +129,7 @@ class Host : public winui::ProbeHost {
     DumpHistoryPlots(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
+    DumpMemberViewState(out);
     if (CFirstDialog* s = FirstDialog()) {
       const wxSize sz = s->GetSize();
       out << "splash = " << (s->IsShown() ? "shown" : "hidden") << " " << sz.x << " " << sz.y << "\n";

@@ -11,6 +11,7 @@
 #include "doc.h"
 #include "mainfrm.h"
 #include "media.h"
+#include "member_commands.h"
 #include "mesh_link.h"
 #include "platform/winui/offscreen.h"
 #include "platform/winui/ids.h"
@@ -247,6 +248,7 @@ bool CMirvakView::OnCreate(wxDocument* doc, long) {
   auto* frame = new CChildFrame(doc, this, main);
   m_pCanvas = new CMirvakCanvas(frame, this, CanvasAttributes());
   BindMediaCommands(this);
+  InstallMemberCommands(this);
   frame->Show(true);
   return true;
 }
