@@ -19,6 +19,7 @@ CMirvakDoc::CMirvakDoc() : m_nPolygonMode(GL_LINE) {}
 CMirvakDoc::~CMirvakDoc() {
   m_pLegendDlg.Destroy();
   m_pLoadcaseDlg.Destroy();
+  m_pVideoDlg.Destroy();
   DestroyPlotToolWindows(this);
 }
 
