@@ -230,8 +230,10 @@ class Host : public winui::ProbeHost {
       const wxFileName movie(wxFileName(doc->GetFilename()).GetPath(), "Untitled.avi");
       out << "doc.movie = " << (movie.FileExists() ? "present" : "absent") << "\n";
       int recorders = 0;
+      // C++ RTTI: CVideoDlg carries no wx class information of its own, so a
+      // wx cast would count every dialog.
       for (wxWindow* w : wxTopLevelWindows)
-        if (wxDynamicCast(w, CVideoDlg) && !w->IsBeingDeleted()) ++recorders;
+        if (dynamic_cast<CVideoDlg*>(w) && !w->IsBeingDeleted()) ++recorders;
       out << "recorders = " << recorders << "\n";
       if (auto* r = wxDynamicCast(doc->m_pVideoDlg.Get(), CVideoDlg)) {
         const wxPoint p = r->GetPosition();
