@@ -16,6 +16,7 @@
 #include "doc_menus.h"
 #include "loadstatus_dlg.h"
 #include "mainfrm.h"
+#include "member_commands.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
 #include "splash.h"
@@ -121,6 +122,7 @@ class Host : public winui::ProbeHost {
     DumpHistoryPlots(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
+    DumpMemberViewState(out);
     if (CFirstDialog* s = FirstDialog()) {
       const wxSize sz = s->GetSize();
       out << "splash = " << (s->IsShown() ? "shown" : "hidden") << " " << sz.x << " " << sz.y << "\n";

@@ -10,6 +10,7 @@
 #include "childfrm.h"
 #include "doc.h"
 #include "mainfrm.h"
+#include "member_commands.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
 
@@ -211,6 +212,7 @@ bool CMirvakView::OnCreate(wxDocument* doc, long) {
   if (!main) return false;
   auto* frame = new CChildFrame(doc, this, main);
   m_pCanvas = new CMirvakCanvas(frame, this, CanvasAttributes());
+  InstallMemberCommands(this);
   frame->Show(true);
   return true;
 }
