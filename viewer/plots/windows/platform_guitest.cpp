@@ -86,13 +86,18 @@ TEST(PelixDataPlatform, MessagesAndXAxisChecks) {
                           with(kColumns, {"dialog set 1013 click", "dialog set 1018 0", "dialog set 1017 0",
                                           "dialog set 1025 click", "dialog set 1020 0", "dialog set 1012 click",
                                           "dialog set 1040 1", "dump xaxis.txt", "dialog set 1040 0",
-                                          "dump cleared.txt", "quit"}),
+                                          "dump cleared.txt", "dialog set 1024 abc", "dialog set 1012 click",
+                                          "dump refused.txt", "quit"}),
                           {}, 120);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   const auto messages = ReadMessages(d.probe());
+  // The last: a stage field that holds no number is refused by the data
+  // exchange, and nothing is generated.
   EXPECT_EQ(messages, (std::vector<std::string>{"No File Selected!", "Include two variables for plot",
-                                                "No Variable has been selected", "No Variable has been selected"}));
+                                                "No Variable has been selected", "No Variable has been selected",
+                                                "Enter an integer."}));
+  EXPECT_EQ(ReadDump(d.file("refused.txt"))["data_platform.text_lines"], "0");
   auto s = ReadDump(d.file("xaxis.txt"));
   EXPECT_EQ(s["data_platform.x_axis"], "3");
   EXPECT_EQ(s["data_platform.enabled"], "0 0 0 1 0 0");
