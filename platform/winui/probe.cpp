@@ -1,6 +1,7 @@
 #include "probe.h"
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
@@ -187,6 +188,18 @@ bool TestProbe::RunDialog(const std::string& args) {
     wxCommandEvent click(wxEVT_BUTTON, what == "ok" ? wxID_OK : wxID_CANCEL);
     click.SetEventObject(d);
     d->GetEventHandler()->ProcessEvent(click);
+    return true;
+  }
+  if (what == "click") {
+    int id;
+    std::string idText;
+    in >> idText;
+    if (!ToInt(idText, id)) return false;
+    auto* b = wxDynamicCast(d->FindWindow(id), wxButton);
+    if (!b || !b->IsEnabled()) return false;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(b);
+    b->GetEventHandler()->ProcessEvent(click);
     return true;
   }
   if (what != "set") return false;

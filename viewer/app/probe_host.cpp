@@ -6,6 +6,9 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 
 #include <ostream>
 
@@ -15,8 +18,10 @@
 #include "mainfrm.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
+#include "platform/winui/probe.h"
 #include "splash.h"
 #include "view.h"
+#include "viewer/scene/mesh.h"
 
 namespace {
 
@@ -37,6 +42,23 @@ void DumpMenu(std::ostream& out, wxMenu* menu, int& accelerators) {
     out << "menu " << number << " = " << (item->IsCheckable() && item->IsChecked() ? "checked" : "unchecked") << ", "
         << (item->IsEnabled() ? "enabled" : "disabled") << "\n";
     out << "menu_label " << number << " = " << Utf8(item->GetItemLabel()) << "\n";
+  }
+}
+
+// Controls with an id of their own: "control <id> = <enabled|disabled>
+// <shown|hidden> <value or label>".
+void DumpControls(std::ostream& out, wxWindow* parent) {
+  for (wxWindow* c : parent->GetChildren()) {
+    if (c->GetId() > 0 && c->GetId() < 30000) {
+      std::string value;
+      if (auto* t = wxDynamicCast(c, wxTextCtrl)) value = Utf8(t->GetValue());
+      else if (auto* b = wxDynamicCast(c, wxCheckBox)) value = b->GetValue() ? "1" : "0";
+      else if (auto* r = wxDynamicCast(c, wxRadioButton)) value = r->GetValue() ? "1" : "0";
+      else value = Utf8(c->GetLabel());
+      out << "control " << c->GetId() << " = " << (c->IsEnabled() ? "enabled" : "disabled") << " "
+          << (c->IsShown() ? "shown" : "hidden") << " " << value << "\n";
+    }
+    DumpControls(out, c);
   }
 }
 
@@ -143,6 +165,11 @@ class Host : public winui::ProbeHost {
       if (auto* d = wxDynamicCast(w, wxDialog))
         if (d->IsShown()) out << "dialog." << ++dialogs << " = " << Utf8(d->GetTitle()) << "\n";
     out << "shown_dialogs = " << dialogs << "\n";
+    // The controls of the dialog a "dialog" line would act on.
+    if (wxDialog* cur = winui::TestProbe::CurrentDialog()) {
+      out << "current_dialog = " << Utf8(cur->GetTitle()) << "\n";
+      DumpControls(out, cur);
+    }
     const pelix::LoadStatusLines& lines = CLoadStatusDlg::LastLines();
     out << "load_status_window = " << (CLoadStatusDlg::LastWindowOpen() ? "open" : "closed") << "\n";
     for (int i = 0; i < pelix::LoadStatusLines::kLineCount; ++i)
@@ -176,7 +203,14 @@ class Host : public winui::ProbeHost {
       if (v->GetCanvas()) {
         const wxSize px = v->GetCanvas()->PixelSize();
         out << "view.pixel_size = " << px.x << " " << px.y << "\n";
+        const wxPoint origin = v->GetCanvas()->GetScreenPosition();
+        out << "view.screen_origin = " << origin.x << " " << origin.y << "\n";
       }
+      if (CMirvakDoc* doc = v->GetDocument())
+        if (CMesh3d* m = doc->GetMesh())
+          if (const CStageControl* sc = m->StageControl())
+            out << "stage.deformation_scale = " << sc->GetDeformationScale() << "\n"
+                << "stage.model_scale = " << sc->GetModelScale() << "\n";
     }
     if (bar) {
       out << "menubar =";

@@ -11,6 +11,7 @@
 #include "doc.h"
 #include "mainfrm.h"
 #include "mesh_link.h"
+#include "view_commands.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
 
@@ -207,6 +208,7 @@ bool CMirvakView::OnCreate(wxDocument* doc, long) {
   if (!main) return false;
   auto* frame = new CChildFrame(doc, this, main);
   m_pCanvas = new CMirvakCanvas(frame, this, CanvasAttributes());
+  BindViewInput(this, m_pCanvas);
   frame->Show(true);
   return true;
 }
