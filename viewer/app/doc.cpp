@@ -17,6 +17,8 @@ CMirvakDoc::CMirvakDoc() : m_nPolygonMode(GL_LINE) {}
 CMirvakDoc::~CMirvakDoc() {
   m_pLegendDlg.Destroy();
   m_pLoadcaseDlg.Destroy();
+  m_pViewOptions.Destroy();
+  m_pInfoLegend.Destroy();
 }
 
 bool CMirvakDoc::OnOpenDocument(const wxString& path) {

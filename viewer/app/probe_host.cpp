@@ -21,6 +21,7 @@
 #include "platform/winui/probe.h"
 #include "splash.h"
 #include "view.h"
+#include "view_options_dlg.h"
 #include "viewer/scene/mesh.h"
 
 namespace {
@@ -189,8 +190,15 @@ class Host : public winui::ProbeHost {
       const std::pair<int, const winui::ToolWindowRef<wxDialog>*> tools[] = {
           {252, &doc->m_pLegendDlg}, {232, &doc->m_pLoadcaseDlg}, {261, &doc->m_pVideoDlg},
           {267, &doc->m_pViewOptions}, {269, &doc->m_pInfoLegend}};
-      for (const auto& [id, ref] : tools)
+      for (const auto& [id, ref] : tools) {
         out << "tool " << id << " = " << (ref->IsShown() ? "shown" : ref->IsOpen() ? "hidden" : "closed") << "\n";
+        if (ref->IsOpen()) {
+          const wxPoint at = ref->Get()->GetScreenPosition();
+          out << "tool_origin " << id << " = " << at.x << " " << at.y << "\n";
+        }
+      }
+      const wxRect mr = main->GetScreenRect();
+      out << "main.screen_rect = " << mr.x << " " << mr.y << " " << mr.width << " " << mr.height << "\n";
     }
     if (CMirvakView* v = GetActiveMirvakView()) {
       out << "camera.rotation = " << v->m_fRotX << " " << v->m_fRotY << " " << v->m_fRotZ << "\n";
@@ -210,7 +218,13 @@ class Host : public winui::ProbeHost {
         if (CMesh3d* m = doc->GetMesh())
           if (const CStageControl* sc = m->StageControl())
             out << "stage.deformation_scale = " << sc->GetDeformationScale() << "\n"
-                << "stage.model_scale = " << sc->GetModelScale() << "\n";
+                << "stage.model_scale = " << sc->GetModelScale() << "\n"
+                << "stage.index = " << m->current_stage_index << "\n";
+      if (CMirvakDoc* doc = v->GetDocument())
+        if (CViewOptions* panel = ViewOptionsOf(*doc))
+          out << "view_options.playing = " << panel->IsPlayingForward() << "\n"
+              << "view_options.playing_back = " << panel->IsPlayingBack() << "\n"
+              << "view_options.yield_search = " << panel->IsNextYieldingArmed() << "\n";
     }
     if (bar) {
       out << "menubar =";

@@ -12,6 +12,7 @@
 #include "mainfrm.h"
 #include "mesh_link.h"
 #include "view_commands.h"
+#include "view_options_dlg.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
 
@@ -261,6 +262,7 @@ void CMirvakView::OnInitialUpdate() {
   m_nPlotOptionsAfter[2] = 0;
   m_nPlotOptionLast = 1;
   g_pCurrentView = this;
+  if (CMirvakDoc* doc = GetDocument()) OpenViewOptions(*doc, this);
   if (m_pCanvas) m_pCanvas->Refresh(false);
 }
 

@@ -9,6 +9,7 @@
 #include "settings_dlgs.h"
 #include "view.h"
 #include "view_math.h"
+#include "view_options_dlg.h"
 #include "viewer/scene/mesh.h"
 
 namespace {
@@ -231,4 +232,7 @@ void BindViewInput(CMirvakView* view, CMirvakCanvas* canvas) {
   on(32919, OnSelectScaleFactor);
   on(32920, OnDefaultScaleFactor);
   on(32924, SetCrackView);
+  on(33086, [](CMirvakView& w) {
+    if (CMirvakDoc* d = w.GetDocument(); d && d->IsLoaded()) ToggleViewOptions(*d, &w);
+  });
 }

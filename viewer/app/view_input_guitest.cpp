@@ -60,7 +60,7 @@ TEST_F(ViewInput, LeftDragPansWheelZoomsMiddleDragDoesNothing) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     auto pos = Floats(ReadDump(d.file("pos.txt"))["view.screen_origin"]);
     if (pos.size() != 2) return;
-    const int x0 = static_cast<int>(pos[0]) + 300, y0 = static_cast<int>(pos[1]) + 250;
+    const int x0 = static_cast<int>(pos[0]) + 700, y0 = static_cast<int>(pos[1]) + 250;  // clear of the View Options panel
     const std::string xdo = "DISPLAY=" + x.display() + " xdotool ";
     ProbeDirs::Shell(xdo + "mousemove " + std::to_string(x0) + " " + std::to_string(y0) +
                      " sleep 0.1 mousedown 1 sleep 0.1 mousemove " + std::to_string(x0 + 35) + " " +
@@ -123,7 +123,7 @@ TEST_F(ViewInput, CameraDialogRefusesOutOfRangeAndStoresOnOk) {
   EXPECT_EQ(m[1], "Enter a number between 0 and 10.");
   EXPECT_EQ(m[2], "Enter a number.");
   auto stored = ReadDump(d.file("stored.txt"));
-  EXPECT_EQ(stored["shown_dialogs"], "0");
+  EXPECT_EQ(stored["current_dialog"], "View Options");
   EXPECT_EQ(stored["camera.rotation"], "0 0 30");
   EXPECT_EQ(stored["camera.translation"], "0 0 -7");
   EXPECT_EQ(stored["camera.scale"], "2 2 2");
