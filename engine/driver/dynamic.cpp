@@ -9,6 +9,7 @@
 #include "driver/coupling.h"
 #include "mkl/csr.h"
 #include "mkl/eigsym.h"
+#include "os/threads.h"
 #include "tables/geometry.h"
 #include "runtime/runtime.h"
 #include "tables/solution.h"
@@ -191,26 +192,52 @@ void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, d
     if (m != 0.0) MINV[static_cast<size_t>(i)] = 1.0 / std::fabs(std::sqrt(m * 1e-6));
   }
 
-  // Static condensation of the massless equations, the highest first.
+  // Static condensation of the massless equations, the highest first. A
+  // step subtracts multiples of row p from the rows coupled to it and leaves
+  // row p as it is, so every entry changes once per step from values known
+  // at its start: the step runs column by column (the matrix is stored by
+  // columns), the columns in parallel, each entry with the arithmetic of the
+  // row-by-row form. Where row p has a zero the entry keeps its value unless
+  // it is a zero itself (whose sign the subtraction may change).
+  std::vector<int> rows;
+  std::vector<double> coef;
   for (int q = nf; q >= n + 1; --q) {
     const int p = ord(q);
-    bool checked = false;
+    rows.clear();
+    coef.clear();
     for (int ii = 1; ii <= q - 1; ++ii) {
       const int i = ord(ii);
       const double kpi = K(p, i);
       if (kpi == 0.0) continue;
-      if (!checked) {
-        if (K(p, p) == 0.0)
-          dyn_error("ERROR: MASSLESS EQUATION " + std::to_string(p) + " HAS NO STIFFNESS!",
-                    "        ERROR IN EIGEN ANALYSIS!");
-        checked = true;
-      }
-      const double r = 1.0 / K(p, p);
-      for (int jj = 1; jj <= nf; ++jj) {
-        const int j = ord(jj);
-        K(i, j) = K(i, j) - K(p, j) * kpi * r;
-      }
+      if (rows.empty() && K(p, p) == 0.0)
+        dyn_error("ERROR: MASSLESS EQUATION " + std::to_string(p) + " HAS NO STIFFNESS!",
+                  "        ERROR IN EIGEN ANALYSIS!");
+      rows.push_back(i);
+      coef.push_back(kpi);
     }
+    if (rows.empty()) continue;
+    const double r = 1.0 / K(p, p);
+    const int chunk = 64, chunks = (nf + chunk - 1) / chunk;
+    parallel_for(chunks, [&](int c) {
+      const int last = std::min(nf, (c + 1) * chunk);
+      for (int jj = c * chunk + 1; jj <= last; ++jj) {
+        const int j = ord(jj);
+        const double kpj = K(p, j);
+        double* col = &K(1, j);  // col[i - 1] = K(i, j)
+        const size_t nr = rows.size();
+        if (kpj != 0.0) {
+          for (size_t t = 0; t < nr; ++t) {
+            const int i = rows[t] - 1;
+            col[i] = col[i] - kpj * coef[t] * r;
+          }
+        } else {
+          for (size_t t = 0; t < nr; ++t) {
+            const int i = rows[t] - 1;
+            if (col[i] == 0.0) col[i] = col[i] - kpj * coef[t] * r;
+          }
+        }
+      }
+    });
   }
 
   // Mass-normalised condensed stiffness and its eigen analysis.

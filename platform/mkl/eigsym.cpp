@@ -1,6 +1,5 @@
 #include "mkl/eigsym.h"
 
-#include "os/threads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,11 +9,10 @@
 // LAPACK (Fortran interface; the hidden lengths of the character arguments
 // come last).
 extern "C" {
-void dsytrd_(const char* uplo, const int* n, double* a, const int* lda, double* d, double* e, double* tau,
-             double* work, const int* lwork, int* info, std::size_t uplo_len);
-void dormtr_(const char* side, const char* uplo, const char* trans, const int* m, const int* n, const double* a,
-             const int* lda, const double* tau, double* c, const int* ldc, double* work, const int* lwork,
-             int* info, std::size_t side_len, std::size_t uplo_len, std::size_t trans_len);
+void dsyevr_(const char* jobz, const char* range, const char* uplo, const int* n, double* a, const int* lda,
+             const double* vl, const double* vu, const int* il, const int* iu, const double* abstol, int* m,
+             double* w, double* z, const int* ldz, int* isuppz, double* work, const int* lwork, int* iwork,
+             const int* liwork, int* info, std::size_t jobz_len, std::size_t range_len, std::size_t uplo_len);
 void openblas_set_num_threads(int n);
 }
 
@@ -411,70 +409,62 @@ void trbak1(int nm, int n, const double* ap, const double* ep, int m, double* zp
   }
 }
 
-// The reduction and the back-transformation are LAPACK's blocked forms
-// (dsytrd and dormtr on the upper triangle, which reduce from the last row
-// up, as tred1 does); the eigenvalues and the tridiagonal eigenvectors are
-// imtqlv's and tinvit's. The two reductions give the same tridiagonal matrix
-// and the same transformation up to round-off and the signs of single
-// coordinates: where the part of a row left of its sub-diagonal entry is
-// already zero, dsytrd leaves the row as it is (tau = 0) while tred1 reflects
-// it, which reverses coordinate l. Those reversals are put back into the
-// sub-diagonal before the eigenvectors are found and into the vectors before
-// they are transformed, so the values and modes are the published path's to
-// round-off (the sign of a mode that inverse iteration leaves to round-off
-// aside).
+// LAPACK's dsyevr: blocked Householder reduction (dsytrd), the eigenpairs of
+// the tridiagonal matrix by the relatively robust representations (dstemr,
+// O(n^2) and without the Gram-Schmidt passes that inverse iteration needs in
+// clusters of close eigenvalues) and the blocked back-transformation
+// (dormtr). The sign of a mode is fixed as its largest component positive
+// (the first of equal ones): the published path leaves it to round-off
+// (the side of the computed eigenvalue the inverse iteration starts from).
+// The BLAS runs on a fixed number of threads, so the results do not depend
+// on the engine's thread count.
 void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
                     int& ierr) {
   ierr = 10 * n;
   if (n > nm || m > nm) return;
-  const std::ptrdiff_t b = n;
-  double* d = fwork;
-  double* e = fwork + b;
-  double* e2 = fwork + 2 * b;
-  if (n < 1) {
-    imtqlv(n, d, e, e2, w, iwork, ierr, fwork + 3 * b);
+  ierr = 0;
+  if (n < 1) return;
+  // Threads pay off only on large orders (below a few hundred they cost
+  // more than they give).
+  openblas_set_num_threads(n >= 1000 ? kBlasThreads : 1);
+  const bool vectors = m >= 1;
+  const int il = 1, iu = std::max(1, m);
+  const double vl = 0, vu = 0, abstol = 0;
+  int found = 0, info = 0, lwork = -1, liwork = -1, iq = 0;
+  double q = 0;
+  std::vector<int> support(static_cast<size_t>(2 * n));
+  std::vector<double> wl(static_cast<size_t>(n));
+  const char* range = vectors && m < n ? "I" : "A";
+  double* zz = vectors ? z : nullptr;
+  double zdummy = 0;
+  if (!vectors) zz = &zdummy;
+  const int ldz = vectors ? nm : 1;
+  // dsyevr reads the lower triangle ("L").
+  dsyevr_(vectors ? "V" : "N", range, "L", &n, a, &nm, &vl, &vu, &il, &iu, &abstol, &found, wl.data(), zz, &ldz,
+          support.data(), &q, &lwork, &iq, &liwork, &info, 1, 1, 1);
+  lwork = std::max(1, static_cast<int>(q));
+  liwork = std::max(1, iq);
+  std::vector<double> work(static_cast<size_t>(lwork));
+  std::vector<int> iw(static_cast<size_t>(liwork));
+  dsyevr_(vectors ? "V" : "N", range, "L", &n, a, &nm, &vl, &vu, &il, &iu, &abstol, &found, wl.data(), zz, &ldz,
+          support.data(), work.data(), &lwork, iw.data(), &liwork, &info, 1, 1, 1);
+  if (info != 0) {
+    ierr = info > 0 ? 1 : 10 * n;
     return;
   }
-  // Threads pay off only on large orders (they cost more than they give below
-  // a few hundred).
-  openblas_set_num_threads(n >= 1000 ? engine_threads() : 1);
-  // The upper triangle from the lower one (only the lower one is given).
+  for (int i = 0; i < n; ++i) w[i] = wl[static_cast<size_t>(i)];
+  for (int i = 0; i < n; ++i) iwork[i] = 1;
+  (void)fwork;
+  if (!vectors) return;
   const std::ptrdiff_t ld = nm;
-  for (std::ptrdiff_t j = 0; j < n; ++j)
-    for (std::ptrdiff_t i = j + 1; i < n; ++i) a[j + i * ld] = a[i + j * ld];
-
-  std::vector<double> diag(static_cast<size_t>(n)), off(static_cast<size_t>(n)), tau(static_cast<size_t>(n));
-  int info = 0, lwork = -1;
-  double q = 0;
-  dsytrd_("U", &n, a, &nm, diag.data(), off.data(), tau.data(), &q, &lwork, &info, 1);
-  lwork = std::max(1, static_cast<int>(q));
-  std::vector<double> work(static_cast<size_t>(lwork));
-  dsytrd_("U", &n, a, &nm, diag.data(), off.data(), tau.data(), work.data(), &lwork, &info, 1);
-
-  // Coordinate reversals of tred1 (f = -1) against dsytrd.
-  std::vector<double> f(static_cast<size_t>(n), 1.0);
-  for (int i = 0; i + 1 < n; ++i)
-    if (tau[static_cast<size_t>(i)] == 0.0 && off[static_cast<size_t>(i)] != 0.0) f[static_cast<size_t>(i)] = -1.0;
-  d[0] = diag[0];
-  e[0] = 0.0;
-  e2[0] = 0.0;
-  for (int k = 1; k < n; ++k) {
-    d[k] = diag[static_cast<size_t>(k)];
-    e[k] = f[static_cast<size_t>(k - 1)] * f[static_cast<size_t>(k)] * off[static_cast<size_t>(k - 1)];
-    e2[k] = e[k] * e[k];
+  for (std::ptrdiff_t j = 0; j < m; ++j) {
+    double* c = z + j * ld;
+    std::ptrdiff_t big = 0;
+    for (std::ptrdiff_t i = 1; i < n; ++i)
+      if (std::fabs(c[i]) > std::fabs(c[big])) big = i;
+    if (c[big] < 0)
+      for (std::ptrdiff_t i = 0; i < n; ++i) c[i] = -c[i];
   }
-  imtqlv(n, d, e, e2, w, iwork, ierr, fwork + 3 * b);
-  if (m < 1) return;
-  tinvit(nm, n, d, e, e2, m, w, iwork, z, ierr, fwork + 3 * b, fwork + 4 * b, fwork + 5 * b,
-         fwork + 6 * b, fwork + 7 * b);
-  for (std::ptrdiff_t j = 0; j < m; ++j)
-    for (std::ptrdiff_t i = 0; i < n; ++i) z[i + j * ld] *= f[static_cast<size_t>(i)];
-  if (n == 1) return;
-  lwork = -1;
-  dormtr_("L", "U", "N", &n, &m, a, &nm, tau.data(), z, &nm, &q, &lwork, &info, 1, 1, 1);
-  lwork = std::max(1, static_cast<int>(q));
-  work.assign(static_cast<size_t>(lwork), 0.0);
-  dormtr_("L", "U", "N", &n, &m, a, &nm, tau.data(), z, &nm, work.data(), &lwork, &info, 1, 1, 1);
 }
 
 void EIGSYM(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,

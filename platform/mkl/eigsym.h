@@ -26,16 +26,17 @@ double pythag(double a, double b);
 // m < 1 computes the eigenvalues only.
 //
 // Up to order kPublishedPathMax the steps below run as published, so small
-// systems give the same values to the last bit. Larger ones are reduced and
-// back-transformed by LAPACK's blocked routines (eigsym_blocked), whose
-// O(n^3) parts run at the speed of the optimised BLAS; their results equal
-// the published path's to round-off (the strict upper triangle of a then
-// holds the reduction). A mode whose sign the published path leaves to
-// round-off (inverse iteration from a start vector that is nearly
-// orthogonal to it) may come out reversed.
+// systems give the same values to the last bit. Larger ones go through
+// LAPACK's dsyevr over the optimised BLAS (eigsym_blocked): the same values
+// to round-off, the same modes up to their signs (see eigsym_blocked), and
+// the lower triangle of a destroyed.
 void EIGSYM(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
             int& ierr);
 constexpr int kPublishedPathMax = 400;
+// Threads of the BLAS in the eigen analysis of large systems (fixed, so that
+// the results are the same on every run).
+constexpr int kBlasThreads = 8;
+// ierr: 0, or 1 when the library's iteration failed (10 n as above).
 void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
                     int& ierr);
 

@@ -290,6 +290,13 @@ TEST(Eigsym, LargeOrderThroughTheBlockedPath) {
   Eigen e = solve(a);
   EXPECT_EQ(e.ierr, 0);
   check_pairs(a, e, 1e-10);
+  // Each mode's largest component is positive.
+  for (int r = 1; r <= n; ++r) {
+    int big = 1;
+    for (int i = 2; i <= n; ++i)
+      if (std::fabs(e.z(i, r)) > std::fabs(e.z(big, r))) big = i;
+    EXPECT_GT(e.z(big, r), 0.0) << r;
+  }
 }
 
 TEST(Eigsym, SizeBeyondLeadingDimension) {

@@ -216,6 +216,14 @@ bool TestProbe::RunDialog(const std::string& args) {
     t->SetValue(wxString::FromUTF8(value));
     return true;
   }
+  if (auto* button = wxDynamicCast(c, wxButton)) {
+    // "dialog set <id> click" presses a push button.
+    if (value != "click") return false;
+    wxCommandEvent e(wxEVT_BUTTON, id);
+    e.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(e);
+    return true;
+  }
   int n = 0;
   if (!ToInt(value, n)) return false;
   if (auto* b = wxDynamicCast(c, wxCheckBox)) {

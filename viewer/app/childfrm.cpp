@@ -1,5 +1,7 @@
 #include "childfrm.h"
 
+#include <wx/app.h>
+
 #include "doc.h"
 #include "mainfrm.h"
 #include "platform/winui/strings.h"
@@ -10,11 +12,25 @@ wxBEGIN_EVENT_TABLE(CChildFrame, wxDocMDIChildFrame)
 wxEND_EVENT_TABLE()
 
 CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent)
-    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, doc ? doc->GetFilename() : wxString()) {
+    : wxDocMDIChildFrame(doc, view, parent, wxID_ANY, doc ? doc->GetFilename() : wxString()) {}
+
+void CChildFrame::BuildJobMenuBar() {
+  if (GetMenuBar()) return;
+  wxDocument* doc = GetDocument();
   SetMenuBar(CMainFrame::BuildMenuBar(true, doc ? doc->GetDocumentManager() : nullptr, m_historyMenus));
 }
 
 CChildFrame::~CChildFrame() {
+  // Once this window is gone, the main frame names the job now active, or
+  // none.
+  if (auto* main = wxDynamicCast(GetMDIParent(), CMainFrame))
+    if (!main->IsBeingDeleted()) wxTheApp->CallAfter([] {
+        if (CMainFrame* m = GetMainFrame()) {
+          CMirvakDoc* doc = GetActiveMirvakDoc();
+          const wxString app = wxString::FromUTF8(winui::LoadRcString(128));
+          m->SetTitle(doc ? app + " - " + doc->GetUserReadableName() : app);
+        }
+      });
   if (wxDocument* doc = GetDocument())
     if (wxDocManager* m = doc->GetDocumentManager())
       for (wxMenu* menu : m_historyMenus) m->FileHistoryRemoveMenu(menu);
@@ -23,7 +39,7 @@ CChildFrame::~CChildFrame() {
 void CChildFrame::OnUpdateFrameTitle() {
   wxDocument* doc = GetDocument();
   const wxString app = wxString::FromUTF8(winui::LoadRcString(128));
-  if (wxWindow* main = GetParent()) main->SetLabel(doc ? app + " - " + doc->GetUserReadableName() : app);
+  if (auto* main = wxDynamicCast(GetMDIParent(), wxFrame)) main->SetTitle(doc ? app + " - " + doc->GetUserReadableName() : app);
   if (!doc) return;
   SetTitle(doc->GetFilename().empty() ? doc->GetUserReadableName() : doc->GetFilename());
 }

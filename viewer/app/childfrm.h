@@ -9,8 +9,12 @@ class CChildFrame : public wxDocMDIChildFrame {
  public:
   CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent);
   ~CChildFrame() override;
-  // The caption: the document's full path, or its title when it has none.
+  // The caption: the document's full path, or its title when it has none;
+  // the main frame's title names the document.
   void OnUpdateFrameTitle();
+  // The job window's own menu bar, made once the job is loaded (a window
+  // whose load fails never gets one).
+  void BuildJobMenuBar();
 
  private:
   void OnCloseWindow(wxCloseEvent& event);

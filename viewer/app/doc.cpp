@@ -4,6 +4,7 @@
 
 #include "app.h"
 #include "childfrm.h"
+#include "doc_menus.h"
 #include "mainfrm.h"
 #include "mesh_link.h"
 #include "view.h"
@@ -32,9 +33,14 @@ bool CMirvakDoc::OnOpenDocument(const wxString& path) {
   SetFilename(path, true);
   Modify(false);
   m_bLoaded = true;
+  BindJobCommands();
+  const int structureType = GetMesh() ? GetMesh()->GetStructureType() : 0;
   for (wxObject* v : GetViews())
-    if (auto* view = wxDynamicCast(v, CMirvakView))
+    if (auto* view = wxDynamicCast(v, CMirvakView)) {
       if (!view->InitialUpdateDone()) view->OnInitialUpdate();
+      if (wxWindow* frame = view->GetFrame())
+        if (auto* f = wxDynamicCast(frame, wxFrame)) AppendJobMenus(f->GetMenuBar(), structureType);
+    }
   UpdateAllViews();
   return true;
 }

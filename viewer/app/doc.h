@@ -78,6 +78,66 @@ class CMirvakDoc : public wxDocument {
   void OnToggleLegend();
   void ShowLoadCase();
 
+  // Result families (doc_results.cpp). Each family routine checks that the
+  // scene holds its data (its message and no change otherwise), colours the
+  // current stage, opens the colour legend and redraws.
+  void ShowDisplacements();
+  void ShowReactions();
+  void ShowTotalStresses();
+  void ShowTotalStrains();
+  void ShowPrincipalStresses();
+  void ShowPrincipalStrains();
+  void ShowTrussResults();
+  void ShowReinforcementResults();
+  void ShowBondSlip();
+  void ShowMemberForces();
+  void ShowMemberDeformations();
+  // Support and load symbols, Gauss points and the in-scene plot off.
+  void ResetResultOverlays();
+  // Colours the displayed family again for the current stage (no check, no
+  // legend), then redraws.
+  void ReapplyResultFamily();
+  // The contour step of ReapplyResultFamily without the redraw.
+  void ReapplyContour();
+  // A result command of the job menus: caption and component, then its
+  // family routine; caption and component stay only when the routine shows
+  // the family.
+  void RunResultCommand(int number);
+  void ToggleDeformations();
+  void OnCrackPattern();
+  void ShowMaterials();
+  void OnGaussPoints();
+  void OnElementTemperatures();
+  void OnLoadCase(int loadCase);  // 1 to 5
+
+  // Load-stage navigation (doc_navigation.cpp).
+  void StepStageForward();
+  void StepStageBack();
+  // Jumps to a stage number: on the frame edition the first stage to the
+  // last stage file counted, its file read as a step reads it; elsewhere
+  // the stages read. A number outside gets "Wrong Load Stage No." and the
+  // first stage.
+  void GoToStage(int stageNumber);
+
+  // Structure display commands (doc_structure.cpp).
+  void OnCustomColor(int which);  // 0 faces, 1 wire-frame, 2 nodes
+  void OnRestraint(int sizeType);  // 1 small, 2 medium, 3 large, 0 none
+  void StepRestraintSizeDown();
+  void StepRestraintSizeUp();
+  void OnWireframe(int width);  // 2, 4 or 6
+  void OnShowNodes();
+  void OnShowNodeNumbers();
+  void OnShowMemberNumbers();
+  void OnShowMemberTypes();
+  void OnShowMemberLengths();
+  void StepNodeNumberSpacing(int direction);
+  void StepMemberNumberSpacing(int direction);
+  void StepFooterWidth(int direction);
+  void ToggleFrameView2D();
+  // Binds the job menus' commands and update rules to this document
+  // (doc_menus.cpp); done once the job is loaded.
+  void BindJobCommands();
+
   // Modeless tool windows of this document (live windows only).
   winui::ToolWindowRef<wxDialog> m_pLegendDlg, m_pLoadcaseDlg, m_pVideoDlg, m_pViewOptions, m_pInfoLegend;
 
@@ -113,6 +173,10 @@ class CMirvakDoc : public wxDocument {
   bool m_bLoaded = false;
   wxDECLARE_DYNAMIC_CLASS(CMirvakDoc);
 };
+
+// The stage keys of the main view: Page Up, Up, Right, + and = step
+// forward, Page Down, Left, Down and - step back; true when the key was one.
+bool StepStageForKey(CMirvakDoc& doc, int keyCode);
 
 // The document of the active job window when it is a loaded viewer
 // document, else null.

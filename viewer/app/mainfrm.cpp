@@ -13,6 +13,7 @@
 #include "splash.h"
 #include "status_adapter.h"
 #include "status_panes.h"
+#include "viewer/plots/windows/history_window.h"
 
 using namespace winui;
 
@@ -229,7 +230,4 @@ void CMainFrame::OpenPlotterView(bool closeActive) {
   (void)closeActive;  // the plotter view comes with the plot windows
 }
 
-void CMainFrame::OpenDetailedView(bool closeActive, CMirvakView* view) {
-  (void)closeActive;  // the member detail view comes with the plot windows
-  (void)view;
-}
+void CMainFrame::OpenDetailedView(bool closeActive, CMirvakView* view) { OpenDetailedViewFor(view, closeActive); }

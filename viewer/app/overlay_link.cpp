@@ -65,7 +65,15 @@ void OpenLoadCaseLegend(CMirvakDoc& doc) {
 }  // namespace
 
 void CMirvakDoc::ShowLegend() {
-  if (!m_pLegendDlg.IsOpen()) OpenColourLegend(*this);
+  // A legend hidden when a window of the job closed is shown again.
+  if (m_pLegendDlg.IsOpen()) {
+    if (!m_pLegendDlg.IsShown()) {
+      m_pLegendDlg->Show();
+      m_pLegendDlg->Raise();
+    }
+    return;
+  }
+  OpenColourLegend(*this);
 }
 
 void CMirvakDoc::OnToggleLegend() {
@@ -81,7 +89,14 @@ void CMirvakDoc::ShowLoadCase() {
   CMesh3d* mesh = GetMesh();
   if (!mesh || mesh->member_view) return;
   mesh->hotspot_mode = 0;
+  if (m_bSupports) {
+    m_bSupports = 0;
+    mesh->SetSupportDisplay(0, 1);
+  }
   mesh->SetLoadDisplay(m_nLoadKind, m_nLoadCase);
-  if (!m_pLoadcaseDlg.IsOpen()) OpenLoadCaseLegend(*this);
+  if (!m_pLoadcaseDlg.IsOpen())
+    OpenLoadCaseLegend(*this);
+  else if (!m_pLoadcaseDlg.IsShown())
+    m_pLoadcaseDlg->Show();
   UpdateAllViews();
 }

@@ -181,7 +181,9 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   EXPECT_EQ(s["load_status.4"], "Loading expanded analysis result file(s) A5E... complete!");
   EXPECT_EQ(s["load_status.5"], "");
   EXPECT_EQ(s["window.caption"], Job());
-  EXPECT_EQ(s["doc.caption"], "        NULL DATA");
+  EXPECT_EQ(s["title"], "Pelix - KOLVEX.JOB");
+  // The first update shows the members in their material colours.
+  EXPECT_EQ(s["doc.caption"], "          Material Type");
   EXPECT_EQ(s["camera.rotation"], "0 0 0");
   EXPECT_EQ(s["camera.translation"], "0 0 -5");
   EXPECT_EQ(s["camera.background"], "0.753 0.753 0.753");
@@ -199,6 +201,7 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   EXPECT_EQ(closed.count("window.caption"), 0u);
   EXPECT_EQ(closed.count("menu 57602"), 0u);
   EXPECT_EQ(closed["status_bar"], "shown");
+  EXPECT_EQ(closed["title"], "Pelix");
 
   // The panes after the first build, against the stage file read by hand.
   const std::string a5e = ReadText(dir_ + "/PORT_01.A5E");
@@ -273,12 +276,20 @@ TEST_F(PelixJob, AJobWithoutItsStructureEchoOpensNoWindow) {
   ProbeDirs d;
   const std::string job = CopyJob(d, "nos5e");
   ProbeDirs::Shell("rm '" + job + "/PORTAL.S5E'");
-  const auto r = RunPelix(x, d.probe(), d.home(), {"open " + job + "/KOLVEX.JOB", "dump open.txt", "quit"});
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"open " + job + "/KOLVEX.JOB", "dump open.txt", "open " + Job(),
+                           "open " + job + "/KOLVEX.JOB", "dump second.txt", "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   const auto m = kxtest::ReadMessages(d.probe());
-  ASSERT_EQ(m.size(), 1u);
+  ASSERT_EQ(m.size(), 2u);
   EXPECT_EQ(m[0].rfind("Error: no structure file found at expected location: \n\n" + job + "/", 0), 0u) << m[0];
+  EXPECT_EQ(m[1], m[0]);
+  // With another job open, the failed one leaves that job's window as it was.
+  auto second = ReadDump(d.file("second.txt"));
+  EXPECT_EQ(second["documents"], "1");
+  EXPECT_EQ(second["window.caption"], Job());
+  EXPECT_EQ(second["title"], "Pelix - KOLVEX.JOB");
   auto s = ReadDump(d.file("open.txt"));
   EXPECT_EQ(s["documents"], "0");
   EXPECT_EQ(s.count("window.caption"), 0u);

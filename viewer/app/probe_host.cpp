@@ -5,15 +5,18 @@
 #include <wx/image.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
+#include <wx/time.h>
 #include <wx/toolbar.h>
 #include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <ostream>
 
 #include "app.h"
 #include "doc.h"
+#include "doc_menus.h"
 #include "loadstatus_dlg.h"
 #include "mainfrm.h"
 #include "mesh_link.h"
@@ -23,6 +26,8 @@
 #include "view.h"
 #include "view_options_dlg.h"
 #include "viewer/scene/mesh.h"
+#include "viewer/plots/windows/detailed_view.h"
+#include "viewer/plots/windows/history_window.h"
 
 namespace {
 
@@ -48,7 +53,7 @@ void DumpMenu(std::ostream& out, wxMenu* menu, int& accelerators) {
 
 // Controls with an id of their own: "control <id> = <enabled|disabled>
 // <shown|hidden> <value or label>".
-void DumpControls(std::ostream& out, wxWindow* parent) {
+void DumpControls(std::ostream& out, wxWindow* parent, const std::string& prefix = "control ") {
   for (wxWindow* c : parent->GetChildren()) {
     if (c->GetId() > 0 && c->GetId() < 30000) {
       std::string value;
@@ -56,10 +61,10 @@ void DumpControls(std::ostream& out, wxWindow* parent) {
       else if (auto* b = wxDynamicCast(c, wxCheckBox)) value = b->GetValue() ? "1" : "0";
       else if (auto* r = wxDynamicCast(c, wxRadioButton)) value = r->GetValue() ? "1" : "0";
       else value = Utf8(c->GetLabel());
-      out << "control " << c->GetId() << " = " << (c->IsEnabled() ? "enabled" : "disabled") << " "
+      out << prefix << c->GetId() << " = " << (c->IsEnabled() ? "enabled" : "disabled") << " "
           << (c->IsShown() ? "shown" : "hidden") << " " << value << "\n";
     }
-    DumpControls(out, c);
+    DumpControls(out, c, prefix);
   }
 }
 
@@ -89,6 +94,11 @@ class Host : public winui::ProbeHost {
   }
 
   bool ProbeShot(const std::string& file) override {
+    // The member detail view, when it is the active window.
+    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
+      if (auto* dv = wxDynamicCast(child->GetView(), DetailedView))
+        return dv->GetCanvas() && dv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
+                                                                                       wxBITMAP_TYPE_PNG);
     CMirvakView* v = GetActiveMirvakView();
     if (!v || !v->GetCanvas()) return false;
     wxImage image;
@@ -103,6 +113,15 @@ class Host : public winui::ProbeHost {
     if (!main) return false;
     main->Maximize(false);
     main->SetClientSize(width, height);
+    // The X server applies the size asynchronously: let it arrive (GTK
+    // keeps at least one pixel of height) before the next line runs.
+    const wxLongLong end = wxGetLocalTimeMillis() + 3000;
+    while (wxGetLocalTimeMillis() < end) {
+      const wxSize c = main->GetClientSize();
+      if (c.x == width && (c.y == height || height <= 1)) break;
+      wxTheApp->Yield(true);
+      wxMilliSleep(10);
+    }
     main->SendSizeEvent();
     return true;
   }
@@ -115,6 +134,7 @@ class Host : public winui::ProbeHost {
     CMainFrame* main = GetMainFrame();
     if (!main) return;
     out << "title = " << Utf8(main->GetTitle()) << "\n";
+    DumpHistoryPlots(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
     if (CFirstDialog* s = FirstDialog()) {
@@ -186,6 +206,7 @@ class Host : public winui::ProbeHost {
       out << "doc.component = " << doc->m_nComponent << "\n";
       out << "doc.caption = " << doc->m_strVariable << "\n";
       out << "doc.polygon_mode = " << doc->m_nPolygonMode << "\n";
+      DumpDisplayState(out, *doc);
       // The document's tool windows by dialog resource.
       const std::pair<int, const winui::ToolWindowRef<wxDialog>*> tools[] = {
           {252, &doc->m_pLegendDlg}, {232, &doc->m_pLoadcaseDlg}, {261, &doc->m_pVideoDlg},
@@ -225,6 +246,8 @@ class Host : public winui::ProbeHost {
           out << "view_options.playing = " << panel->IsPlayingForward() << "\n"
               << "view_options.playing_back = " << panel->IsPlayingBack() << "\n"
               << "view_options.yield_search = " << panel->IsNextYieldingArmed() << "\n";
+      if (CMirvakDoc* doc = v->GetDocument())
+        if (CViewOptions* panel = ViewOptionsOf(*doc)) DumpControls(out, panel, "view_options.control ");
     }
     if (bar) {
       out << "menubar =";

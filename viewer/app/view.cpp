@@ -11,6 +11,7 @@
 #include "doc.h"
 #include "mainfrm.h"
 #include "mesh_link.h"
+#include "platform/winui/ids.h"
 #include "view_commands.h"
 #include "view_options_dlg.h"
 
@@ -178,14 +179,17 @@ bool CMirvakCanvas::RenderToImage(wxImage& image) {
   return true;
 }
 
-void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) { event.Skip(); }
+void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) {
+  CMirvakDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
+  if (doc && doc->IsLoaded()) StepStageForKey(*doc, event.GetKeyCode());
+  event.Skip();
+}
 
 // ---------------------------------------------------------------- view
 
 CMirvakView::CMirvakView() {
   ResetCamera();
-  m_nPlotShorten = 0;
-  m_bPlotShorten = 1;
+  Bind(wxEVT_MENU, &CMirvakView::OnPlots, this, winui::ID_PLOTS);
 }
 
 CMirvakView::~CMirvakView() {
@@ -226,41 +230,35 @@ void CMirvakView::OnChangeFilename() {
 
 void CMirvakView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
   if (activate && m_pCanvas && g_context && m_pCanvas->IsShownOnScreen()) m_pCanvas->SetCurrent(*g_context);
+  if (activate && m_bInitialUpdateDone)
+    if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) frame->OnUpdateFrameTitle();
   wxView::OnActivateView(activate, activeView, deactiveView);
 }
 
 void CMirvakView::OnInitialUpdate() {
   if (m_bInitialUpdateDone) return;
   m_bInitialUpdateDone = true;
+  if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) {
+    frame->BuildJobMenuBar();
+    frame->OnUpdateFrameTitle();
+  }
   m_fRotX = m_fRotY = m_fRotZ = 0;
   m_fTransX = m_fTransY = 0;
   m_fTransZ = -5;
-  if (CMirvakDoc* doc = GetDocument()) doc->InitPlotSettings();
+  if (CMirvakDoc* doc = GetDocument()) {
+    doc->InitPlotSettings();
+    // A job opens with its deformed shape, the supports at medium size and
+    // the members in their material colours.
+    doc->ToggleDeformations();
+    doc->m_bSupports = 0;
+    doc->OnRestraint(2);
+    doc->m_bMaterials = 0;
+    doc->ShowMaterials();
+  }
   SetBackgroundGrey();
 
-  static const int kCodes[3][2] = {{71, 70}, {124, 1}, {155, 1}};
-  static const char* const kFirstCaptions[3][2] = {{"es2 [me]", "fs2 [MPa]"}, {"N1", ""}, {"Convergence", ""}};
-  static const int kFlags[3][11] = {{1, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0},
-                                    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0},
-                                    {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0}};
-  for (int s = 0; s < 3; ++s) {
-    PlotSlot& p = m_PlotSlots[s];
-    p.preset = 9;
-    p.codes[0] = kCodes[s][0];
-    p.codes[1] = kCodes[s][1];
-    for (int& o : p.options) o = 1;
-    for (auto& c : p.captions) c.clear();
-    p.captions[0] = kFirstCaptions[s][0];
-    p.captions[1] = kFirstCaptions[s][1];
-    for (int i = 0; i < 11; ++i) p.flags[i] = kFlags[s][i];
-    for (int& f : p.further) f = 0;
-  }
-  m_nPlotOptionsBefore[0] = m_nPlotOptionsBefore[1] = 1;
-  m_nFirstPlotStage = 1;
-  m_nLastPlotStage = GetDocument() ? SceneStageFileCount(GetDocument()->GetMesh()) : 0;
-  m_nPlotOptionsAfter[0] = m_nPlotOptionsAfter[1] = 1;
-  m_nPlotOptionsAfter[2] = 0;
-  m_nPlotOptionLast = 1;
+  if (CMirvakDoc* doc = GetDocument()) m_pSceneGraph = &doc->SceneGraph();
+  InitPlotRecords();
   g_pCurrentView = this;
   if (CMirvakDoc* doc = GetDocument()) OpenViewOptions(*doc, this);
   if (m_pCanvas) m_pCanvas->Refresh(false);

@@ -8,20 +8,11 @@
 
 #include <string>
 
+#include "viewer/plots/windows/history_window.h"
+
 class CMirvakDoc;
 class CMirvakView;
 class wxImage;
-
-// One of the three history plots of the Plots command.
-struct PlotSlot {
-  int preset = 9;
-  int codes[2] = {0, 0};
-  int options[3] = {0, 0, 0};
-  std::string captions[5];
-  int flags[11] = {};
-  int further[5] = {};
-  unsigned char dataReady = 0;
-};
 
 class CMirvakCanvas : public wxGLCanvas {
  public:
@@ -48,7 +39,9 @@ class CMirvakCanvas : public wxGLCanvas {
   wxDECLARE_EVENT_TABLE();
 };
 
-class CMirvakView : public wxView {
+// The main view is also the owner of the load-stage history plots (their
+// records, workers, Details dialog and detail view).
+class CMirvakView : public wxView, public CHistoryPlotWindows {
  public:
   CMirvakView();
   ~CMirvakView() override;
@@ -91,19 +84,12 @@ class CMirvakView : public wxView {
                 m_bNodeSupports = 0, m_bCutMember = 0;
   int m_nFillFamily = 0, m_nNodeLoadKind = 0;
 
-  // Plot and detail-view fields.
-  unsigned char m_bMemoryWarning = 1;
-  int m_nStageWindow = -1;
-  PlotSlot m_PlotSlots[3];
-  int m_nPlotOptionsBefore[2] = {0, 0};
-  int m_nFirstPlotStage = 0, m_nLastPlotStage = 0;
-  int m_nPlotOptionsAfter[3] = {0, 0, 0};
-  int m_nPlotOptionLast = 0;
-  int m_nPlotShorten = 0;
-  unsigned char m_bPlotShorten = 1;
-  int m_nThreadParams[3] = {1, 2, 3};
+
+ protected:
+  CMirvakView* PlotsView() override { return this; }
 
  private:
+  void OnPlots(wxCommandEvent&) { ShowHistoryPlot(); }
   CMirvakCanvas* m_pCanvas = nullptr;
   bool m_bInitialUpdateDone = false;
   wxDECLARE_DYNAMIC_CLASS(CMirvakView);

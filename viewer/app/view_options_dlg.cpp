@@ -255,17 +255,7 @@ bool CViewOptions::Create() {
   CMirvakDoc* d = m_doc.get();
   CMesh3d* m = Mesh();
   if (!d || !m) return true;
-  const std::pair<int, unsigned char> mirrors[] = {
-      {IDC_MATERIAL, d->m_bMaterials},       {IDC_MEMBER_LENGTHS, d->m_bMemberLengths},
-      {IDC_MEMBER_NUMBERS, d->m_bMemberNumbers}, {IDC_NODE_NUMBERS, d->m_bNodeNumbers},
-      {IDC_NODE_DOTS, d->m_bNodes},          {IDC_NONE, d->m_bNoRestraints},
-      {IDC_WIRE_MEDIUM, d->m_bWireMedium},   {IDC_THICK, d->m_bWireThick},
-      {IDC_THIN, d->m_bWireThin},            {IDC_CRACK_LINES, d->m_bCrackLines},
-      {IDC_REBAR_LINES, d->m_bRebarLines},   {IDC_MAX_CRACK, d->m_bMaxCrackWidth},
-      {IDC_AVG_REBAR, d->m_bAvgRebarStress}, {IDC_LAYER_LINES_HIDDEN, d->m_bLayerLines},
-      {IDC_DIAGRAM_VALUES, d->m_bDiagramValues}, {IDC_MEMBER_LINES, d->m_bMemberLines},
-      {IDC_DETAILED, d->m_bDetailedReading}, {IDC_MEMBER_TYPES, d->m_bMemberTypes}};
-  for (const auto& [id, flag] : mirrors) SetCheck(id, flag);
+  SyncFromDocument();
   m_fDiagramScale = static_cast<float>(m->StageControl() && m->StageControl()->GetModelScale() != 0
                                            ? m->StageControl()->GetDeformationScale() /
                                                  m->StageControl()->GetModelScale()
@@ -278,6 +268,30 @@ bool CViewOptions::Create() {
   m->view_options = this;
   d->m_pViewOptions = this;
   return true;
+}
+
+void CViewOptions::SyncFromDocument(bool all) {
+  CMirvakDoc* d = m_doc.get();
+  if (!d) return;
+  if (!all) {
+    const std::pair<int, unsigned char> shown[] = {
+        {IDC_MATERIAL, d->m_bMaterials},         {IDC_NODE_DOTS, d->m_bNodes},
+        {IDC_NODE_NUMBERS, d->m_bNodeNumbers},   {IDC_MEMBER_NUMBERS, d->m_bMemberNumbers},
+        {IDC_MEMBER_TYPES, d->m_bMemberTypes},   {IDC_MEMBER_LENGTHS, d->m_bMemberLengths}};
+    for (const auto& [id, flag] : shown) SetCheck(id, flag);
+    return;
+  }
+  const std::pair<int, unsigned char> mirrors[] = {
+      {IDC_MATERIAL, d->m_bMaterials},       {IDC_MEMBER_LENGTHS, d->m_bMemberLengths},
+      {IDC_MEMBER_NUMBERS, d->m_bMemberNumbers}, {IDC_NODE_NUMBERS, d->m_bNodeNumbers},
+      {IDC_NODE_DOTS, d->m_bNodes},          {IDC_NONE, d->m_bNoRestraints},
+      {IDC_WIRE_MEDIUM, d->m_bWireMedium},   {IDC_THICK, d->m_bWireThick},
+      {IDC_THIN, d->m_bWireThin},            {IDC_CRACK_LINES, d->m_bCrackLines},
+      {IDC_REBAR_LINES, d->m_bRebarLines},   {IDC_MAX_CRACK, d->m_bMaxCrackWidth},
+      {IDC_AVG_REBAR, d->m_bAvgRebarStress}, {IDC_LAYER_LINES_HIDDEN, d->m_bLayerLines},
+      {IDC_DIAGRAM_VALUES, d->m_bDiagramValues}, {IDC_MEMBER_LINES, d->m_bMemberLines},
+      {IDC_DETAILED, d->m_bDetailedReading}, {IDC_MEMBER_TYPES, d->m_bMemberTypes}};
+  for (const auto& [id, flag] : mirrors) SetCheck(id, flag);
 }
 
 void CViewOptions::UpdateStageDisplay() {
@@ -682,4 +696,30 @@ void ToggleViewOptions(CMirvakDoc& doc, CMirvakView* view) {
     return;
   }
   OpenViewOptions(doc, view);
+}
+
+void ViewOptionsStageChanged(CMirvakDoc& doc) {
+  if (CViewOptions* p = ViewOptionsOf(doc)) p->UpdateStageDisplay();
+}
+
+void ViewOptionsBeforeFrameSwitch(CMirvakDoc& doc) {
+  if (CViewOptions* p = ViewOptionsOf(doc)) {
+    p->RefreshViewOptions();
+    p->ApplyViewOptions();
+  }
+}
+
+void ViewOptionsFrameSwitched(CMirvakDoc& doc) {
+  if (CViewOptions* p = ViewOptionsOf(doc)) p->EnableDeformedViewOptions();
+  // One legend at a time: a switch while one is open leaves it.
+  if (!doc.m_bInfoLegendClosedOnce && !doc.m_pInfoLegend.IsOpen()) ToggleInfoLegend(doc);
+}
+
+void ViewOptionsAfterFrameSwitch(CMirvakDoc& doc) {
+  if (CViewOptions* p = ViewOptionsOf(doc)) {
+    // The switch has set the labels and materials itself: an apply with the
+    // boxes as they were would switch them back.
+    p->SyncFromDocument(false);
+    p->ApplyViewOptions();
+  }
 }

@@ -33,6 +33,10 @@ class CViewOptions : public wxDialog, public CViewOptionsPanel {
   void SetPlayingBack(bool on);
   void UpdateStageDisplay();
   void EnableDeformedViewOptions();
+  // Sets the mirrored boxes from the document's flags: all of them when the
+  // panel opens; only the labels and materials, which the document's own
+  // commands change behind the panel, otherwise.
+  void SyncFromDocument(bool all = true);
   bool IsPlayingForward() const { return m_bPlaying; }
   bool IsPlayingBack() const { return m_bPlayingBack; }
 
@@ -93,3 +97,14 @@ CViewOptions* ViewOptionsOf(CMirvakDoc& doc);
 // command closes an open one instead.
 CViewOptions* OpenViewOptions(CMirvakDoc& doc, CMirvakView* view);
 void ToggleViewOptions(CMirvakDoc& doc, CMirvakView* view);
+
+// What the document's stage steps and its 2-D frame view switch tell the
+// job's panel (nothing without one): the stage now shown; before the
+// switch, with a force diagram on, the panel's stage and options applied;
+// after the view flag has changed, the deformed-view options matched and,
+// until the document's first Info legend has closed itself, the legend
+// opened; at the end, the panel's boxes matched to the document and applied.
+void ViewOptionsStageChanged(CMirvakDoc& doc);
+void ViewOptionsBeforeFrameSwitch(CMirvakDoc& doc);
+void ViewOptionsFrameSwitched(CMirvakDoc& doc);
+void ViewOptionsAfterFrameSwitch(CMirvakDoc& doc);

@@ -3,18 +3,11 @@
 #include <algorithm>
 
 #include "doc.h"
-#include "info_legend.h"
-#include "view_options_dlg.h"
 #include "viewer/scene/mesh.h"
 
 namespace panel_doc {
 
 namespace {
-
-void Redraw(CMirvakDoc& d, CMesh3d& m) {
-  m.SetDirty(1);
-  d.UpdateAllViews();
-}
 
 void SetIndex(CMesh3d& m, int index) {
   m.current_stage_index = index;
@@ -36,28 +29,14 @@ int StagesLoaded(const CMesh3d& m) {
 }
 
 void ReapplyFamily(CMirvakDoc& d) {
-  CMesh3d* m = d.GetMesh();
-  if (!m || d.m_nResultFamily == kFamilyNone || d.m_nResultFamily == kFamilyMaterials) return;
-  m->result_family = d.m_nResultFamily;
-  m->ApplyResultFamily(m->view_code, d.m_nComponent, d.m_nDrawMode, d.m_nColorMode, d.m_strVariable);
+  if (d.m_nResultFamily != kFamilyMaterials) d.ReapplyContour();
 }
 
 void StepStage(CMirvakDoc& d, int direction) {
-  CMesh3d* m = d.GetMesh();
-  if (!m) return;
   if (direction > 0)
-    m->NextStage();
+    d.StepStageForward();
   else
-    m->PreviousStage();
-  if (m->GetStructureType() == kFrameEdition) {
-    m->ReadNextStageFile(m->current_stage_index);
-  } else {
-    const int last = std::max(1, StagesLoaded(*m)) - 1;
-    if (m->current_stage_index > last) SetIndex(*m, last);
-  }
-  ReapplyFamily(d);
-  if (CViewOptions* p = ViewOptionsOf(d)) p->UpdateStageDisplay();
-  Redraw(d, *m);
+    d.StepStageBack();
 }
 
 void GoToStageIndex(CMirvakDoc& d, int index) {
@@ -79,86 +58,26 @@ void GoToStageIndex(CMirvakDoc& d, int index) {
     SetIndex(*m, std::min(index, std::max(1, StagesLoaded(*m)) - 1));
   }
   ReapplyFamily(d);
-  Redraw(d, *m);
-}
-
-void Restraint(CMirvakDoc& d, int sizeType) {
-  CMesh3d* m = d.GetMesh();
-  if (!m) return;
-  d.m_bRestraintSmall = sizeType == 1;
-  d.m_bRestraintMedium = sizeType == 2;
-  d.m_bRestraintLarge = sizeType == 3;
-  d.m_bRestraintNone = sizeType == 0;
-  d.m_bSupports = sizeType != 0;
-  m->SetSupportDisplay(d.m_bSupports, sizeType);
-  Redraw(d, *m);
-}
-
-void StepRestraintSize(CMirvakDoc& d, int direction) {
-  CMesh3d* m = d.GetMesh();
-  if (!m) return;
-  d.m_bSupports = 1;
-  m->StepGlyphScale(1, direction);
-  Redraw(d, *m);
-}
-
-void Wireframe(CMirvakDoc& d, int width) {
-  CMesh3d* m = d.GetMesh();
-  if (!m) return;
-  d.m_bWireThin = width == 2;
-  d.m_bWireMedium = width == 4;
-  d.m_bWireThick = width == 6;
-  m->SetWireframeThickness(width);
-  Redraw(d, *m);
-}
-
-namespace {
-void Toggle(CMirvakDoc& d, unsigned char& docFlag, unsigned char CMesh3d::*sceneFlag) {
-  CMesh3d* m = d.GetMesh();
-  if (!m) return;
-  docFlag = docFlag ? 0 : 1;
-  m->*sceneFlag = docFlag;
-  Redraw(d, *m);
-}
-}  // namespace
-
-void ToggleNodes(CMirvakDoc& d) { Toggle(d, d.m_bNodes, &CMesh3d::show_joints); }
-void ToggleNodeNumbers(CMirvakDoc& d) { Toggle(d, d.m_bNodeNumbers, &CMesh3d::show_node_numbers); }
-void ToggleMemberNumbers(CMirvakDoc& d) { Toggle(d, d.m_bMemberNumbers, &CMesh3d::show_member_numbers); }
-void ToggleMemberTypes(CMirvakDoc& d) { Toggle(d, d.m_bMemberTypes, &CMesh3d::show_member_types); }
-void ToggleMemberLengths(CMirvakDoc& d) { Toggle(d, d.m_bMemberLengths, &CMesh3d::show_member_lengths); }
-
-void ToggleMaterials(CMirvakDoc& d) {
-  CMesh3d* m = d.GetMesh();
-  if (!m) return;
-  d.m_bMaterials = d.m_bMaterials ? 0 : 1;
-  if (d.m_bMaterials) {
-    d.m_nResultFamily = kFamilyMaterials;
-    m->result_family = kFamilyMaterials;
-    m->ColorByMaterial(m->view_code, d.m_nDrawMode, d.m_nColorMode, "Material");
-  } else if (d.m_nResultFamily == kFamilyMaterials) {
-    d.m_nResultFamily = kFamilyNone;
-    m->result_family = kFamilyNone;
-  }
-  Redraw(d, *m);
-}
-
-void ToggleFrameView2D(CMirvakDoc& d) {
-  CMesh3d* m = d.GetMesh();
-  if (!m) return;
-  m->show_shear_diagram = m->show_axial_diagram = m->show_moment_diagram = 0;
-  d.m_bFrameView2D = d.m_bFrameView2D ? 0 : 1;
-  m->show_frame_2d = d.m_bFrameView2D ? 1 : 0;
-  if (d.m_bFrameView2D) {
-    d.m_bDeformed = 1;
-    m->show_deformed = 1;
-  }
-  CViewOptions* p = ViewOptionsOf(d);
-  if (p) p->EnableDeformedViewOptions();
-  if (d.m_bFrameView2D && !d.m_bInfoLegendClosedOnce && !d.m_pInfoLegend.IsOpen()) ToggleInfoLegend(d);
   m->SetDirty(1);
-  if (p) p->ApplyViewOptions();
   d.UpdateAllViews();
 }
+
+void Restraint(CMirvakDoc& d, int sizeType) { d.OnRestraint(sizeType); }
+
+void StepRestraintSize(CMirvakDoc& d, int direction) {
+  if (direction > 0)
+    d.StepRestraintSizeUp();
+  else
+    d.StepRestraintSizeDown();
+}
+
+void Wireframe(CMirvakDoc& d, int width) { d.OnWireframe(width); }
+void ToggleNodes(CMirvakDoc& d) { d.OnShowNodes(); }
+void ToggleNodeNumbers(CMirvakDoc& d) { d.OnShowNodeNumbers(); }
+void ToggleMemberNumbers(CMirvakDoc& d) { d.OnShowMemberNumbers(); }
+void ToggleMemberTypes(CMirvakDoc& d) { d.OnShowMemberTypes(); }
+void ToggleMemberLengths(CMirvakDoc& d) { d.OnShowMemberLengths(); }
+void ToggleMaterials(CMirvakDoc& d) { d.ShowMaterials(); }
+void ToggleFrameView2D(CMirvakDoc& d) { d.ToggleFrameView2D(); }
 
 }  // namespace panel_doc

@@ -318,3 +318,34 @@ TEST_F(ViewOptionsJobs, InfoLegendClosesItselfOnceAndStaysTheSecondTime) {
   EXPECT_EQ(ReadDump(d.file("gone.txt"))["tool 269"], "closed");
   EXPECT_EQ(ReadDump(d.file("stays.txt"))["tool 269"], "shown");
 }
+
+TEST_F(ViewOptionsJobs, FrameViewSwitchOpensOneInfoLegendOncePerJob) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "cmd 33087",
+                           "dump on.txt", "cmd 33087", "cmd 33087", "dump again.txt", "wait 10600", "dump gone.txt",
+                           "cmd 33087", "cmd 33087", "dump later.txt", "quit"},
+                          {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto on = ReadDump(d.file("on.txt"));
+  EXPECT_EQ(on["tool 269"], "shown");
+  EXPECT_EQ(on["shown_dialogs"], "2");
+  // The panel shows the labels the 2-D view leaves on and its options.
+  for (int id : {1536, 1537, 1538, 1539})
+    EXPECT_EQ(on["view_options.control " + std::to_string(id)], "enabled shown 0") << id;
+  for (int id : {1540, 1019, 1541, 1559, 1022, 1020})
+    EXPECT_EQ(on["view_options.control " + std::to_string(id)].substr(0, 7), "enabled") << id;
+  for (int id : {1531, 1532, 1533})
+    EXPECT_EQ(on["view_options.control " + std::to_string(id)].substr(0, 8), "disabled") << id;
+  EXPECT_EQ(on["view_options.control 1021"], "disabled hidden 1");
+  // The percentage follows Average Rebar Stress, which is off.
+  EXPECT_EQ(on["view_options.control 1545"], "disabled shown 80");
+  auto again = ReadDump(d.file("again.txt"));
+  EXPECT_EQ(again["shown_dialogs"], "2");
+  EXPECT_EQ(ReadDump(d.file("gone.txt"))["tool 269"], "closed");
+  EXPECT_EQ(ReadDump(d.file("later.txt"))["tool 269"], "closed");
+  EXPECT_TRUE(ReadMessages(d.probe()).empty());
+}

@@ -1,0 +1,99 @@
+// Load-stage navigation: the stage steps of the keys and panels and the jump
+// of the recorder. Every stage change colours the displayed family again for
+// the new stage.
+#include <wx/defs.h>
+
+#include <algorithm>
+
+#include "doc.h"
+#include "platform/winui/message.h"
+#include "result_commands.h"
+#include "view_options_dlg.h"
+#include "viewer/scene/mesh.h"
+
+namespace {
+
+// The contour of the displayed family for the stage now current; the
+// material colours do not depend on the stage and stay.
+void RecolourStage(CMirvakDoc& doc) {
+  if (doc.m_nResultFamily != pelix::kMaterialsFamily) doc.ReapplyContour();
+}
+
+// Editions that read every stage at once hold the stages read; the index
+// stays inside them.
+void ClampToStagesRead(CMesh3d& m) {
+  const CStageControl* sc = m.StageControl();
+  const int last = std::max(1, sc ? sc->GetStagesRead() : 1) - 1;
+  if (m.current_stage_index <= last) return;
+  m.current_stage_index = last;
+  if (CStageControl* c = m.StageControl()) c->SetCurrentStage(last);
+}
+
+}  // namespace
+
+void CMirvakDoc::StepStageForward() {
+  CMesh3d* m = GetMesh();
+  if (!m) return;
+  m->NextStage();
+  if (m->GetStructureType() == kFrameEdition)
+    m->ReadNextStageFile(m->current_stage_index);
+  else
+    ClampToStagesRead(*m);
+  RecolourStage(*this);
+  ViewOptionsStageChanged(*this);
+  UpdateAllViews();
+}
+
+void CMirvakDoc::StepStageBack() {
+  CMesh3d* m = GetMesh();
+  if (!m) return;
+  m->PreviousStage();
+  if (m->GetStructureType() == kFrameEdition) m->ReadNextStageFile(m->current_stage_index);
+  RecolourStage(*this);
+  ViewOptionsStageChanged(*this);
+  UpdateAllViews();
+}
+
+void CMirvakDoc::GoToStage(int stageNumber) {
+  CMesh3d* m = GetMesh();
+  CStageControl* sc = m ? m->StageControl() : nullptr;
+  if (!sc) return;
+  const int first = sc->GetFirstStage();
+  const bool frame = m->GetStructureType() == kFrameEdition;
+  const int loaded = frame ? m->stage_file_count : sc->GetStagesRead();
+  if (!pelix::FrameStageInRange(stageNumber, first, loaded)) {
+    winui::ShowMessage("Wrong Load Stage No.");
+    if (loaded <= 0) return;
+    stageNumber = first;
+  }
+  const int index = stageNumber - first;
+  sc->SetCurrentStage(index);
+  m->SetCurrentStage();
+  if (frame) m->ReadNextStageFile(index);
+  RecolourStage(*this);
+  UpdateAllViews();
+}
+
+bool StepStageForKey(CMirvakDoc& doc, int keyCode) {
+  switch (keyCode) {
+    case WXK_PAGEUP:
+    case WXK_UP:
+    case WXK_RIGHT:
+    case WXK_NUMPAD_ADD:
+    case WXK_ADD:
+    case '=':
+    case '+':
+      doc.StepStageForward();
+      return true;
+    case WXK_PAGEDOWN:
+    case WXK_LEFT:
+    case WXK_DOWN:
+    case WXK_NUMPAD_SUBTRACT:
+    case WXK_SUBTRACT:
+    case '-':
+      doc.StepStageBack();
+      return true;
+    default:
+      return false;
+  }
+}

@@ -1,0 +1,375 @@
+// The document's result families and the commands of the Results and
+// Structure menus that colour or overlay the picture.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+#include "doc.h"
+#include "platform/winui/message.h"
+#include "result_commands.h"
+#include "viewer/scene/mesh.h"
+
+using namespace pelix;
+
+namespace {
+
+// A list holds data when it holds a record: the frame edition sizes its
+// stage lists for every member and leaves a table it did not find as empty
+// slots.
+template <class T>
+bool HasRecord(const CRecordList<T>& list) {
+  for (int i = 0; i < list.GetSize(); ++i)
+    if (list.GetAt(i)) return true;
+  return false;
+}
+
+// The data check of a family; the message text when its data are missing
+// (empty: no message).
+bool HasFamilyData(const CMesh3d& m, int family, std::string& message) {
+  switch (family) {
+    case kDisplacements:
+    case kReactions:
+      message.clear();
+      return m.member_view || HasRecord(m.node_results);
+    case kTotalStresses:
+    case kPrincipalStresses:
+      message = "No Stress Data! Check Input Files";
+      return m.ElementStressListCount() > 0 || HasRecord(m.concrete_stresses);
+    case kTotalStrains:
+    case kPrincipalStrains:
+      message = "No Strain Data! Check Input Files";
+      return m.ElementStrainListCount() > 0 || HasRecord(m.net_strains);
+    case kTrussResults:
+      message = m.GetStructureType() == 6 ? "No Trusses, Ringbars and/or Stress/Strain Data! Check Input Files"
+                                          : "No Trusses and/or Truss Stress/Strain Data! Check Input Files";
+      return (m.TrussResultListCount() > 0 && m.members.GetSize() > 0) ||
+             (m.TrussResultList2Count() > 0 && m.PointElementListCount() > 0);
+    case kReinforcement:
+      message = "No Reinf. Stress/Strain Data! Check Input Files";
+      return HasRecord(m.trans_rebars) || HasRecord(m.long_rebars);
+    case kBondSlip:
+      message = "No Bond Slip Stress Data! Check Input Files";
+      return m.BondSlipListCount() > 0;
+    case kMemberForces:
+      message = "No Member End Force Data! Check Input Files";
+      return HasRecord(m.end_forces);
+    case kMemberDeformations:
+      message = "No Member Deformation Data! Check Input Files";
+      return HasRecord(m.deformations);
+    default:
+      message.clear();
+      return false;
+  }
+}
+
+// The scene's contour routine of a family with the document's stored
+// component, modes and caption.
+void RunContour(CMirvakDoc& d, CMesh3d& m, int family) {
+  const int v = m.view_code, c = d.m_nComponent, dm = d.m_nDrawMode, cm = d.m_nColorMode;
+  const std::string cap = d.m_strVariable;
+  switch (family) {
+    case kDisplacements: m.ColorByDisplacement(v, c, dm, cm, cap); break;
+    case kReactions: m.ColorByReaction(v, c, dm, cm, cap); break;
+    case kTotalStresses: m.ColorByTotalStress(v, c, dm, cm, cap); break;
+    case kTotalStrains: m.ColorByTotalStrain(v, c, dm, cm, cap); break;
+    case kPrincipalStresses: m.ColorByPrincipalStress(v, c, dm, cm, cap); break;
+    case kPrincipalStrains: m.ColorByPrincipalStrain(v, c, dm, cm, cap); break;
+    case kTrussResults: m.ColorByTrussResult(v, c, dm, cm, cap); break;
+    case kReinforcement: m.ColorByReinforcement(v, c, dm, cm, cap); break;
+    case kTemperaturesFamily: m.ColorByTemperature(v, c, dm, cm, cap); break;
+    case kBondSlip: m.ColorByBondSlip(c, dm, cm); break;
+    case kMemberForces: m.ColorByMemberEndForce(c, dm, cm); break;
+    case kMemberDeformations: m.ColorByMemberDeformation(c, dm, cm); break;
+    default: break;
+  }
+}
+
+void SmoothShading() {
+  if (CurrentGlContextKey()) glShadeModel(GL_SMOOTH);
+}
+
+// Supports and loads as the document has them, the supports at the size of
+// type 1.
+void RestoreSupportsAndLoads(CMirvakDoc& d, CMesh3d& m) {
+  if (d.m_bSupports) m.SetSupportDisplay(d.m_bSupports, 1);
+  if (d.m_nLoadKind != 0) m.SetLoadDisplay(d.m_nLoadKind, d.m_nLoadCase);
+}
+
+// The family routine: false (after its message, if any) when the scene has
+// no data for the family, and then nothing changes.
+bool ShowFamily(CMirvakDoc& d, int family) {
+  CMesh3d* m = d.GetMesh();
+  if (!m) return false;
+  std::string message;
+  if (!HasFamilyData(*m, family, message)) {
+    if (!message.empty()) winui::ShowMessage(message);
+    return false;
+  }
+  m->hotspot_mode = 0;
+  if (family != kBondSlip && family != kMemberForces && family != kMemberDeformations) d.m_bGaussPoints = 0;
+  d.ResetResultOverlays();
+  d.m_nResultFamily = family;
+  m->result_family = family;
+  const bool byNode = family == kDisplacements || family == kReactions;
+  d.m_nColorMode = byNode ? kColorByNode : kColorByElement;
+  d.m_nDrawMode = family == kTrussResults || family == kBondSlip ? 1 : 0;
+  SmoothShading();
+  d.m_nPolygonMode = GL_LINE;
+  RunContour(d, *m, family);
+  d.ShowLegend();
+  RestoreSupportsAndLoads(d, *m);
+  d.UpdateAllViews();
+  return true;
+}
+
+}  // namespace
+
+void CMirvakDoc::ShowDisplacements() { ShowFamily(*this, kDisplacements); }
+void CMirvakDoc::ShowReactions() { ShowFamily(*this, kReactions); }
+void CMirvakDoc::ShowTotalStresses() { ShowFamily(*this, kTotalStresses); }
+void CMirvakDoc::ShowTotalStrains() { ShowFamily(*this, kTotalStrains); }
+void CMirvakDoc::ShowPrincipalStresses() { ShowFamily(*this, kPrincipalStresses); }
+void CMirvakDoc::ShowPrincipalStrains() { ShowFamily(*this, kPrincipalStrains); }
+void CMirvakDoc::ShowTrussResults() { ShowFamily(*this, kTrussResults); }
+void CMirvakDoc::ShowReinforcementResults() { ShowFamily(*this, kReinforcement); }
+void CMirvakDoc::ShowBondSlip() { ShowFamily(*this, kBondSlip); }
+void CMirvakDoc::ShowMemberForces() { ShowFamily(*this, kMemberForces); }
+void CMirvakDoc::ShowMemberDeformations() { ShowFamily(*this, kMemberDeformations); }
+
+void CMirvakDoc::ResetResultOverlays() {
+  CMesh3d* m = GetMesh();
+  if (!m) return;
+  m->SetSupportDisplay(0, 1);
+  m->SetLoadDisplay(0, 0);
+  m->gauss_points = 0;
+  if (!m->member_view) m->SetColorMode(kColorByNode);
+  for (auto& list : m->plot_data)
+    if (CPlotData* p = list.GetAt(0)) p->SetPlotFlag(0);
+}
+
+void CMirvakDoc::ReapplyContour() {
+  CMesh3d* m = GetMesh();
+  if (!m) return;
+  if (m_nResultFamily == kMaterialsFamily) {
+    m_bMaterials = 0;
+    ShowMaterials();
+    return;
+  }
+  RunContour(*this, *m, m_nResultFamily);
+}
+
+void CMirvakDoc::ReapplyResultFamily() {
+  ReapplyContour();
+  UpdateAllViews();
+}
+
+void CMirvakDoc::RunResultCommand(int number) {
+  const MenuCommand* c = FindMenuCommand(number);
+  if (!c || c->action != Action::kFamily) return;
+  if (c->frameViewOffFirst && m_bFrameView2D) ToggleFrameView2D();
+  // A family whose data are missing leaves the caption and component of the
+  // family on display, so that the next stage step colours that family
+  // with its own component again.
+  const std::string oldCaption = m_strVariable;
+  const int oldComponent = m_nComponent;
+  if (c->caption) m_strVariable = c->caption;
+  m_nComponent = c->component;
+  if (!ShowFamily(*this, c->family)) {
+    m_strVariable = oldCaption;
+    m_nComponent = oldComponent;
+  }
+}
+
+void CMirvakDoc::ToggleDeformations() {
+  CMesh3d* m = GetMesh();
+  if (!m) return;
+  ResetResultOverlays();
+  m_bDeformed = m_bDeformed ? 0 : 1;
+  if (!m->ShowDeformedShape(m_bDeformed)) m_bDeformed = 0;
+
+  // The distinct coordinates of the nodes as now drawn (the glyph sizes
+  // follow them). The result lists hold the stage read, at slot 0 on the
+  // frame edition; the slot is kept inside the list.
+  const int n = m->GetNodeCount();
+  if (n >= 1) {
+    const bool planar = m->GetStructureType() == 2;
+    const int slot = std::max(0, m->GetResultStageIndex());
+    auto position = [&](int i, float out[3]) {
+      const CNodeRecord* node = m->nodes.GetAt(i);
+      out[0] = node ? node->GetX() : 0.0f;
+      out[1] = node ? node->GetY() : 0.0f;
+      out[2] = node ? node->GetZ() : 0.0f;
+      if (!m->show_deformed) return;
+      if (const CNodeResult* r = m->node_results.GetAt((n + 2) * slot + i)) {
+        out[0] += r->GetDisplacementX();
+        out[1] += r->GetDisplacementY();
+        out[2] += r->GetDisplacementZ();
+      }
+    };
+    std::vector<float>* lists[3] = {&m->grid_x, &m->grid_y, &m->grid_z};
+    const int axes = planar ? 2 : 3;
+    float lo[3], hi[3];
+    for (int a = 0; a < 3; ++a) {
+      lo[a] = std::numeric_limits<float>::max();
+      hi[a] = -std::numeric_limits<float>::max();
+    }
+    std::vector<std::array<float, 3>> points(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      float p[3];
+      position(i, p);
+      for (int a = 0; a < 3; ++a) {
+        points[static_cast<size_t>(i)][static_cast<size_t>(a)] = p[a];
+        lo[a] = std::min(lo[a], p[a]);
+        hi[a] = std::max(hi[a], p[a]);
+      }
+    }
+    for (int a = 0; a < axes; ++a) {
+      std::vector<float>& l = *lists[a];
+      l.clear();
+      l.push_back(lo[a]);
+      l.push_back(hi[a]);
+      for (const auto& p : points) {
+        const float v = p[static_cast<size_t>(a)];
+        for (size_t k = 0; k + 1 < l.size(); ++k)
+          if (l[k] < v && v < l[k + 1]) {
+            l.insert(l.begin() + static_cast<long>(k) + 1, v);
+            break;
+          }
+      }
+    }
+  }
+
+  switch (m_nResultFamily) {
+    case kDisplacements:
+    case kReactions:
+    case kTotalStresses:
+    case kTotalStrains:
+    case kPrincipalStresses:
+    case kPrincipalStrains:
+    case kTrussResults:
+    case kReinforcement:
+    case kMemberForces:
+    case kMemberDeformations: ShowFamily(*this, m_nResultFamily); break;
+    default: break;
+  }
+  if (m_nResultFamily != 0) {
+    m->result_family = m_nResultFamily;
+    m->SetColorMode(m_nResultFamily == kDisplacements || m_nResultFamily == kReactions ? kColorByNode
+                                                                                       : kColorByElement);
+  }
+  RestoreSupportsAndLoads(*this, *m);
+  UpdateAllViews();
+}
+
+void CMirvakDoc::OnCrackPattern() {
+  CMesh3d* m = GetMesh();
+  if (!m) return;
+  m->hotspot_mode = 0;
+  m_bGaussPoints = 0;
+  ResetResultOverlays();
+  m_bCrackPattern = m_bCrackPattern ? 0 : 1;
+  if (!m->ShowCrackPattern(m_bCrackPattern)) m_bCrackPattern = 0;
+  if (m_nResultFamily != 0) {
+    m->result_family = m_nResultFamily;
+    m->SetColorMode(kColorByElement);
+  }
+  RestoreSupportsAndLoads(*this, *m);
+  UpdateAllViews();
+}
+
+void CMirvakDoc::ShowMaterials() {
+  CMesh3d* m = GetMesh();
+  if (!m) return;
+  m_bMaterials = m_bMaterials ? 0 : 1;
+  m->hotspot_mode = 0;
+  ResetResultOverlays();
+  if (m_bMaterials) {
+    m_nResultFamily = kMaterialsFamily;
+    m->result_family = kMaterialsFamily;
+    m_strVariable = "          Material Type";
+    m_nColorMode = kColorByElement;
+    m_nDrawMode = 0;
+    m->ColorByMaterial(2, 0, kColorByElement, m_strVariable);
+    m->SetDirty(1);
+    SmoothShading();
+    m_nPolygonMode = GL_LINE;
+    if (m->GetStructureType() != kFrameEdition) ShowLegend();
+    if (m_bCrackPattern) {
+      m_bCrackPattern = 0;
+      m->ShowCrackPattern(0);
+    }
+  } else {
+    m_nResultFamily = 0;
+    m->result_family = 0;
+    m->SetDrawMode(0);
+    const unsigned c = m->custom_node_colour;
+    if (m->GetStructureType() != 6) {
+      for (int i = 0; i < m->nodes.GetSize(); ++i)
+        if (CNodeRecord* node = m->nodes.GetAt(i)) node->SetColor(static_cast<uint8_t>(RefRed(c)), static_cast<uint8_t>(RefGreen(c)), static_cast<uint8_t>(RefBlue(c)));
+      if (m->GetStructureType() == 4)
+        for (int i = 0; i < m->second_nodes.GetSize(); ++i)
+          if (CNodeRecord* node = m->second_nodes.GetAt(i)) node->SetColor(static_cast<uint8_t>(RefRed(c)), static_cast<uint8_t>(RefGreen(c)), static_cast<uint8_t>(RefBlue(c)));
+    }
+    m->SetDirty(1);
+    m_pLegendDlg.Destroy();
+  }
+  RestoreSupportsAndLoads(*this, *m);
+  UpdateAllViews();
+}
+
+void CMirvakDoc::OnGaussPoints() {
+  CMesh3d* m = GetMesh();
+  if (!m) return;
+  m_bGaussPoints = m_bGaussPoints ? 0 : 1;
+  m->gauss_points = m_bGaussPoints;
+  if (m_bGaussPoints) {
+    m_bMaterials = 0;
+    m_nResultFamily = 0;
+    m->result_family = 0;
+    if (m_bDeformed) m->show_deformed = 0;
+    m->hotspot_mode = 0;
+  }
+  m->SetDirty(1);
+  UpdateAllViews();
+}
+
+void CMirvakDoc::OnElementTemperatures() {
+  CMesh3d* m = GetMesh();
+  if (!m) return;
+  if (m->TemperatureListCount() == 0) {
+    // Caption and component stay those of the family on display.
+    winui::ShowMessage("No Temperature Data! Check Input Files");
+    return;
+  }
+  m_strVariable = "   Element Temperatures";
+  m_nComponent = 1;
+  m->hotspot_mode = 0;
+  m_bGaussPoints = 0;
+  ResetResultOverlays();
+  m_nResultFamily = kTemperaturesFamily;
+  m->result_family = kTemperaturesFamily;
+  m_nColorMode = kColorByElement;
+  m_nDrawMode = 0;
+  SmoothShading();
+  m_nPolygonMode = GL_LINE;
+  m->ColorByTemperature(1, 1, 0, kColorByElement, m_strVariable);
+  ShowLegend();
+  if (m_bCrackPattern) {
+    m_bCrackPattern = 0;
+    m->ShowCrackPattern(0);
+  }
+  RestoreSupportsAndLoads(*this, *m);
+  UpdateAllViews();
+}
+
+void CMirvakDoc::OnLoadCase(int loadCase) {
+  CMesh3d* m = GetMesh();
+  if (!m || loadCase < 1 || loadCase > 5) return;
+  m_nLoadCase = loadCase - 1;
+  if (const CNodeLoad* first = m->load_cases[loadCase - 1].GetAt(0)) m_nLoadKind = first->GetLoadKind();
+  ShowLoadCase();
+}

@@ -1,0 +1,95 @@
+// The Plots command, the member detail view and the Details dialog in Pelix,
+// driven through the test probe on the pushover job.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "testkit/probe_driver.h"
+
+namespace {
+
+using kxtest::ProbeDirs;
+using kxtest::ReadDump;
+using kxtest::ReadMessages;
+using kxtest::RunPelix;
+using kxtest::XServer;
+
+std::string PushoverJob() {
+  const char* dir = std::getenv("KX_PLOTS_PUSHOVER_DIR");
+  return std::string(dir ? dir : "/nonexistent") + "/KOLVEX.JOB";
+}
+
+TEST(PelixPlots, PlotsCommandOpensTheDetailViewAndTheDetailsDialog) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"size 1200 900", "open " + PushoverJob(), "cmd 33091", "wait 300", "dump plots.txt",
+                           // Plot One: the axial force of member 1 against the load stage.
+                           "dialog set 1097 4", "wait 4000", "dump collected.txt", "shot detail.png",
+                           "dialog set 1571 click", "wait 200", "dump stepped.txt",
+                           // View Options in the detail view hides the dialog; the
+                           // next paint shows it again on the plot Three panel.
+                           "cmd 33086", "wait 300", "dump toggled.txt", "quit"},
+                          {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  const auto messages = ReadMessages(d.probe());
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages[0],
+            "Please note that plot functions consume large amounts of memory and you may experience associated "
+            "issues.");
+  for (const auto& m : messages) EXPECT_EQ(m.find("probe:"), std::string::npos) << m;
+
+  auto s = ReadDump(d.file("plots.txt"));
+  // A fresh view: all three plots none, so ready at once.
+  EXPECT_EQ(s["plot 1"], "preset 9, ready");
+  EXPECT_EQ(s["plot 3"], "preset 9, ready");
+  EXPECT_EQ(s["plot_range"], "1 80");
+  EXPECT_EQ(s["detailed_view"].substr(0, 4), "open");
+  EXPECT_EQ(s["details_dialog"], "shown");
+  EXPECT_EQ(s["details_group"], "Load Stage (upper limit = 80)");
+  EXPECT_EQ(s["details_edits"], "1 1");
+  // Ten presets, ten members, twenty concrete and two steel layers; eleven
+  // nodes keep every plot list and no window buttons.
+  EXPECT_EQ(s["details_lists"], "10 10 20 2");
+  EXPECT_EQ(s["details_enabled"], "1 0");
+
+  s = ReadDump(d.file("collected.txt"));
+  EXPECT_EQ(s["plot 1"], "preset 4, ready");
+  s = ReadDump(d.file("stepped.txt"));
+  EXPECT_EQ(s["detail_stages"], "1 2");
+  EXPECT_EQ(s["details_edits"], "1 2");
+  s = ReadDump(d.file("toggled.txt"));
+  EXPECT_EQ(s["details_dialog"], "shown");
+  const std::string offset = s["details_dialog_offset"];
+  int dx = 99, dy = 99;
+  ASSERT_EQ(std::sscanf(offset.c_str(), "%d %d", &dx, &dy), 2) << offset;
+  EXPECT_LE(std::abs(dx), 1);
+  EXPECT_LE(std::abs(dy), 1);
+}
+
+// Closing the job while a worker collects: the workers are stopped and
+// joined with the main view; nothing crashes or hangs.
+TEST(PelixPlots, ClosingTheJobWhileAWorkerRuns) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"size 1000 800", "open " + PushoverJob(), "cmd 33091", "dialog set 1097 0", "cmd 57602",
+                           "dump closed.txt", "open " + PushoverJob(), "dump reopened.txt", "quit"},
+                          {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto s = ReadDump(d.file("closed.txt"));
+  EXPECT_EQ(s["documents"], "0");
+  s = ReadDump(d.file("reopened.txt"));
+  EXPECT_EQ(s["documents"], "1");
+  // A new main view: no plot collected yet.
+  EXPECT_EQ(s["plot 1"], "preset 9, loading");
+  EXPECT_EQ(s["details_dialog"], "none");
+}
+
+}  // namespace
