@@ -15,6 +15,7 @@
 #include <string>
 
 #include "benchkit.h"
+#include "driver/stage_hooks.h"
 
 namespace {
 
@@ -238,6 +239,29 @@ int main(int argc, char** argv) {
               steps ? tSteps / steps : 0.0, iters, iters ? 1e3 * (r.sec - eigen) / iters : 0.0);
   std::printf("binary results: %d files, %.3f ms per stage on average, %.3f ms at most\n", bins,
               bins ? 1e3 * binSum / bins : 0.0, 1e3 * binMax);
+  // The binary results of the last stage written again, on their own: the
+  // state section and the description, built and written to the file.
+  {
+    std::ostringstream sink;
+    std::istringstream none;
+    const kx::EngineIO saved = kx::IO();
+    kx::IO() = kx::EngineIO{&sink, &none, dir.string()};
+    double best = 1e30, sum = 0;
+    const int reps = 5;
+    for (int k = 0; k < reps; ++k) {
+      const auto t0 = bench::Clock::now();
+      kx::WRITE_BINARY_RESULTS(1);
+      const double s = bench::seconds(t0, bench::Clock::now());
+      best = std::min(best, s);
+      sum += s;
+    }
+    kx::IO() = saved;
+    std::uintmax_t bytes = 0;
+    for (const auto& e : bench::fs::directory_iterator(dir))
+      if (e.path().extension() == ".A5R") bytes = std::max(bytes, bench::fs::file_size(e.path()));
+    std::printf("binary results of a stage written alone: %.3f ms at best, %.3f ms on average (%.1f MB)\n",
+                1e3 * best, 1e3 * sum / reps, bytes / 1e6);
+  }
   bench::fs::remove_all(dir);
   return 0;
 }

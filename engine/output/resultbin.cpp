@@ -29,22 +29,25 @@ const char* const TERM8 = "        EXECUTION IS TERMINATED.*";
 // ------------------------------------------------------------ writing ---
 
 // The whole file is built in memory, each record's length words patched in
-// when the record ends, and written in one call when the file is closed.
+// when the record ends, and written in one call when the file is closed. The
+// buffer is kept from one file to the next (a stage's file of a large frame
+// is tens of megabytes: allocating and touching it afresh every stage costs
+// more than filling it).
 class Writer {
  public:
-  explicit Writer(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {
-    buf_.reserve(1 << 20);
+  explicit Writer(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc), buf_(buffer()) {
+    buf_.size = 0;
   }
   bool ok() const { return static_cast<bool>(out_); }
   static constexpr bool writing = true;
   static constexpr bool restoring = false;
 
   void begin() {
-    start_ = buf_.size();
+    start_ = buf_.size;
     raw(0, 4);
   }
   void end() {
-    const uint32_t n = static_cast<uint32_t>(buf_.size() - start_ - 4);
+    const uint32_t n = static_cast<uint32_t>(buf_.size - start_ - 4);
     put_at(start_, n, 4);
     raw(n, 4);
   }
@@ -56,8 +59,9 @@ class Writer {
   }
   void ch(const std::string& s, size_t n) {
     const size_t k = std::min(n, s.size());
-    buf_.insert(buf_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(k));
-    buf_.insert(buf_.end(), n - k, static_cast<unsigned char>(' '));
+    unsigned char* p = grow(n);
+    std::memcpy(p, s.data(), k);
+    std::memset(p + k, ' ', n - k);
   }
   // A count of the state header: written as held.
   int count(int v) {
@@ -65,24 +69,41 @@ class Writer {
     return v;
   }
   bool close() {
-    out_.write(reinterpret_cast<const char*>(buf_.data()), static_cast<std::streamsize>(buf_.size()));
+    out_.write(reinterpret_cast<const char*>(buf_.data.get()), static_cast<std::streamsize>(buf_.size));
     out_.close();
     return !out_.fail();
   }
 
  private:
+  struct Buffer {
+    std::unique_ptr<unsigned char[]> data;
+    size_t size = 0, cap = 0;
+  };
+  static Buffer& buffer() {
+    static Buffer b;
+    return b;
+  }
+  // Room for n more bytes at the end; returns where they go.
+  unsigned char* grow(size_t n) {
+    if (buf_.size + n > buf_.cap) {
+      const size_t cap = std::max<size_t>({buf_.cap * 2, buf_.size + n, size_t(1) << 20});
+      std::unique_ptr<unsigned char[]> d(new unsigned char[cap]);
+      if (buf_.size > 0) std::memcpy(d.get(), buf_.data.get(), buf_.size);
+      buf_.data = std::move(d);
+      buf_.cap = cap;
+    }
+    unsigned char* p = buf_.data.get() + buf_.size;
+    buf_.size += n;
+    return p;
+  }
   // Little-endian bytes of u.
-  void put_at(size_t at, uint64_t u, int bytes) {
-    unsigned char* p = buf_.data() + at;
+  static void put(unsigned char* p, uint64_t u, int bytes) {
     for (int b = 0; b < bytes; ++b) p[b] = static_cast<unsigned char>((u >> (8 * b)) & 0xFF);
   }
-  void raw(uint64_t u, int bytes) {
-    const size_t at = buf_.size();
-    buf_.resize(at + static_cast<size_t>(bytes));
-    put_at(at, u, bytes);
-  }
+  void put_at(size_t at, uint64_t u, int bytes) { put(buf_.data.get() + at, u, bytes); }
+  void raw(uint64_t u, int bytes) { put(grow(static_cast<size_t>(bytes)), u, bytes); }
   std::ofstream out_;
-  std::vector<unsigned char> buf_;
+  Buffer& buf_;
   size_t start_ = 0;
 };
 

@@ -9,10 +9,9 @@
 // LAPACK (Fortran interface; the hidden lengths of the character arguments
 // come last).
 extern "C" {
-void dsyevr_(const char* jobz, const char* range, const char* uplo, const int* n, double* a, const int* lda,
-             const double* vl, const double* vu, const int* il, const int* iu, const double* abstol, int* m,
-             double* w, double* z, const int* ldz, int* isuppz, double* work, const int* lwork, int* iwork,
-             const int* liwork, int* info, std::size_t jobz_len, std::size_t range_len, std::size_t uplo_len);
+void dsyevd_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w,
+             double* work, const int* lwork, int* iwork, const int* liwork, int* info, std::size_t jobz_len,
+             std::size_t uplo_len);
 void openblas_set_num_threads(int n);
 }
 
@@ -409,61 +408,53 @@ void trbak1(int nm, int n, const double* ap, const double* ep, int m, double* zp
   }
 }
 
-// LAPACK's dsyevr: blocked Householder reduction (dsytrd), the eigenpairs of
-// the tridiagonal matrix by the relatively robust representations (dstemr,
-// O(n^2) and without the Gram-Schmidt passes that inverse iteration needs in
-// clusters of close eigenvalues) and the blocked back-transformation
-// (dormtr). The sign of a mode is fixed as its largest component positive
-// (the first of equal ones): the published path leaves it to round-off
-// (the side of the computed eigenvalue the inverse iteration starts from).
-// The BLAS runs on a fixed number of threads, so the results do not depend
-// on the engine's thread count.
+// LAPACK's dsyevd: blocked Householder reduction (dsytrd), the eigenpairs of
+// the tridiagonal matrix by divide and conquer (dstedc, whose merges are
+// matrix products; no Gram-Schmidt passes over clusters of close
+// eigenvalues, which a frame with many equal members has in numbers) and the
+// blocked back-transformation (dormtr). The sign of a mode is fixed as its
+// largest component positive (the first of equal ones): the published path
+// leaves it to round-off (the side of the computed eigenvalue the inverse
+// iteration starts from). The BLAS runs on a fixed number of threads, so
+// the results do not depend on the engine's thread count.
 void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
                     int& ierr) {
   ierr = 10 * n;
   if (n > nm || m > nm) return;
   ierr = 0;
   if (n < 1) return;
+  (void)fwork;
   // Threads pay off only on large orders (below a few hundred they cost
   // more than they give).
   openblas_set_num_threads(n >= 1000 ? kBlasThreads : 1);
   const bool vectors = m >= 1;
-  const int il = 1, iu = std::max(1, m);
-  const double vl = 0, vu = 0, abstol = 0;
-  int found = 0, info = 0, lwork = -1, liwork = -1, iq = 0;
+  const char* job = vectors ? "V" : "N";
+  int info = 0, lwork = -1, liwork = -1, iq = 0;
   double q = 0;
-  std::vector<int> support(static_cast<size_t>(2 * n));
   std::vector<double> wl(static_cast<size_t>(n));
-  const char* range = vectors && m < n ? "I" : "A";
-  double* zz = vectors ? z : nullptr;
-  double zdummy = 0;
-  if (!vectors) zz = &zdummy;
-  const int ldz = vectors ? nm : 1;
-  // dsyevr reads the lower triangle ("L").
-  dsyevr_(vectors ? "V" : "N", range, "L", &n, a, &nm, &vl, &vu, &il, &iu, &abstol, &found, wl.data(), zz, &ldz,
-          support.data(), &q, &lwork, &iq, &liwork, &info, 1, 1, 1);
+  // The lower triangle is read ("L"); with vectors a holds them on return.
+  dsyevd_(job, "L", &n, a, &nm, wl.data(), &q, &lwork, &iq, &liwork, &info, 1, 1);
   lwork = std::max(1, static_cast<int>(q));
   liwork = std::max(1, iq);
   std::vector<double> work(static_cast<size_t>(lwork));
   std::vector<int> iw(static_cast<size_t>(liwork));
-  dsyevr_(vectors ? "V" : "N", range, "L", &n, a, &nm, &vl, &vu, &il, &iu, &abstol, &found, wl.data(), zz, &ldz,
-          support.data(), work.data(), &lwork, iw.data(), &liwork, &info, 1, 1, 1);
+  dsyevd_(job, "L", &n, a, &nm, wl.data(), work.data(), &lwork, iw.data(), &liwork, &info, 1, 1);
   if (info != 0) {
     ierr = info > 0 ? 1 : 10 * n;
     return;
   }
   for (int i = 0; i < n; ++i) w[i] = wl[static_cast<size_t>(i)];
   for (int i = 0; i < n; ++i) iwork[i] = 1;
-  (void)fwork;
   if (!vectors) return;
   const std::ptrdiff_t ld = nm;
   for (std::ptrdiff_t j = 0; j < m; ++j) {
+    const double* v = a + j * ld;
     double* c = z + j * ld;
     std::ptrdiff_t big = 0;
     for (std::ptrdiff_t i = 1; i < n; ++i)
-      if (std::fabs(c[i]) > std::fabs(c[big])) big = i;
-    if (c[big] < 0)
-      for (std::ptrdiff_t i = 0; i < n; ++i) c[i] = -c[i];
+      if (std::fabs(v[i]) > std::fabs(v[big])) big = i;
+    const double s = v[big] < 0 ? -1.0 : 1.0;
+    for (std::ptrdiff_t i = 0; i < n; ++i) c[i] = s * v[i];
   }
 }
 

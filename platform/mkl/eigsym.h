@@ -27,9 +27,9 @@ double pythag(double a, double b);
 //
 // Up to order kPublishedPathMax the steps below run as published, so small
 // systems give the same values to the last bit. Larger ones go through
-// LAPACK's dsyevr over the optimised BLAS (eigsym_blocked): the same values
+// LAPACK's dsyevd over the optimised BLAS (eigsym_blocked): the same values
 // to round-off, the same modes up to their signs (see eigsym_blocked), and
-// the lower triangle of a destroyed.
+// a destroyed.
 void EIGSYM(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
             int& ierr);
 constexpr int kPublishedPathMax = 400;

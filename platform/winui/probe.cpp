@@ -276,6 +276,10 @@ bool TestProbe::RunLine(const std::string& line) {
     wxKeyEvent e;
     return KeyEventFromName(rest, e) && host_->ProbeKey(e);
   }
+  if (verb == "stage") {
+    int number;
+    return ToInt(rest, number) && host_->ProbeGoToStage(number);
+  }
   if (verb == "dialog") return RunDialog(rest);
   if (verb == "shot") return !rest.empty() && host_->ProbeShot(PathIn(rest));
   if (verb == "print") return !rest.empty() && host_->ProbePrint(PathIn(rest));

@@ -35,6 +35,8 @@ class ProbeHost {
   virtual bool ProbeSize(int width, int height) = 0;
   virtual void ProbeDump(std::ostream& out) = 0;
   virtual void ProbeQuit() = 0;
+  // The stage jump of movie recording to a stage number on the active job.
+  virtual bool ProbeGoToStage(int /*number*/) { return false; }
 };
 
 class TestProbe : public wxEvtHandler {

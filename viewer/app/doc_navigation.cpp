@@ -14,7 +14,8 @@
 namespace {
 
 // The contour of the displayed family for the stage now current; the
-// material colours do not depend on the stage and stay.
+// material colours do not depend on the stage and stay. (The member force
+// diagrams, once they can be shown, are to be rebuilt here as well.)
 void RecolourStage(CMirvakDoc& doc) {
   if (doc.m_nResultFamily != pelix::kMaterialsFamily) doc.ReapplyContour();
 }

@@ -19,6 +19,7 @@
 #include "doc_menus.h"
 #include "loadstatus_dlg.h"
 #include "mainfrm.h"
+#include "member_commands.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
 #include "platform/winui/probe.h"
@@ -126,6 +127,13 @@ class Host : public winui::ProbeHost {
     return true;
   }
 
+  bool ProbeGoToStage(int number) override {
+    CMirvakDoc* doc = GetActiveMirvakDoc();
+    if (!doc) return false;
+    doc->GoToStage(number);
+    return true;
+  }
+
   void ProbeQuit() override {
     if (CMainFrame* main = GetMainFrame()) main->Close(true);
   }
@@ -137,6 +145,7 @@ class Host : public winui::ProbeHost {
     DumpHistoryPlots(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
+    DumpMemberViewState(out);
     if (CFirstDialog* s = FirstDialog()) {
       const wxSize sz = s->GetSize();
       out << "splash = " << (s->IsShown() ? "shown" : "hidden") << " " << sz.x << " " << sz.y << "\n";

@@ -338,3 +338,26 @@ TEST_F(PelixResults, StructureCommandsAsATable) {
   EXPECT_NEAR(std::stod(narrow["mesh.status_width_factor"]), 0.05, 1e-6);
   for (int i = 1; i < 7; ++i) EXPECT_GE(std::stoi(narrow["pane_width." + std::to_string(i)]), 0) << i;
 }
+
+TEST_F(PelixResults, AJumpToAStageNumberReadsThatStage) {
+  ASSERT_TRUE(x_.ok());
+  std::vector<std::string> body = {"cmd 32837", "stage 21", "shot jump.png", "dump jump.txt", "stage 1"};
+  for (int i = 0; i < 20; ++i) body.push_back("key PageUp");
+  body.insert(body.end(), {"shot stepped.png", "dump stepped.txt", "stage 81", "shot wrong.png", "dump wrong.txt",
+                           "stage 80", "dump last.txt"});
+  auto s = Run(body);
+  // The jump reads the stage's file as twenty steps do, and colours fcx
+  // for it in the same way.
+  auto& jump = s["jump.txt"];
+  EXPECT_EQ(jump["doc.stage_index"], "20");
+  EXPECT_EQ(jump["pane.1"], "Load stage: 21");
+  EXPECT_EQ(jump["doc.family"], "5");
+  EXPECT_EQ(jump["mesh.legend_range"], s["stepped.txt"]["mesh.legend_range"]);
+  EXPECT_EQ(jump["pane.3"], s["stepped.txt"]["pane.3"]);
+  EXPECT_EQ(Load("jump.png").Colours(), Load("stepped.png").Colours());
+  // Stage 81 is past the 80 stage files: the message, then the first stage.
+  EXPECT_EQ(Messages(), std::vector<std::string>{"Wrong Load Stage No."});
+  EXPECT_EQ(s["wrong.txt"]["doc.stage_index"], "0");
+  EXPECT_EQ(s["wrong.txt"]["pane.1"], "Load stage: 1");
+  EXPECT_EQ(s["last.txt"]["doc.stage_index"], "79");
+}

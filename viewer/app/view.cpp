@@ -10,6 +10,7 @@
 #include "childfrm.h"
 #include "doc.h"
 #include "mainfrm.h"
+#include "member_commands.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
 #include "view_commands.h"
@@ -214,6 +215,7 @@ bool CMirvakView::OnCreate(wxDocument* doc, long) {
   auto* frame = new CChildFrame(doc, this, main);
   m_pCanvas = new CMirvakCanvas(frame, this, CanvasAttributes());
   BindViewInput(this, m_pCanvas);
+  InstallMemberCommands(this);
   frame->Show(true);
   return true;
 }

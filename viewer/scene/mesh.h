@@ -124,6 +124,11 @@ class CMesh3d : public CMesh3dData {
   virtual int FindMemberHotspots(float lower, float upper, int lowerLayer, int upperLayer);
   virtual int FindLayerHotspots(float lower, float upper);
   virtual int DrawHotspotWireframe();
+  // Bounds to 0 and no variable chosen; mode, categories, range modes and
+  // hits stay as they are.
+  void ResetHotspots();
+  // The chosen hotspot variable, -1 for none.
+  int HotspotVariableChosen() const;
   virtual int DrawSectionYZ(float& cut, int flag);
   virtual int DrawSectionXZ(float& cut, int flag);
   virtual int DrawSectionXY(float& cut, int flag);
@@ -366,6 +371,9 @@ class CMesh3d : public CMesh3dData {
   std::vector<int> hotspot_hits[13];
   unsigned char hotspot_vars1[97] = {};
   unsigned char hotspot_vars2[46] = {};
+  // The layer variable of the hotspot search: one flag per variable of the
+  // hotspot dialog (member_views.h), at most one set.
+  unsigned char hotspot_variable[33] = {};
   unsigned char element_visible[11] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   unsigned char elements_toggled = 0;
   // Colours.
