@@ -102,7 +102,9 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   XServer x;
   ASSERT_TRUE(x.ok());
   const auto r = RunPelix(x, d.probe(), d.home(),
-                          {"size 1000 700", "wait 300", "open " + job + "/KOLVEX.JOB", "dump free.txt",
+                          // The View Options panel that opens with the job is closed
+                          // first, so the dialogs counted are the member views' own.
+                          {"size 1000 700", "wait 300", "open " + job + "/KOLVEX.JOB", "cmd 33086", "dump free.txt",
                            "cmd 32965", "dump hot_free.txt",
                            "cmd 32996", "dump picker.txt", "dialog ok", "dump picker_stays.txt",
                            "dialog set 1097 2", "dialog ok", "dump layer.txt", "shot layer.png",
