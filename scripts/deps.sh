@@ -10,7 +10,7 @@ pkgs+=(clang libclang-rt-14-dev)
 pkgs+=(libwxgtk3.2-dev libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev libx11-dev
   libfreetype-dev fonts-dejavu-core)
 # The viewer's tests: an X server of their own, and the image, movie and print checkers.
-pkgs+=(xvfb xauth imagemagick ffmpeg poppler-utils ghostscript)
+pkgs+=(xvfb xauth imagemagick ffmpeg poppler-utils ghostscript xclip)
 # Real pointer input for the main view's mouse tests.
 pkgs+=(xdotool)
 missing=()

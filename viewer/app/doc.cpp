@@ -20,6 +20,7 @@ CMirvakDoc::~CMirvakDoc() {
   m_pLoadcaseDlg.Destroy();
   m_pViewOptions.Destroy();
   m_pInfoLegend.Destroy();
+  m_pVideoDlg.Destroy();
 }
 
 bool CMirvakDoc::OnOpenDocument(const wxString& path) {
