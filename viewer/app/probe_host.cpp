@@ -257,9 +257,9 @@ class Host : public winui::ProbeHost {
       out << "doc.movie = " << (movie.FileExists() ? "present" : "absent") << "\n";
       int recorders = 0;
       for (wxWindow* w : wxTopLevelWindows)
-        if (wxDynamicCast(w, CVideoDlg) && !w->IsBeingDeleted()) ++recorders;
+        if (dynamic_cast<CVideoDlg*>(w) && !w->IsBeingDeleted()) ++recorders;
       out << "recorders = " << recorders << "\n";
-      if (auto* r = wxDynamicCast(doc->m_pVideoDlg.Get(), CVideoDlg)) {
+      if (auto* r = dynamic_cast<CVideoDlg*>(doc->m_pVideoDlg.Get())) {
         const wxPoint p = r->GetPosition();
         out << "recorder.title = " << Utf8(r->GetTitle()) << "\n";
         out << "recorder.position = " << p.x << " " << p.y << "\n";
