@@ -10,7 +10,7 @@ pkgs+=(clang libclang-rt-14-dev)
 pkgs+=(libwxgtk3.2-dev libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev freeglut3-dev libx11-dev
   libfreetype-dev fonts-dejavu-core)
 # The viewer's tests: an X server of their own, and the image, movie and print checkers.
-pkgs+=(xvfb xauth imagemagick ffmpeg poppler-utils ghostscript)
+pkgs+=(xvfb xauth imagemagick ffmpeg poppler-utils ghostscript xclip)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -18,6 +18,7 @@ CMirvakDoc::CMirvakDoc() : m_nPolygonMode(GL_LINE) {}
 CMirvakDoc::~CMirvakDoc() {
   m_pLegendDlg.Destroy();
   m_pLoadcaseDlg.Destroy();
+  m_pVideoDlg.Destroy();
 }
 
 bool CMirvakDoc::OnOpenDocument(const wxString& path) {

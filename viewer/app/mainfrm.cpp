@@ -89,6 +89,10 @@ wxMenuBar* CMainFrame::BuildMenuBar(bool jobWindow, wxDocManager* manager, std::
   file->Append(ID_FILE_OPEN, "&Open...", wxString::FromUTF8(CommandStatusText(ID_FILE_OPEN)));
   // A job window is a tab without a close box on GTK: its menu closes it.
   if (jobWindow) file->Append(ID_FILE_CLOSE, "&Close", wxString::FromUTF8(CommandStatusText(ID_FILE_CLOSE)));
+  if (jobWindow) {
+    file->Append(ID_FILE_PRINT, "&Print...", wxString::FromUTF8(CommandStatusText(ID_FILE_PRINT)));
+    file->Append(ID_FILE_PRINT_PREVIEW, "Print Pre&view", wxString::FromUTF8(CommandStatusText(ID_FILE_PRINT_PREVIEW)));
+  }
   file->Append(ID_FILE_PRINT_SETUP, "P&rint Setup...", wxString::FromUTF8(CommandStatusText(ID_FILE_PRINT_SETUP)));
   file->AppendSeparator();
   auto* recent = new wxMenu;
@@ -106,6 +110,10 @@ wxMenuBar* CMainFrame::BuildMenuBar(bool jobWindow, wxDocManager* manager, std::
   view->AppendCheckItem(ID_VIEW_TOOLBAR, "&Toolbar", wxString::FromUTF8(CommandStatusText(ID_VIEW_TOOLBAR)));
   view->AppendCheckItem(ID_VIEW_STATUS_BAR, "&Status Bar",
                         wxString::FromUTF8(CommandStatusText(ID_VIEW_STATUS_BAR)));
+  if (jobWindow) {
+    view->AppendSeparator();
+    view->Append(ID_EDIT_COPY, "&Copy View to Clipboard", wxString::FromUTF8(CommandStatusText(ID_EDIT_COPY)));
+  }
   bar->Append(view, "&View");
 
   auto* help = new wxMenu;

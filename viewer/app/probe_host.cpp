@@ -4,6 +4,10 @@
 #include <wx/filehistory.h>
 #include <wx/image.h>
 #include <wx/menu.h>
+#include <wx/filename.h>
+#include <wx/checkbox.h>
+#include <wx/textctrl.h>
+#include <wx/prntbase.h>
 #include <wx/statusbr.h>
 #include <wx/time.h>
 #include <wx/toolbar.h>
@@ -16,11 +20,14 @@
 #include "doc_menus.h"
 #include "loadstatus_dlg.h"
 #include "mainfrm.h"
+#include "media.h"
 #include "member_commands.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
 #include "splash.h"
 #include "view.h"
+#include "viewer/data/records.h"
+#include "viewer/scene/mesh.h"
 #include "viewer/plots/windows/detailed_view.h"
 #include "viewer/plots/windows/history_window.h"
 
@@ -84,7 +91,7 @@ class Host : public winui::ProbeHost {
     return image.SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
   }
 
-  bool ProbePrint(const std::string&) override { return false; }
+  bool ProbePrint(const std::string& file) override { return PrintViewToFile(GetActiveMirvakView(), file); }
 
   bool ProbeSize(int width, int height) override {
     CMainFrame* main = GetMainFrame();
@@ -172,6 +179,16 @@ class Host : public winui::ProbeHost {
       if (auto* d = wxDynamicCast(w, wxDialog))
         if (d->IsShown()) out << "dialog." << ++dialogs << " = " << Utf8(d->GetTitle()) << "\n";
     out << "shown_dialogs = " << dialogs << "\n";
+    int previews = 0;
+    for (wxWindow* w : wxTopLevelWindows)
+      if (wxDynamicCast(w, wxPreviewFrame) && w->IsShown()) ++previews;
+    out << "preview_frames = " << previews << "\n";
+    const PrintPlacement& pp = LastPrintPlacement();
+    out << "print.drawn = " << (pp.drawn ? "yes" : "no") << "\n";
+    out << "print.preview = " << (pp.preview ? "yes" : "no") << "\n";
+    out << "print.page = " << pp.pageWidth << " " << pp.pageHeight << "\n";
+    out << "print.image = " << pp.imageWidth << " " << pp.imageHeight << "\n";
+    out << "print.rect = " << pp.x << " " << pp.y << " " << pp.width << " " << pp.height << "\n";
     const pelix::LoadStatusLines& lines = CLoadStatusDlg::LastLines();
     out << "load_status_window = " << (CLoadStatusDlg::LastWindowOpen() ? "open" : "closed") << "\n";
     for (int i = 0; i < pelix::LoadStatusLines::kLineCount; ++i)
@@ -194,6 +211,33 @@ class Host : public winui::ProbeHost {
           {267, &doc->m_pViewOptions}, {269, &doc->m_pInfoLegend}};
       for (const auto& [id, ref] : tools)
         out << "tool " << id << " = " << (ref->IsShown() ? "shown" : ref->IsOpen() ? "hidden" : "closed") << "\n";
+      out << "doc.record_region = " << int(doc->m_bRecordRegion) << "\n";
+      out << "doc.video_dlg_open = " << int(doc->m_bVideoDlgOpen) << "\n";
+      int first = 1, count = 0;
+      LoadedStageRange(*doc, first, count);
+      if (const CStageControl* sc = doc->GetMesh() ? doc->GetMesh()->StageControl() : nullptr)
+        out << "doc.stage = " << sc->GetCurrentStage() + first << "\n";
+      out << "doc.loaded_stages = " << first << " " << count << "\n";
+      out << "doc.structure_type = " << (doc->GetMesh() ? doc->GetMesh()->GetStructureType() : 0) << "\n";
+      const wxFileName movie(wxFileName(doc->GetFilename()).GetPath(), "Untitled.avi");
+      out << "doc.movie = " << (movie.FileExists() ? "present" : "absent") << "\n";
+      int recorders = 0;
+      for (wxWindow* w : wxTopLevelWindows)
+        if (wxDynamicCast(w, CVideoDlg) && !w->IsBeingDeleted()) ++recorders;
+      out << "recorders = " << recorders << "\n";
+      if (auto* r = wxDynamicCast(doc->m_pVideoDlg.Get(), CVideoDlg)) {
+        const wxPoint p = r->GetPosition();
+        out << "recorder.title = " << Utf8(r->GetTitle()) << "\n";
+        out << "recorder.position = " << p.x << " " << p.y << "\n";
+        out << "recorder.region = " << r->m_nRegionX << " " << r->m_nRegionY << " " << r->m_nRegionWidth << " "
+            << r->m_nRegionHeight << "\n";
+        for (int id : {1019, 1020, 1021, 1022, 1521, 1024, 1522, 1523})
+          if (auto* t = wxDynamicCast(r->FindWindow(id), wxTextCtrl))
+            out << "recorder.edit." << id << " = " << Utf8(t->GetValue()) << (t->IsEnabled() ? "" : " (disabled)")
+                << "\n";
+        if (auto* c = wxDynamicCast(r->FindWindow(1014), wxCheckBox))
+          out << "recorder.full_screen = " << (c->GetValue() ? "checked" : "unchecked") << "\n";
+      }
     }
     if (CMirvakView* v = GetActiveMirvakView()) {
       out << "camera.rotation = " << v->m_fRotX << " " << v->m_fRotY << " " << v->m_fRotZ << "\n";

@@ -10,8 +10,10 @@
 #include "childfrm.h"
 #include "doc.h"
 #include "mainfrm.h"
+#include "media.h"
 #include "member_commands.h"
 #include "mesh_link.h"
+#include "platform/winui/offscreen.h"
 #include "platform/winui/ids.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
@@ -84,9 +86,7 @@ bool CMirvakCanvas::MakeCurrent() {
   return SetCurrent(*g_context);
 }
 
-void CMirvakCanvas::ApplyProjection() {
-  const wxSize px = PixelSize();
-  const int cx = px.x, cy = px.y;
+void CMirvakCanvas::ApplyProjection(int cx, int cy) {
   if (CMirvakDoc* doc = m_pView->GetDocument()) doc->ResizeViewport(cx, cy);
   else glViewport(0, 0, cx, cy);
   m_pView->m_fAspect = static_cast<float>(cy != 0 ? static_cast<double>(cx) / cy : static_cast<double>(cx));
@@ -106,11 +106,17 @@ void CMirvakCanvas::ApplyProjection() {
 void CMirvakCanvas::OnSize(wxSizeEvent& event) {
   event.Skip();
   if (!g_context || !MakeCurrent()) return;
-  ApplyProjection();
+  const wxSize px = PixelSize();
+  ApplyProjection(px.x, px.y);
   Refresh(false);
 }
 
 void CMirvakCanvas::Render() {
+  const wxSize px = PixelSize();
+  Render(px.x, px.y);
+}
+
+void CMirvakCanvas::Render(int cx, int cy) {
   if (!MakeCurrent()) return;
   if (!m_bStateSet) {
     m_bStateSet = true;
@@ -126,7 +132,7 @@ void CMirvakCanvas::Render() {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
   }
-  ApplyProjection();
+  ApplyProjection(cx, cy);
   CMirvakView& v = *m_pView;
   glClearColor(v.m_BackColor[0], v.m_BackColor[1], v.m_BackColor[2], 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -141,7 +147,10 @@ void CMirvakCanvas::Render() {
   if (doc && doc->IsLoaded()) {
     SetSceneFontBase(doc->GetMesh(), g_fontBase);
     doc->RenderScene();
-    if (!ScenePlotRequested(doc->GetMesh())) v.DrawAxisTriad();
+    if (!ScenePlotRequested(doc->GetMesh())) {
+      v.DrawAxisTriad();
+      DrawRecorderOutline(v);
+    }
   } else {
     v.DrawAxisTriad();
   }
@@ -175,6 +184,32 @@ bool CMirvakCanvas::RenderToImage(wxImage& image) {
   for (int y = 0; y < px.y; ++y)
     std::memcpy(out + static_cast<size_t>(y) * stride, rows.data() + static_cast<size_t>(px.y - 1 - y) * stride,
                 stride);
+  return true;
+}
+
+bool CMirvakCanvas::RenderOffscreen(int w, int h, wxImage& image) {
+  if (!MakeCurrent()) return false;
+  winui::OffscreenTarget target;
+  if (!target.Begin(w, h)) return false;
+  Render(w, h);
+  std::vector<unsigned char> rgb = target.EndReadRgb();
+  // Back to the window's own viewport and projection.
+  const wxSize px = PixelSize();
+  ApplyProjection(px.x, px.y);
+  if (rgb.size() != static_cast<size_t>(w) * h * 3) return false;
+  image.Create(w, h, false);
+  std::memcpy(image.GetData(), rgb.data(), rgb.size());
+  return true;
+}
+
+bool CMirvakCanvas::RenderAndReadBgr(int x, int y, int w, int h, unsigned char* out) {
+  Render();
+  if (!g_context || w <= 0 || h <= 0) return false;
+  glFinish();
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(x, y, w, h, GL_BGR, GL_UNSIGNED_BYTE, out);
+  SwapBuffers();
   return true;
 }
 
@@ -212,12 +247,15 @@ bool CMirvakView::OnCreate(wxDocument* doc, long) {
   if (!main) return false;
   auto* frame = new CChildFrame(doc, this, main);
   m_pCanvas = new CMirvakCanvas(frame, this, CanvasAttributes());
+  BindMediaCommands(this);
   InstallMemberCommands(this);
   frame->Show(true);
   return true;
 }
 
 void CMirvakView::OnDraw(wxDC*) {}
+
+wxPrintout* CMirvakView::OnCreatePrintout() { return new CMirvakPrintout(this); }
 
 void CMirvakView::OnUpdate(wxView*, wxObject*) {
   if (m_pCanvas) m_pCanvas->Refresh(false);
@@ -304,6 +342,31 @@ void CMirvakView::DrawAxisTriad() {
   glScalef(1.0f, 0.2f, 1.0f);
   glCallLists(1, GL_UNSIGNED_BYTE, "Z");
   glListBase(0);
+}
+
+void CMirvakView::DrawRecordingRegion(int x, int y, int width, int height) {
+  glLineWidth(1.5f);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const float s = m_nProjection == 1 ? 0.8f : 0.1f;
+  glScalef(s, s, s);
+  glTranslatef(-3.0f, -2.0f, -4.3f);
+  GLdouble model[16], proj[16];
+  GLint viewport[4];
+  glGetDoublev(GL_MODELVIEW_MATRIX, model);
+  glGetDoublev(GL_PROJECTION_MATRIX, proj);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  const double wx[4] = {double(x), double(x + width), double(x + width), double(x)};
+  const double wy[4] = {double(y), double(y), double(y + height), double(y + height)};
+  double p[4][3] = {};
+  for (int i = 0; i < 4; ++i) gluUnProject(wx[i], wy[i], 0.0, model, proj, viewport, &p[i][0], &p[i][1], &p[i][2]);
+  glColor3f(0.01961f, 0.3922f, 0.651f);
+  glBegin(GL_LINES);
+  for (int i = 0; i < 4; ++i) {
+    glVertex3dv(p[i]);
+    glVertex3dv(p[(i + 1) % 4]);
+  }
+  glEnd();
 }
 
 CMirvakView* GetActiveMirvakView() {

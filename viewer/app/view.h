@@ -25,6 +25,14 @@ class CMirvakCanvas : public wxGLCanvas {
   wxSize PixelSize() const;
   // Makes the shared context current; false when there is none.
   bool MakeCurrent();
+  // Renders the picture at w x h pixels into an offscreen target of the
+  // shared context and reads it back; the window is left as it was. False
+  // without a context or when the target cannot be made.
+  bool RenderOffscreen(int w, int h, wxImage& image);
+  // Renders the picture into the back buffer, reads the w x h pixels whose
+  // lower-left corner is (x, y) as bottom-up BGR rows (w x 3 bytes each,
+  // w a multiple of 4), then shows the picture.
+  bool RenderAndReadBgr(int x, int y, int w, int h, unsigned char* out);
 
  private:
   void OnPaint(wxPaintEvent& event);
@@ -32,7 +40,8 @@ class CMirvakCanvas : public wxGLCanvas {
   void OnEraseBackground(wxEraseEvent&) {}
   void OnKeyDown(wxKeyEvent& event);
   void Render();
-  void ApplyProjection();
+  void Render(int cx, int cy);
+  void ApplyProjection(int cx, int cy);
 
   CMirvakView* m_pView;
   bool m_bStateSet = false;
@@ -48,6 +57,8 @@ class CMirvakView : public wxView, public CHistoryPlotWindows {
 
   bool OnCreate(wxDocument* doc, long flags) override;
   void OnDraw(wxDC* dc) override;
+  // One page: the picture rendered offscreen, fitted and centred.
+  wxPrintout* OnCreatePrintout() override;
   void OnUpdate(wxView* sender, wxObject* hint) override;
   // The first update, once the document has loaded its job.
   void OnInitialUpdate();
@@ -59,6 +70,8 @@ class CMirvakView : public wxView, public CHistoryPlotWindows {
   CMirvakCanvas* GetCanvas() const { return m_pCanvas; }
   void ResetCamera();
   void DrawAxisTriad();
+  // The outline of the recording region (window pixels, lower-left origin).
+  void DrawRecordingRegion(int x, int y, int width, int height);
   void SetBackgroundGrey() { m_BackColor[0] = m_BackColor[1] = m_BackColor[2] = 0.753f; }
   // The first update runs once, after the document has loaded the job.
   bool InitialUpdateDone() const { return m_bInitialUpdateDone; }
