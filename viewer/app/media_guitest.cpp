@@ -352,6 +352,19 @@ TEST_F(PelixMedia, RecorderRefusesBadFieldsAndStepsByTheIncrement) {
   EXPECT_EQ(done["doc.structure_type"], "5");
   EXPECT_EQ(done["doc.stage"], "9");
   EXPECT_EQ(done["pane.1"], "Load stage: 9");
+  // Each frame shows its own stage: the deformed frame moves between
+  // stage 1 and stage 9.
+  Shell("ffmpeg -v error -i '" + folder + "/Untitled.avi' -vf 'select=eq(n\\,0)' -vframes 1 '" + d.file("s1.png") + "'");
+  Shell("ffmpeg -v error -i '" + folder + "/Untitled.avi' -vf 'select=eq(n\\,4)' -vframes 1 '" + d.file("s9.png") + "'");
+  wxImage s1, s9;
+  ASSERT_TRUE(s1.LoadFile(d.file("s1.png"), wxBITMAP_TYPE_PNG));
+  ASSERT_TRUE(s9.LoadFile(d.file("s9.png"), wxBITMAP_TYPE_PNG));
+  ASSERT_EQ(s1.GetWidth(), s9.GetWidth());
+  ASSERT_EQ(s1.GetHeight(), s9.GetHeight());
+  int differ = 0;
+  for (int y = 0; y < s1.GetHeight(); ++y)
+    for (int xx = 0; xx < s1.GetWidth(); ++xx) differ += !Near(At(s1, xx, y), At(s9, xx, y), 0);
+  EXPECT_GT(differ, 50);
   // Nothing but the movie was left in the folder.
   EXPECT_EQ(Shell("ls -A '" + folder + "' | grep -ci untitled"), "1\n");
 }
@@ -380,4 +393,26 @@ TEST_F(PelixMedia, AMovieThatCannotBeWrittenGivesTheWritersMessageAndNoFile) {
   struct stat st;
   ASSERT_EQ(::stat((folder + "/Untitled.avi").c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(PelixMedia, CancellingPrintSetupAndPrintChangesNothing) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const std::string job = CopyJob(d, "job");
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"size 800 600", "wait 300", "open " + job, "dump open.txt", "cmd 57606", "dump setup.txt",
+                           "dialog cancel", "cmd 57607", "dump print.txt", "dialog cancel", "cmd 57634",
+                           "cmd 32989", "dialog cancel", "dump after.txt", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(kxtest::ReadMessages(d.probe()).empty());
+  EXPECT_EQ(ReadDump(d.file("setup.txt"))["shown_dialogs"], "1");
+  EXPECT_EQ(ReadDump(d.file("print.txt"))["shown_dialogs"], "1");
+  auto open = ReadDump(d.file("open.txt")), after = ReadDump(d.file("after.txt"));
+  EXPECT_EQ(after["shown_dialogs"], "0");
+  EXPECT_EQ(after["print.drawn"], "no");
+  EXPECT_EQ(after["doc.movie"], "absent");
+  for (const char* key : {"camera.rotation", "camera.translation", "doc.stage", "doc.family", "pane.1", "tool 261"})
+    EXPECT_EQ(after[key], open[key]) << key;
 }
