@@ -322,7 +322,12 @@ bool RecordMovie(CMirvakView* view, int frameRate, int first, int last, int incr
     }
     const int stage = static_cast<int>(s);
     JumpToStageForRecording(*doc, stage);
-    canvas->RenderAndReadBgr(x, y, w, h, frame.data());
+    if (!canvas->RenderAndReadBgr(x, y, w, h, frame.data())) {
+      // No GL context to read from: no movie of blank frames.
+      writer.Abandon();
+      winui::ShowMessage("The view could not be read for the movie.");
+      return false;
+    }
     if (gauge) gauge->SetValue(std::min(gauge->GetRange(), static_cast<int>((s - first) / increment + 1)));
     doc->UpdateAllViews();
     written = writer.WriteFrame(frame.data());
