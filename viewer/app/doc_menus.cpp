@@ -21,6 +21,11 @@ using namespace pelix;
 
 namespace {
 
+// The label toggles of the View Options panel; their menu items are never
+// shown.
+constexpr int kShowNodes = 33068, kShowNodeNumbers = 33071, kShowMemberNumbers = 33075, kShowMemberTypes = 33081,
+              kShowMemberLengths = 33083;
+
 bool IsCheckItem(const MenuCommand& c) {
   switch (c.action) {
     case Action::kDeformations:
@@ -160,13 +165,11 @@ void CMirvakDoc::BindJobCommands() {
       {winui::ID_FOOTER_NARROW, [](CMirvakDoc& d) { d.StepFooterWidth(-1); }},
       {winui::ID_FRAME_VIEW_2D, [](CMirvakDoc& d) { d.ToggleFrameView2D(); }},
       {winui::ID_TOGGLE_LEGEND, [](CMirvakDoc& d) { d.OnToggleLegend(); }},
-      // The label toggles of the View Options panel, reached only from
-      // there (their menu items are never shown).
-      {CommandId(33068), [](CMirvakDoc& d) { d.OnShowNodes(); }},
-      {CommandId(33071), [](CMirvakDoc& d) { d.OnShowNodeNumbers(); }},
-      {CommandId(33075), [](CMirvakDoc& d) { d.OnShowMemberNumbers(); }},
-      {CommandId(33081), [](CMirvakDoc& d) { d.OnShowMemberTypes(); }},
-      {CommandId(33083), [](CMirvakDoc& d) { d.OnShowMemberLengths(); }},
+      {CommandId(kShowNodes), [](CMirvakDoc& d) { d.OnShowNodes(); }},
+      {CommandId(kShowNodeNumbers), [](CMirvakDoc& d) { d.OnShowNodeNumbers(); }},
+      {CommandId(kShowMemberNumbers), [](CMirvakDoc& d) { d.OnShowMemberNumbers(); }},
+      {CommandId(kShowMemberTypes), [](CMirvakDoc& d) { d.OnShowMemberTypes(); }},
+      {CommandId(kShowMemberLengths), [](CMirvakDoc& d) { d.OnShowMemberLengths(); }},
   };
   for (const auto& [id, action] : buttons) {
     auto* run = action;

@@ -126,6 +126,54 @@ bool ShowFamily(CMirvakDoc& d, int family) {
   return true;
 }
 
+// The sorted distinct X, Y and Z coordinates of the nodes as now drawn
+// (the glyph sizes follow them), the extremes at the ends. The result lists
+// hold the stage read, at slot 0 on the frame edition; every read stays
+// inside the list.
+void RebuildCoordinateLists(CMesh3d& m) {
+  const int n = m.GetNodeCount();
+  if (n < 1) return;
+  const int slot = std::max(0, m.GetResultStageIndex());
+  std::vector<std::array<float, 3>> points;
+  auto take = [&](const CRecordList<CNodeRecord>& nodes, const CRecordList<CNodeResult>& results) {
+    const int count = nodes.GetSize();
+    for (int i = 0; i < count; ++i) {
+      const CNodeRecord* node = nodes.GetAt(i);
+      if (!node) continue;
+      std::array<float, 3> p = {node->GetX(), node->GetY(), node->GetZ()};
+      if (m.show_deformed)
+        if (const CNodeResult* r = results.GetAt((count + 2) * slot + i)) {
+          p[0] += r->GetDisplacementX();
+          p[1] += r->GetDisplacementY();
+          p[2] += r->GetDisplacementZ();
+        }
+      points.push_back(p);
+    }
+  };
+  take(m.nodes, m.node_results);
+  if (m.GetStructureType() == 4) take(m.second_nodes, m.third_node_results);
+  if (points.empty()) return;
+
+  // The Z list of a plane model (type 2) is kept as it is.
+  std::vector<float>* lists[3] = {&m.grid_x, &m.grid_y, &m.grid_z};
+  const size_t axes = m.GetStructureType() == 2 ? 2 : 3;
+  for (size_t a = 0; a < axes; ++a) {
+    float lo = std::numeric_limits<float>::max(), hi = -std::numeric_limits<float>::max();
+    for (const auto& p : points) {
+      lo = std::min(lo, p[a]);
+      hi = std::max(hi, p[a]);
+    }
+    std::vector<float>& l = *lists[a];
+    l.assign({lo, hi});
+    for (const auto& p : points)
+      for (size_t k = 0; k + 1 < l.size(); ++k)
+        if (l[k] < p[a] && p[a] < l[k + 1]) {
+          l.insert(l.begin() + static_cast<long>(k) + 1, p[a]);
+          break;
+        }
+  }
+}
+
 }  // namespace
 
 void CMirvakDoc::ShowDisplacements() { ShowFamily(*this, kDisplacements); }
@@ -191,57 +239,7 @@ void CMirvakDoc::ToggleDeformations() {
   m_bDeformed = m_bDeformed ? 0 : 1;
   if (!m->ShowDeformedShape(m_bDeformed)) m_bDeformed = 0;
 
-  // The distinct coordinates of the nodes as now drawn (the glyph sizes
-  // follow them). The result lists hold the stage read, at slot 0 on the
-  // frame edition; the slot is kept inside the list.
-  const int n = m->GetNodeCount();
-  if (n >= 1) {
-    const bool planar = m->GetStructureType() == 2;
-    const int slot = std::max(0, m->GetResultStageIndex());
-    auto position = [&](int i, float out[3]) {
-      const CNodeRecord* node = m->nodes.GetAt(i);
-      out[0] = node ? node->GetX() : 0.0f;
-      out[1] = node ? node->GetY() : 0.0f;
-      out[2] = node ? node->GetZ() : 0.0f;
-      if (!m->show_deformed) return;
-      if (const CNodeResult* r = m->node_results.GetAt((n + 2) * slot + i)) {
-        out[0] += r->GetDisplacementX();
-        out[1] += r->GetDisplacementY();
-        out[2] += r->GetDisplacementZ();
-      }
-    };
-    std::vector<float>* lists[3] = {&m->grid_x, &m->grid_y, &m->grid_z};
-    const int axes = planar ? 2 : 3;
-    float lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) {
-      lo[a] = std::numeric_limits<float>::max();
-      hi[a] = -std::numeric_limits<float>::max();
-    }
-    std::vector<std::array<float, 3>> points(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      float p[3];
-      position(i, p);
-      for (int a = 0; a < 3; ++a) {
-        points[static_cast<size_t>(i)][static_cast<size_t>(a)] = p[a];
-        lo[a] = std::min(lo[a], p[a]);
-        hi[a] = std::max(hi[a], p[a]);
-      }
-    }
-    for (int a = 0; a < axes; ++a) {
-      std::vector<float>& l = *lists[a];
-      l.clear();
-      l.push_back(lo[a]);
-      l.push_back(hi[a]);
-      for (const auto& p : points) {
-        const float v = p[static_cast<size_t>(a)];
-        for (size_t k = 0; k + 1 < l.size(); ++k)
-          if (l[k] < v && v < l[k + 1]) {
-            l.insert(l.begin() + static_cast<long>(k) + 1, v);
-            break;
-          }
-      }
-    }
-  }
+  RebuildCoordinateLists(*m);
 
   switch (m_nResultFamily) {
     case kDisplacements:

@@ -29,14 +29,6 @@ struct PrintPlacement {
 };
 const PrintPlacement& LastPrintPlacement();
 
-// The size of the offscreen picture for a page of pageW x pageH pixels and
-// a view of viewW x viewH (the view's aspect, fitted to the page width or
-// height, halved while above 20,000,000 pixels); the view's own size in
-// preview. Zero when the view has no area.
-wxSize PrintImageSize(int viewW, int viewH, int pageW, int pageH, bool preview);
-// The picture's place on the page: scaled to fit whole and centred.
-wxRect PrintDestination(int imageW, int imageH, int pageW, int pageH);
-
 class CMirvakPrintout : public wxPrintout {
  public:
   explicit CMirvakPrintout(CMirvakView* view);

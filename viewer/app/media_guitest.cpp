@@ -416,3 +416,32 @@ TEST_F(PelixMedia, CancellingPrintSetupAndPrintChangesNothing) {
   for (const char* key : {"camera.rotation", "camera.translation", "doc.stage", "doc.family", "pane.1", "tool 261"})
     EXPECT_EQ(after[key], open[key]) << key;
 }
+
+TEST_F(PelixMedia, RecordingClampsTheStagesIntoTheLoadedRangeAndReplacesTheMovie) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const std::string job = CopyJob(d, "job");
+  const std::string folder = job.substr(0, job.rfind('/'));
+  { std::ofstream(folder + "/Untitled.avi") << "an earlier movie"; }
+  // Stages 25, then 35 beyond the last of 31: the last stage ends the movie.
+  // A first stage below the first loaded one starts there.
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"size 800 600", "wait 300", "open " + job, "dump open.txt", "cmd 32989",
+                           "dialog set 1019 1", "dialog set 1020 25", "dialog set 1021 100", "dialog set 1022 10",
+                           "dialog ok", "wait 100", "dump past.txt", "cmd 32989", "dialog set 1019 1",
+                           "dialog set 1020 -3", "dialog set 1021 1", "dialog set 1022 2", "dialog ok", "wait 100",
+                           "dump below.txt", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(kxtest::ReadMessages(d.probe()).empty());
+  EXPECT_EQ(ReadDump(d.file("open.txt"))["doc.loaded_stages"], "1 31");
+  EXPECT_EQ(ReadDump(d.file("past.txt"))["doc.stage"], "31");
+  EXPECT_EQ(ReadDump(d.file("past.txt"))["pane.1"], "Load stage: 31");
+  // The second recording (stages 1 and, from it, 3 > 1: one frame) replaced
+  // the first one's movie.
+  EXPECT_EQ(ReadDump(d.file("below.txt"))["doc.stage"], "1");
+  auto m = Probe(folder + "/Untitled.avi");
+  EXPECT_EQ(m["nb_read_frames"], "1");
+  EXPECT_EQ(m["r_frame_rate"], "1/1");
+}

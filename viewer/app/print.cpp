@@ -7,6 +7,7 @@
 
 #include "mainfrm.h"
 #include "media.h"
+#include "print_layout.h"
 #include "view.h"
 
 namespace {
@@ -14,43 +15,6 @@ PrintPlacement g_lastPlacement;
 }  // namespace
 
 const PrintPlacement& LastPrintPlacement() { return g_lastPlacement; }
-
-wxSize PrintImageSize(int viewW, int viewH, int pageW, int pageH, bool preview) {
-  if (viewW <= 0 || viewH <= 0) return wxSize(0, 0);
-  if (preview) return wxSize(viewW, viewH);
-  if (pageW <= 0 || pageH <= 0) return wxSize(0, 0);
-  const double r = static_cast<double>(viewH) / viewW;
-  long long w, h;
-  if (pageH > pageW * r) {
-    w = pageW;
-    h = static_cast<long long>(pageW * r);
-  } else {
-    w = static_cast<long long>(pageH / r);
-    h = pageH;
-  }
-  while (w * h > 20000000LL) {
-    w /= 2;
-    h /= 2;
-  }
-  if (w <= 0 || h <= 0) return wxSize(0, 0);
-  return wxSize(static_cast<int>(w), static_cast<int>(h));
-}
-
-wxRect PrintDestination(int imageW, int imageH, int pageW, int pageH) {
-  if (imageW <= 0 || imageH <= 0 || pageW <= 0 || pageH <= 0) return wxRect();
-  // Fitted by the same test that sized the picture, so the whole picture
-  // is on the page.
-  const double r = static_cast<double>(imageH) / imageW;
-  int dw, dh;
-  if (pageH > pageW * r) {
-    dw = pageW;
-    dh = static_cast<int>(pageW * r);
-  } else {
-    dw = static_cast<int>(pageH / r);
-    dh = pageH;
-  }
-  return wxRect((pageW - dw) / 2, (pageH - dh) / 2, dw, dh);
-}
 
 CMirvakPrintout::CMirvakPrintout(CMirvakView* view) : wxPrintout("Pelix"), m_pView(view) {}
 
@@ -70,12 +34,13 @@ bool CMirvakPrintout::OnPrintPage(int page) {
   g_lastPlacement.pageHeight = ph;
   if (!canvas) return true;  // an empty page
   const wxSize view = canvas->PixelSize();
-  const wxSize size = PrintImageSize(view.x, view.y, pw, ph, IsPreview());
+  wxSize size;
+  pelix::PrintImageSize(view.x, view.y, pw, ph, IsPreview(), size.x, size.y);
   wxImage image;
   // A view without area, or an offscreen target that cannot be made,
   // prints an empty page.
   if (size.x <= 0 || !canvas->RenderOffscreen(size.x, size.y, image)) return true;
-  const wxRect dest = PrintDestination(size.x, size.y, pw, ph);
+  const pelix::PixelRect dest = pelix::PrintDestination(size.x, size.y, pw, ph);
   // Logical units = page pixels, whatever the device (printer or preview).
   FitThisSizeToPage(wxSize(pw, ph));
   double sx = 1, sy = 1;

@@ -315,6 +315,12 @@ TEST_F(PelixResults, StructureCommandsAsATable) {
       // and off again: materials on, node and member numbers.
       {"cmd 33087", {{"doc.frame_view_2d", "0"}, {"mesh.frame_2d", "0"}, {"mesh.labels", "11100"},
                      {"doc.materials", "1"}, {"doc.family", "3"}}},
+      // With the 2-D view on, a stress command leaves it on; a
+      // displacement command switches it off first.
+      {"cmd 33087", {{"doc.frame_view_2d", "1"}}},
+      {"cmd 32837", {{"doc.frame_view_2d", "1"}, {"doc.family", "5"}}},
+      {"cmd 32803", {{"doc.frame_view_2d", "0"}, {"mesh.frame_2d", "0"}, {"doc.family", "1"}, {"doc.component", "1"},
+                     {"doc.caption", " Displacement dx  mm"}}},
   };
   std::vector<std::string> body;
   for (size_t i = 0; i < steps.size(); ++i) {
