@@ -11,6 +11,8 @@ pkgs+=(libwxgtk3.2-dev libgl1-mesa-dev libgl1-mesa-dri libglu1-mesa-dev freeglut
   libfreetype-dev fonts-dejavu-core)
 # The viewer's tests: an X server of their own, and the image, movie and print checkers.
 pkgs+=(xvfb xauth imagemagick ffmpeg poppler-utils ghostscript xclip)
+# Real pointer input for the main view's mouse tests.
+pkgs+=(xdotool)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -190,6 +190,18 @@ bool TestProbe::RunDialog(const std::string& args) {
     d->GetEventHandler()->ProcessEvent(click);
     return true;
   }
+  if (what == "click") {
+    int id;
+    std::string idText;
+    in >> idText;
+    if (!ToInt(idText, id)) return false;
+    auto* b = wxDynamicCast(d->FindWindow(id), wxButton);
+    if (!b || !b->IsEnabled()) return false;
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(b);
+    b->GetEventHandler()->ProcessEvent(click);
+    return true;
+  }
   if (what != "set") return false;
   int id;
   std::string idText;

@@ -19,6 +19,8 @@ CMirvakDoc::CMirvakDoc() : m_nPolygonMode(GL_LINE) {}
 CMirvakDoc::~CMirvakDoc() {
   m_pLegendDlg.Destroy();
   m_pLoadcaseDlg.Destroy();
+  m_pViewOptions.Destroy();
+  m_pInfoLegend.Destroy();
   m_pVideoDlg.Destroy();
   DestroyPlotToolWindows(this);
 }

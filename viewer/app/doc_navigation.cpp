@@ -8,6 +8,7 @@
 #include "doc.h"
 #include "platform/winui/message.h"
 #include "result_commands.h"
+#include "view_options_dlg.h"
 #include "viewer/scene/mesh.h"
 
 namespace {
@@ -40,6 +41,7 @@ void CMirvakDoc::StepStageForward() {
   else
     ClampToStagesRead(*m);
   RecolourStage(*this);
+  ViewOptionsStageChanged(*this);
   UpdateAllViews();
 }
 
@@ -49,6 +51,7 @@ void CMirvakDoc::StepStageBack() {
   m->PreviousStage();
   if (m->GetStructureType() == kFrameEdition) m->ReadNextStageFile(m->current_stage_index);
   RecolourStage(*this);
+  ViewOptionsStageChanged(*this);
   UpdateAllViews();
 }
 

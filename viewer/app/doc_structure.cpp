@@ -9,6 +9,7 @@
 
 #include "doc.h"
 #include "result_commands.h"
+#include "view_options_dlg.h"
 #include "viewer/scene/mesh.h"
 
 namespace {
@@ -206,9 +207,12 @@ void CMirvakDoc::StepFooterWidth(int direction) {
 void CMirvakDoc::ToggleFrameView2D() {
   CMesh3d* m = GetMesh();
   if (!m) return;
-  if (m->show_shear_diagram || m->show_axial_diagram || m->show_moment_diagram)
+  if (m->show_shear_diagram || m->show_axial_diagram || m->show_moment_diagram) {
     m->show_shear_diagram = m->show_axial_diagram = m->show_moment_diagram = 0;
+    ViewOptionsBeforeFrameSwitch(*this);
+  }
   m_bFrameView2D = m_bFrameView2D ? 0 : 1;
+  ViewOptionsFrameSwitched(*this);
   if (m_bFrameView2D) {
     m->show_frame_2d = 1;
     m_bCrackLines = 0;
@@ -223,5 +227,6 @@ void CMirvakDoc::ToggleFrameView2D() {
     SetLabels(*this, *m, 1, 1, 1, 0, 0);
   }
   m->SetDirty(1);
+  ViewOptionsAfterFrameSwitch(*this);
   UpdateAllViews();
 }

@@ -401,7 +401,10 @@ TEST_F(PelixMedia, CancellingPrintSetupAndPrintChangesNothing) {
   ProbeDirs d;
   const std::string job = CopyJob(d, "job");
   const auto r = RunPelix(x, d.probe(), d.home(),
-                          {"size 800 600", "wait 300", "open " + job, "dump open.txt", "cmd 57606", "dump setup.txt",
+                          // The View Options panel that opens with the job is closed
+                          // first, so the dialogs counted are the printing ones.
+                          {"size 800 600", "wait 300", "open " + job, "cmd 33086", "dump open.txt", "cmd 57606",
+                           "dump setup.txt",
                            "dialog cancel", "cmd 57607", "dump print.txt", "dialog cancel", "cmd 57634",
                            "cmd 32989", "dialog cancel", "dump after.txt", "quit"});
   ASSERT_FALSE(r.timedOut);

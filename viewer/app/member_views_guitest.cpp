@@ -102,13 +102,17 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   XServer x;
   ASSERT_TRUE(x.ok());
   const auto r = RunPelix(x, d.probe(), d.home(),
-                          {"size 1000 700", "wait 300", "open " + job + "/KOLVEX.JOB", "dump free.txt",
+                          // The View Options panel that opens with the job is closed
+                          // first, so the dialogs counted are the member views' own.
+                          {"size 1000 700", "wait 300", "open " + job + "/KOLVEX.JOB", "cmd 33086", "wait 300",
+                           "dump free.txt",
                            "cmd 32965", "dump hot_free.txt",
                            "cmd 32996", "dump picker.txt", "dialog ok", "dump picker_stays.txt",
-                           "dialog set 1097 2", "dialog ok", "dump layer.txt", "shot layer.png",
+                           "dialog set 1097 2", "dialog ok", "wait 300", "dump layer.txt", "shot layer.png",
                            "cmd 32963", "dump next.txt", "cmd 32964", "cmd 32964", "cmd 32964", "cmd 32964",
                            "dump first.txt", "cmd 32963", "cmd 32963",
-                           "cmd 32965", "dialog set 1211 1", "dump hot_dialog.txt",
+                           "cmd 32837", "dump before_hot.txt", "cmd 32965", "dialog set 1211 1", "dump hot_dialog.txt",
+                           "dialog set 1295 abc", "dialog ok", "dump hot_bad.txt",
                            "dialog set 1295 " + std::string(lower), "dialog set 1296 " + std::string(upper),
                            "dialog ok", "dump hot.txt", "shot hot.png",
                            "cmd 33084", "dump crack_picker.txt", "dialog set 1524 0", "dialog ok", "dump crack.txt",
@@ -121,6 +125,9 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   auto free = ReadDump(d.file("free.txt"));
   EXPECT_EQ(free["member_view"], "0");
   EXPECT_EQ(free["tool_enabled"], "32960:0 32961:0 32962:0 32963:0 32964:0 32965:1 32996:1 33084:1");
+  // The toolbar itself (tools counted from 1 without separators): the
+  // cut-plane buttons 6-8 and the step buttons 13-14 greyed.
+  for (int n : {6, 7, 8, 13, 14}) EXPECT_EQ(free["tool_enabled." + std::to_string(n)], "no") << n;
   const std::vector<int> members = Ints(free["output_members"]);
   ASSERT_GE(members.size(), 3u);
   EXPECT_EQ(members[2], 3);
@@ -147,6 +154,8 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   EXPECT_EQ(layer["selected_member"], "3");
   EXPECT_EQ(layer["camera_rot_scale"], "0 0 0 1 1 1");
   EXPECT_EQ(layer["tool_enabled"], "32960:0 32961:0 32962:0 32963:1 32964:1 32965:1 32996:1 33084:1");
+  for (int n : {6, 7, 8}) EXPECT_EQ(layer["tool_enabled." + std::to_string(n)], "no") << n;
+  for (int n : {13, 14}) EXPECT_EQ(layer["tool_enabled." + std::to_string(n)], "yes") << n;
   EXPECT_EQ(layer["mesh.family"], "3");
   EXPECT_GT(Count(d.file("layer.png"), 0, 0, 255), 1000);
   EXPECT_GT(Count(d.file("layer.png"), 0, 0, 0), 300);
@@ -158,12 +167,20 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
 
   // The hotspot dialog shows the block's minimum and maximum of fcx.
   auto dlg = ReadDump(d.file("hot_dialog.txt"));
-  EXPECT_EQ(dlg["dialog.1"], "Hotspot Variable and Range Selection");
+  // (over the colour legend, which is still open)
+  EXPECT_EQ(dlg["dialog.2"], "Hotspot Variable and Range Selection");
   char text[64];
   std::snprintf(text, sizeof text, "%f", lo);
   EXPECT_EQ(dlg["hotspot_min_text"], text);
   std::snprintf(text, sizeof text, "%f", hi);
   EXPECT_EQ(dlg["hotspot_max_text"], text);
+  // A bound that is no number: one message, the dialog stays open and
+  // nothing is stored.
+  auto bad = ReadDump(d.file("hot_bad.txt"));
+  EXPECT_EQ(bad["dialog.2"], "Hotspot Variable and Range Selection");
+  EXPECT_EQ(bad["hotspot_bounds"], "0 0");
+  const auto all = kxtest::ReadMessages(d.probe());
+  EXPECT_EQ(std::count(all.begin(), all.end(), "Enter a number."), 1);
   // OK: hotspot mode, the legend gone, no supports; the layers inside the
   // range in dark red, those beyond it in red.
   auto hot = ReadDump(d.file("hot.txt"));
@@ -171,6 +188,10 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   EXPECT_EQ(hot["hotspot_mode"], "1");
   EXPECT_EQ(hot["hotspot_variable"], "7");
   EXPECT_EQ(hot["scene_supports"], "0");
+  // (a result command opened the colour legend before the search)
+  EXPECT_EQ(ReadDump(d.file("before_hot.txt"))["tool 252"], "shown");
+  EXPECT_EQ(hot["tool 252"], "closed");
+  EXPECT_EQ(hot["doc.family"], "0");
   EXPECT_EQ(hot["selected_member"], "3");
   // The layers are equally thick, so the two colours share the section as
   // the stage file's values share the range.

@@ -188,7 +188,8 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   EXPECT_EQ(s["camera.translation"], "0 0 -5");
   EXPECT_EQ(s["camera.background"], "0.753 0.753 0.753");
   EXPECT_EQ(s["menu_label 57602"], "&Close");
-  EXPECT_EQ(s["tool 267"], "closed");
+  // The View Options panel opens with the job.
+  EXPECT_EQ(s["tool 267"], "shown");
   // View > Status Bar hides the bar and writes the stage in its own form.
   auto hidden = ReadDump(d.file("hidden.txt"));
   EXPECT_EQ(hidden["status_bar"], "hidden");
@@ -322,7 +323,9 @@ TEST_F(PelixJob, BadJobsNeverCrashOrHang) {
   EXPECT_EQ(r.status, 0);
   auto s = ReadDump(d.file("open.txt"));
   EXPECT_EQ(s["load_status_window"], "closed");
-  EXPECT_EQ(s["shown_dialogs"], "0");
+  // No dialog is left but the View Options panel of a job that opened.
+  EXPECT_EQ(s["shown_dialogs"], s["documents"]);
+  if (s["documents"] == "1") EXPECT_EQ(s["dialog.1"], "View Options");
   // Every job that failed showed the loader's message; none left a window
   // without a loaded job.
   const auto m = kxtest::ReadMessages(d.probe());

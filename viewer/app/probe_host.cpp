@@ -11,6 +11,9 @@
 #include <wx/statusbr.h>
 #include <wx/time.h>
 #include <wx/toolbar.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/utils.h>
 
 #include <ostream>
@@ -24,8 +27,10 @@
 #include "member_commands.h"
 #include "mesh_link.h"
 #include "platform/winui/ids.h"
+#include "platform/winui/probe.h"
 #include "splash.h"
 #include "view.h"
+#include "view_options_dlg.h"
 #include "viewer/data/records.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/plots/windows/detailed_view.h"
@@ -52,6 +57,23 @@ void DumpMenu(std::ostream& out, wxMenu* menu, int& accelerators) {
     out << "menu " << number << " = " << (item->IsCheckable() && item->IsChecked() ? "checked" : "unchecked") << ", "
         << (item->IsEnabled() ? "enabled" : "disabled") << "\n";
     out << "menu_label " << number << " = " << Utf8(item->GetItemLabel()) << "\n";
+  }
+}
+
+// Controls with an id of their own: "control <id> = <enabled|disabled>
+// <shown|hidden> <value or label>".
+void DumpControls(std::ostream& out, wxWindow* parent, const std::string& prefix = "control ") {
+  for (wxWindow* c : parent->GetChildren()) {
+    if (c->GetId() > 0 && c->GetId() < 30000) {
+      std::string value;
+      if (auto* t = wxDynamicCast(c, wxTextCtrl)) value = Utf8(t->GetValue());
+      else if (auto* b = wxDynamicCast(c, wxCheckBox)) value = b->GetValue() ? "1" : "0";
+      else if (auto* r = wxDynamicCast(c, wxRadioButton)) value = r->GetValue() ? "1" : "0";
+      else value = Utf8(c->GetLabel());
+      out << prefix << c->GetId() << " = " << (c->IsEnabled() ? "enabled" : "disabled") << " "
+          << (c->IsShown() ? "shown" : "hidden") << " " << value << "\n";
+    }
+    DumpControls(out, c, prefix);
   }
 }
 
@@ -187,6 +209,11 @@ class Host : public winui::ProbeHost {
       if (auto* d = wxDynamicCast(w, wxDialog))
         if (d->IsShown()) out << "dialog." << ++dialogs << " = " << Utf8(d->GetTitle()) << "\n";
     out << "shown_dialogs = " << dialogs << "\n";
+    // The controls of the dialog a "dialog" line would act on.
+    if (wxDialog* cur = winui::TestProbe::CurrentDialog()) {
+      out << "current_dialog = " << Utf8(cur->GetTitle()) << "\n";
+      DumpControls(out, cur);
+    }
     int previews = 0;
     for (wxWindow* w : wxTopLevelWindows)
       if (wxDynamicCast(w, wxPreviewFrame) && w->IsShown()) ++previews;
@@ -217,8 +244,15 @@ class Host : public winui::ProbeHost {
       const std::pair<int, const winui::ToolWindowRef<wxDialog>*> tools[] = {
           {252, &doc->m_pLegendDlg}, {232, &doc->m_pLoadcaseDlg}, {261, &doc->m_pVideoDlg},
           {267, &doc->m_pViewOptions}, {269, &doc->m_pInfoLegend}};
-      for (const auto& [id, ref] : tools)
+      for (const auto& [id, ref] : tools) {
         out << "tool " << id << " = " << (ref->IsShown() ? "shown" : ref->IsOpen() ? "hidden" : "closed") << "\n";
+        if (ref->IsOpen()) {
+          const wxPoint at = ref->Get()->GetScreenPosition();
+          out << "tool_origin " << id << " = " << at.x << " " << at.y << "\n";
+        }
+      }
+      const wxRect mr = main->GetScreenRect();
+      out << "main.screen_rect = " << mr.x << " " << mr.y << " " << mr.width << " " << mr.height << "\n";
       out << "doc.record_region = " << int(doc->m_bRecordRegion) << "\n";
       out << "doc.video_dlg_open = " << int(doc->m_bVideoDlgOpen) << "\n";
       int first = 1, count = 0;
@@ -235,7 +269,7 @@ class Host : public winui::ProbeHost {
       for (wxWindow* w : wxTopLevelWindows)
         if (dynamic_cast<CVideoDlg*>(w) && !w->IsBeingDeleted()) ++recorders;
       out << "recorders = " << recorders << "\n";
-      if (auto* r = wxDynamicCast(doc->m_pVideoDlg.Get(), CVideoDlg)) {
+      if (auto* r = dynamic_cast<CVideoDlg*>(doc->m_pVideoDlg.Get())) {
         const wxPoint p = r->GetPosition();
         out << "recorder.title = " << Utf8(r->GetTitle()) << "\n";
         out << "recorder.position = " << p.x << " " << p.y << "\n";
@@ -260,7 +294,22 @@ class Host : public winui::ProbeHost {
       if (v->GetCanvas()) {
         const wxSize px = v->GetCanvas()->PixelSize();
         out << "view.pixel_size = " << px.x << " " << px.y << "\n";
+        const wxPoint origin = v->GetCanvas()->GetScreenPosition();
+        out << "view.screen_origin = " << origin.x << " " << origin.y << "\n";
       }
+      if (CMirvakDoc* doc = v->GetDocument())
+        if (CMesh3d* m = doc->GetMesh())
+          if (const CStageControl* sc = m->StageControl())
+            out << "stage.deformation_scale = " << sc->GetDeformationScale() << "\n"
+                << "stage.model_scale = " << sc->GetModelScale() << "\n"
+                << "stage.index = " << m->current_stage_index << "\n";
+      if (CMirvakDoc* doc = v->GetDocument())
+        if (CViewOptions* panel = ViewOptionsOf(*doc))
+          out << "view_options.playing = " << panel->IsPlayingForward() << "\n"
+              << "view_options.playing_back = " << panel->IsPlayingBack() << "\n"
+              << "view_options.yield_search = " << panel->IsNextYieldingArmed() << "\n";
+      if (CMirvakDoc* doc = v->GetDocument())
+        if (CViewOptions* panel = ViewOptionsOf(*doc)) DumpControls(out, panel, "view_options.control ");
     }
     if (bar) {
       out << "menubar =";

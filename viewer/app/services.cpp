@@ -15,6 +15,7 @@
 #include "viewer/data/app_services.h"
 #include "viewer/scene/scene_host.h"
 #include "mainfrm.h"
+#include "view_options_dlg.h"
 
 namespace {
 
@@ -55,7 +56,10 @@ class LoadStatusHandle : public CLoadStatus {
 class AppViewerHost : public CViewerHost {
  public:
   bool HasActiveDocument() override { return GetActiveMirvakDoc() != nullptr; }
-  void StopPlayback() override {}
+  void StopPlayback() override {
+    if (CMirvakDoc* doc = GetActiveMirvakDoc())
+      if (CViewOptions* panel = ViewOptionsOf(*doc)) panel->SetPlaying(0);
+  }
   CLoadStatus* CreateLoadStatus(CResultReader& loader, CMesh3dData& mesh) override {
     auto* dlg = new CLoadStatusDlg(&loader, &mesh, nullptr);
     if (!dlg->Create()) {

@@ -15,6 +15,8 @@
 #include "mesh_link.h"
 #include "platform/winui/offscreen.h"
 #include "platform/winui/ids.h"
+#include "view_commands.h"
+#include "view_options_dlg.h"
 #include "viewer/plots/windows/data_platform_dlg.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
@@ -254,6 +256,7 @@ bool CMirvakView::OnCreate(wxDocument* doc, long) {
   if (!main) return false;
   auto* frame = new CChildFrame(doc, this, main);
   m_pCanvas = new CMirvakCanvas(frame, this, CanvasAttributes());
+  BindViewInput(this, m_pCanvas);
   BindMediaCommands(this);
   InstallMemberCommands(this);
   frame->Show(true);
@@ -304,6 +307,7 @@ void CMirvakView::OnInitialUpdate() {
   if (CMirvakDoc* doc = GetDocument()) m_pSceneGraph = &doc->SceneGraph();
   InitPlotRecords();
   g_pCurrentView = this;
+  if (CMirvakDoc* doc = GetDocument()) OpenViewOptions(*doc, this);
   if (m_pCanvas) m_pCanvas->Refresh(false);
 }
 

@@ -1,0 +1,36 @@
+// The camera dialog and the deformation-scale dialog of the main view. Both
+// are modal, exchange their fields with the framework's conversion and range
+// messages, and stay open on a field that is refused.
+#pragma once
+#include <wx/dialog.h>
+
+class CViewDialog : public wxDialog {
+ public:
+  explicit CViewDialog(wxWindow* parent);
+  // The frame edition and the plane editions set only some rotations.
+  void EnableRotations(int structureType);
+  int ShowModal() override;
+
+  float m_fRotationSpeed = 1.0f;
+  float m_fRotationX = -30.0f, m_fRotationY = 0.0f, m_fRotationZ = -30.0f;
+  float m_fTranslationSpeed = 1.0f;
+  float m_fPositionX = 0.0f, m_fPositionY = 0.0f, m_fPositionZ = -5.0f;
+  float m_fScale = 1.0f;
+  int m_nAxesOption = 0;
+  int m_nProjectionOption = 0;
+
+ private:
+  bool Exchange(bool save);
+  void OnOK(wxCommandEvent&);
+};
+
+class CDisplScale : public wxDialog {
+ public:
+  explicit CDisplScale(wxWindow* parent);
+  int ShowModal() override;
+  float m_fFactor = 1.0f;
+
+ private:
+  bool Exchange(bool save);
+  void OnOK(wxCommandEvent&);
+};

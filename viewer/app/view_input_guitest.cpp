@@ -1,0 +1,164 @@
+// The main view's mouse and view commands on a job the engine has just run,
+// driven through the test probe and real pointer input (xdotool).
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+#include "testkit/probe_driver.h"
+
+using kxtest::ProbeDirs;
+using kxtest::ReadDump;
+using kxtest::ReadMessages;
+using kxtest::RunPelix;
+using kxtest::XServer;
+
+namespace {
+
+class ViewInput : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char t[] = "/tmp/pelixinputXXXXXX";
+    dir_ = ::mkdtemp(t);
+    ProbeDirs::Shell("cp '" + std::string(KX_EXAMPLES_DIR) + "/portal-eqr/'* '" + dir_ + "/' && cd '" + dir_ +
+                     "' && '" + KX_FRAMECORE + "' < /dev/null > console.txt");
+  }
+  static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
+  static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
+  static std::string dir_;
+};
+std::string ViewInput::dir_;
+
+bool WaitForFile(const std::string& path, int ms) {
+  struct stat st;
+  for (int t = 0; t < ms; t += 20) {
+    if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+std::vector<float> Floats(const std::string& s) {
+  std::vector<float> v;
+  std::istringstream in(s);
+  float f;
+  while (in >> f) v.push_back(f);
+  return v;
+}
+
+}  // namespace
+
+TEST_F(ViewInput, LeftDragPansWheelZoomsMiddleDragDoesNothing) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  std::thread pointer([&] {
+    if (!WaitForFile(d.file("pos.txt"), 60000)) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    auto pos = Floats(ReadDump(d.file("pos.txt"))["view.screen_origin"]);
+    if (pos.size() != 2) return;
+    const int x0 = static_cast<int>(pos[0]) + 700, y0 = static_cast<int>(pos[1]) + 250;  // clear of the View Options panel
+    const std::string xdo = "DISPLAY=" + x.display() + " xdotool ";
+    ProbeDirs::Shell(xdo + "mousemove " + std::to_string(x0) + " " + std::to_string(y0) +
+                     " sleep 0.1 mousedown 1 sleep 0.1 mousemove " + std::to_string(x0 + 35) + " " +
+                     std::to_string(y0) + " sleep 0.1 mouseup 1");
+    if (!WaitForFile(d.file("panned.txt"), 20000)) return;
+    ProbeDirs::Shell(xdo + "click 4");
+    if (!WaitForFile(d.file("zoomed.txt"), 20000)) return;
+    ProbeDirs::Shell(xdo + "mousedown 2 sleep 0.1 mousemove " + std::to_string(x0 + 80) + " " +
+                     std::to_string(y0 + 40) + " sleep 0.1 mouseup 2");
+  });
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 400", "open " + Job(), "wait 300", "dump pos.txt", "wait 1500",
+                           "dump panned.txt", "wait 1200", "dump zoomed.txt", "wait 1500", "dump middle.txt", "quit"});
+  pointer.join();
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto before = Floats(ReadDump(d.file("pos.txt"))["camera.translation"]);
+  auto panned = Floats(ReadDump(d.file("panned.txt"))["camera.translation"]);
+  auto zoomed = Floats(ReadDump(d.file("zoomed.txt"))["camera.translation"]);
+  auto middle = ReadDump(d.file("middle.txt"));
+  ASSERT_EQ(before.size(), 3u);
+  ASSERT_EQ(panned.size(), 3u);
+  ASSERT_EQ(zoomed.size(), 3u);
+  // 35 pixels to the right at the default pan speed of 1/35.
+  EXPECT_NEAR(panned[0] - before[0], 1.0f, 1e-4);
+  EXPECT_NEAR(panned[1], before[1], 1e-6);
+  // One notch forward in perspective: 120 / 350 towards the scene.
+  EXPECT_NEAR(zoomed[2] - panned[2], 120.0f / 350.0f, 1e-4);
+  EXPECT_EQ(middle["camera.translation"], ReadDump(d.file("zoomed.txt"))["camera.translation"]);
+  EXPECT_EQ(middle["camera.rotation"], ReadDump(d.file("zoomed.txt"))["camera.rotation"]);
+}
+
+TEST_F(ViewInput, CameraDialogRefusesOutOfRangeAndStoresOnOk) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(
+      x, d.probe(), d.home(),
+      {"size 1000 700", "wait 400", "open " + Job(), "cmd 32914", "cmd 32917", "dump cam.txt",
+       "dialog set 1050 0.5", "dialog ok", "dump refused.txt", "dialog set 1050 -7", "dialog set 1052 11",
+       "dialog ok", "dialog set 1052 abc", "dialog ok", "dialog set 1052 2", "dialog set 1045 30",
+       "dialog set 1051 2", "dialog set 1090 1", "dialog ok", "dump stored.txt", "cmd 32849", "dump default.txt",
+       "cmd 32915", "dump xz.txt", "cmd 32916", "dump yz.txt", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto cam = ReadDump(d.file("cam.txt"));
+  EXPECT_EQ(cam["current_dialog"], "Set Camera View");
+  // The frame edition sets only the rotation about Z.
+  EXPECT_EQ(cam["control 1043"], "disabled shown 0");
+  EXPECT_EQ(cam["control 1044"], "disabled shown 0");
+  EXPECT_EQ(cam["control 1045"], "enabled shown 0");
+  EXPECT_EQ(cam["control 1050"], "enabled shown -5");
+  EXPECT_EQ(cam["control 1046"], "enabled shown 1");
+  EXPECT_EQ(cam["control 1051"], "enabled shown 1");
+  EXPECT_EQ(cam["control 1089"], "enabled shown 1");
+  EXPECT_EQ(ReadDump(d.file("refused.txt"))["current_dialog"], "Set Camera View");
+  const auto m = ReadMessages(d.probe());
+  ASSERT_EQ(m.size(), 3u);
+  EXPECT_EQ(m[0], "Enter a number between -3.4e+38 and 0.");
+  EXPECT_EQ(m[1], "Enter a number between 0 and 10.");
+  EXPECT_EQ(m[2], "Enter a number.");
+  auto stored = ReadDump(d.file("stored.txt"));
+  EXPECT_EQ(stored["current_dialog"], "View Options");
+  EXPECT_EQ(stored["camera.rotation"], "0 0 30");
+  EXPECT_EQ(stored["camera.translation"], "0 0 -7");
+  EXPECT_EQ(stored["camera.scale"], "2 2 2");
+  EXPECT_EQ(stored["camera.projection"], "1");
+  auto def = ReadDump(d.file("default.txt"));
+  EXPECT_EQ(def["camera.rotation"], "0 0 0");
+  EXPECT_EQ(def["camera.translation"], "0 0 -5");
+  EXPECT_EQ(def["camera.scale"], "1 1 1");
+  EXPECT_EQ(def["camera.projection"], "0");
+  EXPECT_EQ(ReadDump(d.file("xz.txt"))["camera.rotation"], "-90 0 0");
+  EXPECT_EQ(ReadDump(d.file("yz.txt"))["camera.rotation"], "-90 0 -90");
+}
+
+TEST_F(ViewInput, DeformationScaleDialogRescales) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"size 1000 700", "wait 400", "open " + Job(), "dump open.txt", "cmd 32919",
+                           "dump dlg.txt", "dialog set 1087 0.005", "dialog ok", "dialog set 1087 4", "dialog ok",
+                           "dump four.txt", "cmd 32919", "dialog cancel", "dump cancelled.txt", "cmd 32920",
+                           "dump default.txt", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto open = ReadDump(d.file("open.txt"));
+  const float model = std::stof(open["stage.model_scale"]);
+  ASSERT_GT(model, 0.0f);
+  auto dlg = ReadDump(d.file("dlg.txt"));
+  EXPECT_EQ(dlg["current_dialog"], "");
+  const float shown = std::stof(dlg["control 1087"].substr(std::string("enabled shown ").size()));
+  EXPECT_NEAR(shown, std::stof(open["stage.deformation_scale"]) / model, 1e-3 * shown);
+  const auto m = ReadMessages(d.probe());
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0], "Enter a number between 0.01 and 3.4e+38.");
+  EXPECT_NEAR(std::stof(ReadDump(d.file("four.txt"))["stage.deformation_scale"]), 4 * model, 1e-6);
+  EXPECT_NEAR(std::stof(ReadDump(d.file("cancelled.txt"))["stage.deformation_scale"]), 4 * model, 1e-6);
+  EXPECT_NEAR(std::stof(ReadDump(d.file("default.txt"))["stage.deformation_scale"]), model, 1e-6);
+}
