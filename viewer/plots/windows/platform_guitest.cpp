@@ -27,7 +27,9 @@ std::string PushoverDir() {
 // The platform with the load stage, node 11's dx and node 1's dx, stages
 // 78 to 80.
 const std::vector<std::string> kColumns = {
-    "open " + PushoverDir() + "/KOLVEX.JOB", "cmd 32973", "wait 200",
+    // The View Options panel opens with the job; it goes first, so that the
+    // probe's dialog lines reach the data platform.
+    "open " + PushoverDir() + "/KOLVEX.JOB", "wait 200", "dialog cancel", "cmd 32973", "wait 200",
     "dialog set 1020 1", "dialog set 1029 Top dx", "dialog set 1019 11", "dialog set 1018 1",
     "dialog set 1030 Base dx", "dialog set 1026 1", "dialog set 1017 1",
     "dialog set 1024 78", "dialog set 1027 80"};
@@ -119,7 +121,8 @@ TEST(PelixAxisChange, ApplyEqualLimitsAndCancel) {
                                           "dialog set 1034 1"};
   const auto r = RunPelix(
       x, d.probe(), d.home(),
-      with(with({"open " + PushoverDir() + "/KOLVEX.JOB", "cmd 32973", "wait 200", "dialog set 1096 click",
+      with(with({"open " + PushoverDir() + "/KOLVEX.JOB", "wait 200", "dialog cancel", "cmd 32973", "wait 200",
+                 "dialog set 1096 click",
                  "wait 300", "dump shown.txt", "shot frame.png", "dialog set 1020 0", "dialog set 1019 0", "dialog set 1021 0",
                  "dialog set 1022 0", "dialog set 1095 click", "dump zeros.txt"},
                 valid),
