@@ -10,6 +10,7 @@
 #include "view.h"
 #include "view_math.h"
 #include "view_options_dlg.h"
+#include "view_toggles.h"
 #include "viewer/scene/mesh.h"
 
 namespace {
@@ -232,6 +233,9 @@ void BindViewInput(CMirvakView* view, CMirvakCanvas* canvas) {
   on(32919, OnSelectScaleFactor);
   on(32920, OnDefaultScaleFactor);
   on(32924, SetCrackView);
+  on(32977, OnToggleFaceFill);
+  on(32978, OnToggle3DView);
+  on(32991, OnToggleNodeFeature);
   on(33086, [](CMirvakView& w) {
     if (CMirvakDoc* d = w.GetDocument(); d && d->IsLoaded()) ToggleViewOptions(*d, &w);
   });

@@ -1,6 +1,8 @@
 // The main view's mouse and view commands on a job the engine has just run,
 // driven through the test probe and real pointer input (xdotool).
 #include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/init.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -47,6 +49,17 @@ std::vector<float> Floats(const std::string& s) {
   float f;
   while (in >> f) v.push_back(f);
   return v;
+}
+
+// Pixels of one colour in a screenshot.
+int CountColour(const std::string& png, unsigned char r, unsigned char g, unsigned char b) {
+  wxImage img;
+  if (!img.LoadFile(png, wxBITMAP_TYPE_PNG)) return -1;
+  int n = 0;
+  const unsigned char* p = img.GetData();
+  for (int i = 0; i < img.GetWidth() * img.GetHeight(); ++i, p += 3)
+    if (p[0] == r && p[1] == g && p[2] == b) ++n;
+  return n;
 }
 
 }  // namespace
@@ -161,4 +174,59 @@ TEST_F(ViewInput, DeformationScaleDialogRescales) {
   EXPECT_NEAR(std::stof(ReadDump(d.file("four.txt"))["stage.deformation_scale"]), 4 * model, 1e-6);
   EXPECT_NEAR(std::stof(ReadDump(d.file("cancelled.txt"))["stage.deformation_scale"]), 4 * model, 1e-6);
   EXPECT_NEAR(std::stof(ReadDump(d.file("default.txt"))["stage.deformation_scale"]), model, 1e-6);
+}
+
+TEST_F(ViewInput, DisplayTogglesSwitchOffAndRestore) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + Job(), "cmd 33086", "dump open.txt",
+                           "shot open.png", "cmd 32977", "dump fill_off.txt", "shot fill_off.png", "cmd 32977",
+                           "dump fill_on.txt", "shot fill_on.png", "cmd 32977", "dump fill_again.txt",
+                           "cmd 32991", "dump node_off.txt", "cmd 32991", "dump node_on.txt", "cmd 32915",
+                           "cmd 32978", "dump three_d.txt", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(ReadMessages(d.probe()).empty());
+  // The job opens in its material colours.
+  auto open = ReadDump(d.file("open.txt"));
+  ASSERT_EQ(open["doc.family"], "3");
+  ASSERT_EQ(open["doc.supports"], "1");
+  // Face fill: the colours and the legend go, and come back with a legend.
+  auto off = ReadDump(d.file("fill_off.txt"));
+  EXPECT_EQ(off["doc.family"], "0");
+  EXPECT_EQ(off["mesh.family"], "0");
+  EXPECT_EQ(off["doc.materials"], "0");
+  EXPECT_EQ(off["tool 252"], "closed");
+  // The portal's members are drawn in the member-type colours (pure red and
+  // blue for its two types), then all in one colour.
+  wxInitializer wx;
+  wxImage::AddHandler(new wxPNGHandler);
+  EXPECT_GT(CountColour(d.file("open.png"), 255, 0, 0), 200);
+  EXPECT_GT(CountColour(d.file("open.png"), 0, 0, 255), 200);
+  EXPECT_EQ(CountColour(d.file("fill_off.png"), 0, 0, 255), 0);
+  // Red is left only in the support symbols.
+  EXPECT_LT(4 * CountColour(d.file("fill_off.png"), 255, 0, 0), CountColour(d.file("open.png"), 255, 0, 0));
+  EXPECT_GT(CountColour(d.file("fill_on.png"), 0, 0, 255), 200);
+  auto on = ReadDump(d.file("fill_on.txt"));
+  EXPECT_EQ(on["doc.family"], "3");
+  EXPECT_EQ(on["mesh.family"], "3");
+  EXPECT_EQ(on["tool 252"], "shown");
+  auto again = ReadDump(d.file("fill_again.txt"));
+  EXPECT_EQ(again["doc.family"], "0");
+  EXPECT_EQ(again["tool 252"], "closed");
+  // Node feature: the supports off and back on, at the first size.
+  auto nodeOff = ReadDump(d.file("node_off.txt"));
+  EXPECT_EQ(nodeOff["doc.supports"], "0");
+  EXPECT_EQ(nodeOff["mesh.supports"], "0");
+  auto nodeOn = ReadDump(d.file("node_on.txt"));
+  EXPECT_EQ(nodeOn["doc.supports"], "1");
+  EXPECT_EQ(nodeOn["mesh.supports"], "1");
+  EXPECT_EQ(nodeOn["mesh.glyph_scale"], "2");
+  // The 3-D toggle in the free view ends in the default view.
+  auto threeD = ReadDump(d.file("three_d.txt"));
+  EXPECT_EQ(threeD["camera.rotation"], "0 0 0");
+  EXPECT_EQ(threeD["camera.translation"], "0 0 -5");
+  EXPECT_EQ(threeD["camera.projection"], "0");
 }
