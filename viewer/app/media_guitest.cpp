@@ -32,13 +32,7 @@ bool Exists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::vector<int> Ints(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<int> v;
-  int n;
-  while (in >> n) v.push_back(n);
-  return v;
-}
+using kxtest::Ints;
 
 struct Rgb {
   int r, g, b;
@@ -60,10 +54,7 @@ class PelixMedia : public ::testing::Test {
     static bool handlers = false;
     if (!handlers) wxInitAllImageHandlers();
     handlers = true;
-    char t[] = "/tmp/pelixmediaXXXXXX";
-    dir_ = ::mkdtemp(t);
-    ProbeDirs::Shell("cp '" + std::string(KX_EXAMPLES_DIR) + "/portal-eqr/'* '" + dir_ + "/' && cd '" + dir_ + "' && '" +
-                     KX_FRAMECORE + "' < /dev/null > console.txt");
+    dir_ = kxtest::RunExampleInTemp("portal-eqr", "/tmp/pelixmediaXXXXXX");
   }
   static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
   // A copy of the run job in a folder of its own; returns the job file.
