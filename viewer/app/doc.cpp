@@ -9,6 +9,7 @@
 #include "mesh_link.h"
 #include "view.h"
 #include "viewer/data/result_reader.h"
+#include "viewer/plots/windows/data_platform_dlg.h"
 #include "viewer/scene/mesh.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakDoc, wxDocument);
@@ -21,6 +22,7 @@ CMirvakDoc::~CMirvakDoc() {
   m_pViewOptions.Destroy();
   m_pInfoLegend.Destroy();
   m_pVideoDlg.Destroy();
+  DestroyPlotToolWindows(this);
 }
 
 bool CMirvakDoc::OnOpenDocument(const wxString& path) {
@@ -60,8 +62,8 @@ void CMirvakDoc::ResizeViewport(int cx, int cy) {
 }
 
 void CMirvakDoc::InitPlotSettings() {
-  // The data platform and the Axis Change dialog are made by the plot
-  // windows, which read the scene's stage control and plot definitions.
+  // The data platform and the Axis Change dialog, hidden.
+  CreatePlotToolWindows(this);
 }
 
 void CMirvakDoc::LoadAxisSettings() {

@@ -6,6 +6,8 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include "viewer/plots/windows/plotter_view.h"
+
 #include "app.h"
 #include "doc.h"
 #include "platform/winui/ids.h"
@@ -235,7 +237,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CMainFrame::OpenPlotterView(bool closeActive) {
-  (void)closeActive;  // the plotter view comes with the plot windows
+  OpenPlotterViewFor(GetActiveMirvakDoc(), closeActive);
 }
 
 void CMainFrame::OpenDetailedView(bool closeActive, CMirvakView* view) { OpenDetailedViewFor(view, closeActive); }

@@ -34,7 +34,9 @@
 #include "viewer/data/records.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/plots/windows/detailed_view.h"
+#include "viewer/plots/windows/data_platform_dlg.h"
 #include "viewer/plots/windows/history_window.h"
+#include "viewer/plots/windows/plotter_view.h"
 
 namespace {
 
@@ -106,6 +108,11 @@ class Host : public winui::ProbeHost {
       if (auto* dv = wxDynamicCast(child->GetView(), DetailedView))
         return dv->GetCanvas() && dv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
                                                                                        wxBITMAP_TYPE_PNG);
+    // The plotter view likewise.
+    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
+      if (auto* pv = wxDynamicCast(child->GetView(), CPlotterView))
+        return pv->GetCanvas() && pv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
+                                                                                       wxBITMAP_TYPE_PNG);
     CMirvakView* v = GetActiveMirvakView();
     if (!v || !v->GetCanvas()) return false;
     wxImage image;
@@ -149,6 +156,7 @@ class Host : public winui::ProbeHost {
     if (!main) return;
     out << "title = " << Utf8(main->GetTitle()) << "\n";
     DumpHistoryPlots(out);
+    DumpPlotToolWindows(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
     DumpMemberViewState(out);
@@ -256,6 +264,8 @@ class Host : public winui::ProbeHost {
       const wxFileName movie(wxFileName(doc->GetFilename()).GetPath(), "Untitled.avi");
       out << "doc.movie = " << (movie.FileExists() ? "present" : "absent") << "\n";
       int recorders = 0;
+      // C++ RTTI: CVideoDlg carries no wx class information of its own, so a
+      // wx cast would count every dialog.
       for (wxWindow* w : wxTopLevelWindows)
         if (dynamic_cast<CVideoDlg*>(w) && !w->IsBeingDeleted()) ++recorders;
       out << "recorders = " << recorders << "\n";

@@ -10,6 +10,7 @@
 #include <cfloat>
 
 #include "platform/winui/ddx.h"
+#include "variable_table.h"
 
 namespace {
 
@@ -201,4 +202,52 @@ int CDisplScale::ShowModal() {
 
 void CDisplScale::OnOK(wxCommandEvent&) {
   if (Exchange(true)) EndModal(wxID_OK);
+}
+
+// ---------------------------------------------------------------- picker
+
+CSelectVariable::CSelectVariable(wxWindow* parent, int structureType)
+    : wxDialog(parent, wxID_ANY, "Select Variable", wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE) {
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  auto* columns = new wxBoxSizer(wxHORIZONTAL);
+  m_pNone = new wxRadioButton(this, wxID_ANY, "", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+  m_pNone->Hide();
+  m_pNone->SetValue(true);
+  wxBoxSizer* column = nullptr;
+  std::string group;
+  int rows = 0;
+  for (const pelix::ResultVariable& v : pelix::ResultVariables()) {
+    if (!column || rows >= 24) {
+      column = new wxBoxSizer(wxVERTICAL);
+      columns->Add(column, 0, wxALL, 4);
+      rows = 0;
+      group.clear();
+    }
+    if (group != v.group) {
+      group = v.group;
+      column->Add(new wxStaticText(this, wxID_ANY, wxString::FromUTF8(group)), 0, wxTOP, 4);
+      ++rows;
+    }
+    column->Add(new wxRadioButton(this, v.button, wxString::FromUTF8(v.label)), 0, wxLEFT, 8);
+    ++rows;
+  }
+  for (int id : pelix::DisabledVariableButtons(structureType))
+    if (wxWindow* w = FindWindow(id)) w->Enable(false);
+  top->Add(columns, 1, wxEXPAND);
+  OkCancel(this, top);
+  SetSizerAndFit(top);
+  Bind(wxEVT_BUTTON, &CSelectVariable::OnOK, this, wxID_OK);
+}
+
+void CSelectVariable::OnOK(wxCommandEvent&) {
+  const auto& table = pelix::ResultVariables();
+  m_nSelection = -1;
+  for (size_t i = 0; i < table.size(); ++i)
+    if (auto* r = wxDynamicCast(FindWindow(table[i].button), wxRadioButton))
+      if (r->GetValue()) m_nSelection = static_cast<int>(i);
+  if (m_nSelection >= 0) {
+    m_strName = table[m_nSelection].name;
+    m_nCode = table[m_nSelection].code;
+  }
+  EndModal(wxID_OK);
 }

@@ -4,6 +4,8 @@
 #pragma once
 #include <wx/dialog.h>
 
+#include <string>
+
 class CViewDialog : public wxDialog {
  public:
   explicit CViewDialog(wxWindow* parent);
@@ -22,6 +24,26 @@ class CViewDialog : public wxDialog {
  private:
   bool Exchange(bool save);
   void OnOK(wxCommandEvent&);
+};
+
+class wxRadioButton;
+
+// The Select Variable picker: one radio button a result variable, those the
+// job's edition does not produce disabled. After OK with a button ticked
+// the name and code are the chosen variable's; otherwise they keep their
+// construction values (empty, -1).
+class CSelectVariable : public wxDialog {
+ public:
+  CSelectVariable(wxWindow* parent, int structureType);
+  std::string m_strName;
+  int m_nCode = -1;
+  int m_nSelection = -1;
+
+ private:
+  void OnOK(wxCommandEvent&);
+  // Ticked while no variable is: GTK radio groups always hold a ticked
+  // button.
+  wxRadioButton* m_pNone = nullptr;
 };
 
 class CDisplScale : public wxDialog {

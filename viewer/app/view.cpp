@@ -17,6 +17,7 @@
 #include "platform/winui/ids.h"
 #include "view_commands.h"
 #include "view_options_dlg.h"
+#include "viewer/plots/windows/data_platform_dlg.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
 
@@ -226,6 +227,12 @@ void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) {
 CMirvakView::CMirvakView() {
   ResetCamera();
   Bind(wxEVT_MENU, &CMirvakView::OnPlots, this, winui::ID_PLOTS);
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (CViewData* d = DataPlatformOf(wxDynamicCast(GetDocument(), CMirvakDoc))) d->ShowDataPlatform();
+      },
+      winui::ID_DATA_PLATFORM);
 }
 
 CMirvakView::~CMirvakView() {

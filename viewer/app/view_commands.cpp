@@ -233,6 +233,8 @@ void BindViewInput(CMirvakView* view, CMirvakCanvas* canvas) {
   on(32919, OnSelectScaleFactor);
   on(32920, OnDefaultScaleFactor);
   on(32924, SetCrackView);
+  // The navigation dialog is never offered.
+  view->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, winui::ID_NAVIGATION_DIALOG);
   on(32977, OnToggleFaceFill);
   on(32978, OnToggle3DView);
   on(32991, OnToggleNodeFeature);

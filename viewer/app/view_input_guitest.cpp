@@ -193,6 +193,9 @@ TEST_F(ViewInput, DisplayTogglesSwitchOffAndRestore) {
   auto open = ReadDump(d.file("open.txt"));
   ASSERT_EQ(open["doc.family"], "3");
   ASSERT_EQ(open["doc.supports"], "1");
+  // The navigation dialog's button is never enabled.
+  EXPECT_EQ(open["tool_enabled.16"], "no");
+  EXPECT_EQ(open["tool_tip.16"], "Navigation dialog");
   // Face fill: the colours and the legend go, and come back with a legend.
   auto off = ReadDump(d.file("fill_off.txt"));
   EXPECT_EQ(off["doc.family"], "0");

@@ -226,15 +226,23 @@ std::vector<CColouredText> CDataPlatformModel::GenerateData() {
   return out;
 }
 
-bool CDataPlatformModel::CreateExcelFile(const std::string* chosen) {
-  CMesh3dData* m = GetModel();
-  if (!m) return false;
+bool CDataPlatformModel::PrepareExport() {
+  if (!GetModel()) return false;
   FillStageTable();
   if (!AnyIncluded()) {
     ShowMessage(kNothingSelected);
     return false;
   }
-  if (!IncludedColumnsNamed()) return false;
+  return IncludedColumnsNamed();
+}
+
+bool CDataPlatformModel::CreateExcelFile(const std::string* chosen) {
+  return PrepareExport() && WriteExcelFile(chosen);
+}
+
+bool CDataPlatformModel::WriteExcelFile(const std::string* chosen) {
+  CMesh3dData* m = GetModel();
+  if (!m) return false;
   if (!chosen) {
     ShowMessage(kNoFile);
     return false;

@@ -52,6 +52,10 @@ class CDataPlatformModel : public CValueExtraction {
   // the name the save dialog returned, null when it was not confirmed;
   // ".xls" is appended to it. Returns true when a file was written.
   bool CreateExcelFile(const std::string* chosen);
+  // The two halves, for the window's save dialog between them: the table
+  // and the checks (false: reported, no dialog), then the file.
+  bool PrepareExport();
+  bool WriteExcelFile(const std::string* chosen);
   // Plot: plot flag, the table, then the checks of a plot.
   void Plot();
 
