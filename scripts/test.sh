@@ -6,4 +6,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j"$(nproc)"
 cd "$root/build"
+# Every engine run in the suite would otherwise start a thread per core while
+# ctest runs a test per core; the results do not depend on the count, and the
+# test of the thread counts sets its own.
+export KX_THREADS="${KX_THREADS:-2}"
 ctest --output-on-failure -j"$(nproc)" --timeout 600

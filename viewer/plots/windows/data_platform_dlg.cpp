@@ -14,6 +14,7 @@
 #include "platform/winui/toolref.h"
 #include "viewer/app/doc.h"
 #include "viewer/app/mainfrm.h"
+#include "viewer/app/settings_dlgs.h"
 #include "viewer/data/mesh_data.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/plots/history_plots.h"
@@ -109,6 +110,7 @@ CViewData::CViewData(wxWindow* parent, CMirvakDoc* doc)
   Bind(wxEVT_BUTTON, &CViewData::OnAxisChange, this, kAxisChange);
   Bind(wxEVT_CHECKBOX, &CViewData::OnIncludeLoadStages, this, kIncludeStages);
   for (int id : kXAxis) Bind(wxEVT_CHECKBOX, &CViewData::OnSetXAxis, this, id);
+  for (int id : kSelect) Bind(wxEVT_BUTTON, &CViewData::OnSelectVariable, this, id);
   Bind(wxEVT_BUTTON, &CViewData::OnHide, this, wxID_CANCEL);
   Bind(wxEVT_BUTTON, &CViewData::OnHide, this, wxID_OK);
   LoadFields();
@@ -234,6 +236,20 @@ void CViewData::OnIncludeLoadStages(wxCommandEvent& e) {
   m_model.m_bIncludeLoadStages = e.IsChecked() ? 1 : 0;
   m_model.IncludeLoadStagesClicked();
   ShowEnableStates();
+}
+
+void CViewData::OnSelectVariable(wxCommandEvent& e) {
+  int k = 0;
+  for (int i = 0; i < 5; ++i)
+    if (kSelect[i] == e.GetId()) k = i + 1;
+  if (k == 0) return;
+  const CMesh3dData* m = model_of(m_pDoc);
+  CSelectVariable dlg(this, m ? m->GetStructureType() : 0);
+  const bool chosen = dlg.ShowModal() == wxID_OK && dlg.m_nCode >= 0;
+  Exchange(true);
+  // A cancel empties the column's title; its code stays as it was.
+  m_model.SelectVariable(k, chosen, dlg.m_strName, dlg.m_nCode);
+  Exchange(false);
 }
 
 void CViewData::OnAxisChange(wxCommandEvent&) {
@@ -404,6 +420,8 @@ void DumpPlotToolWindows(std::ostream& out) {
     const CDataPlatformModel& m = d->Model();
     out << "data_platform.range = " << m.m_nFromStage << " " << m.m_nToStage << "\n";
     out << "data_platform.x_axis = " << m.m_nXAxis << "\n";
+    for (int k = 0; k < 5; ++k)
+      out << "data_platform.column." << k + 1 << " = " << m.m_nVarCode[k] << " " << m.m_strVarName[k] << "\n";
     const std::string text = d->ResultText();
     int lines = 0;
     for (char c : text) lines += c == '\n' ? 1 : 0;

@@ -37,6 +37,7 @@ class CViewData : public wxDialog {
   void OnSetXAxis(wxCommandEvent&);
   void OnIncludeLoadStages(wxCommandEvent&);
   void OnAxisChange(wxCommandEvent&);
+  void OnSelectVariable(wxCommandEvent&);
   void OnHide(wxCommandEvent&);
   void ShowEnableStates();
 

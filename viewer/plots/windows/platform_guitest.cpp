@@ -89,7 +89,11 @@ TEST(PelixDataPlatform, MessagesAndXAxisChecks) {
                                           "dialog set 1025 click", "dialog set 1020 0", "dialog set 1012 click",
                                           "dialog set 1040 1", "dump xaxis.txt", "dialog set 1040 0",
                                           "dump cleared.txt", "dialog set 1024 abc", "dialog set 1012 click",
-                                          "dump refused.txt", "quit"}),
+                                          "dump refused.txt", "dialog set 1024 1",
+                                          // Variable1: N1 from the Select Variable picker; Variable2
+                                          // cancelled.
+                                          "dialog set 1034 click", "dialog set 1170 1", "dialog ok",
+                                          "dialog set 1039 click", "dialog cancel", "dump picked.txt", "quit"}),
                           {}, 120);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
@@ -100,6 +104,15 @@ TEST(PelixDataPlatform, MessagesAndXAxisChecks) {
                                                 "No Variable has been selected", "No Variable has been selected",
                                                 "Enter an integer."}));
   EXPECT_EQ(ReadDump(d.file("refused.txt"))["data_platform.text_lines"], "0");
+  auto picked = ReadDump(d.file("picked.txt"));
+  EXPECT_EQ(picked["data_platform.column.1"], "124 N1");
+  // The cancelled column has no title and keeps its code.
+  const std::string before = ReadDump(d.file("cleared.txt"))["data_platform.column.2"];
+  const std::string code = before.substr(0, before.find(' '));
+  EXPECT_EQ(before.substr(code.size()), " Base dx");
+  const std::string after = picked["data_platform.column.2"];
+  EXPECT_EQ(after.substr(0, after.find(' ')), code);
+  EXPECT_EQ(after.find("Base"), std::string::npos);
   auto s = ReadDump(d.file("xaxis.txt"));
   EXPECT_EQ(s["data_platform.x_axis"], "3");
   EXPECT_EQ(s["data_platform.enabled"], "0 0 0 1 0 0");
