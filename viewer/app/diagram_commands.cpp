@@ -69,7 +69,7 @@ class CPanelDiagramHost : public CDiagramHost {
 
 // The document's first main view: the one whose counter the commands keep.
 CMirvakView* MainViewOf(CMirvakDoc& doc) {
-  for (wxView* v : doc.GetViews())
+  for (wxObject* v : doc.GetViews())
     if (auto* mv = wxDynamicCast(v, CMirvakView)) return mv;
   return nullptr;
 }

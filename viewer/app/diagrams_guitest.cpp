@@ -45,7 +45,7 @@ TEST(PelixDiagrams, MomentDiagramFollowsTheStageAndGoesOff) {
   ASSERT_TRUE(x.ok());
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1000 700", "wait 300", "open " + job + "/KOLVEX.JOB", "wait 300", "dump off.txt",
-                           "shot off.png", "cmd 33095", "wait 300", "dump on.txt", "shot on.png", "key PageUp",
+                           "shot off.png", "cmd 33095", "wait 300", "dump on.txt", "shot on.png", "dialog click 1551",
                            "wait 300", "dump next.txt", "shot next.png", "cmd 33095", "wait 300", "dump gone.txt",
                            "shot gone.png", "quit"});
   ASSERT_FALSE(r.timedOut);
@@ -64,7 +64,7 @@ TEST(PelixDiagrams, MomentDiagramFollowsTheStageAndGoesOff) {
   EXPECT_NE(on["diagram.member1"], "0 0");
   EXPECT_GT(Differing(d.file("off.png"), d.file("on.png")), 500);
 
-  // A stage step keeps the diagram on and draws it for stage 2: the box
+  // The panel's "+" keeps the diagram on and draws it for stage 2: the box
   // names stage 2 while the model is held at stage 1, and the end moments
   // are the larger ones of the next stage.
   auto next = ReadDump(d.file("next.txt"));
