@@ -145,4 +145,34 @@ class ProbeDirs {
   std::string root_, probe_, home_;
 };
 
+// The whole text of a file ("" when it cannot be read).
+inline std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The whitespace-separated integers at the start of a text.
+inline std::vector<int> Ints(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<int> v;
+  int n;
+  while (in >> n) v.push_back(n);
+  return v;
+}
+
+#if defined(KX_EXAMPLES_DIR) && defined(KX_FRAMECORE)
+// Copies an example's input files into a new folder made from the mkdtemp
+// template and runs the engine there, its console in console.txt; the folder.
+inline std::string RunExampleInTemp(const std::string& example, const std::string& tmpl) {
+  std::vector<char> t(tmpl.begin(), tmpl.end());
+  t.push_back('\0');
+  const std::string dir = ::mkdtemp(t.data());
+  ProbeDirs::Shell("cp '" + std::string(KX_EXAMPLES_DIR) + "/" + example + "/'* '" + dir + "/' && cd '" + dir +
+                   "' && '" + KX_FRAMECORE + "' < /dev/null > console.txt");
+  return dir;
+}
+#endif
+
 }  // namespace kxtest

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "testkit/media_probe.h"
+
 using winui::CMovieWriter;
 
 namespace {
@@ -27,16 +29,7 @@ struct TempDir {
   ~TempDir() { std::system(("rm -rf '" + path + "'").c_str()); }
 };
 
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char b[4096];
-    size_t n;
-    while ((n = std::fread(b, 1, sizeof b, p)) > 0) out.append(b, n);
-    ::pclose(p);
-  }
-  return out;
-}
+std::string Shell(const std::string& cmd) { return kxtest::ShellOutput(cmd); }
 
 std::vector<unsigned char> ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -64,16 +57,8 @@ std::vector<unsigned char> Frame(int w, int h, int k) {
 }
 
 std::map<std::string, std::string> Probe(const std::string& file) {
-  std::map<std::string, std::string> m;
-  std::istringstream in(Shell("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
-                            "stream=codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames,bits_per_coded_sample "
-                            "-show_entries format=nb_streams -of default=noprint_wrappers=1 '" + file + "' 2>&1"));
-  std::string l;
-  while (std::getline(in, l)) {
-    const size_t eq = l.find('=');
-    if (eq != std::string::npos) m[l.substr(0, eq)] = l.substr(eq + 1);
-  }
-  return m;
+  return kxtest::FfprobeEntries(file, "codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames,bits_per_coded_sample",
+                                "v:0");
 }
 
 // Frame k decoded by ffmpeg as top-down RGB rows.

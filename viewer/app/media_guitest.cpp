@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "testkit/media_probe.h"
 #include "testkit/probe_driver.h"
 
 using kxtest::ProbeDirs;
@@ -24,29 +25,14 @@ using kxtest::XServer;
 
 namespace {
 
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* p = ::popen(cmd.c_str(), "r")) {
-    char b[4096];
-    size_t n;
-    while ((n = std::fread(b, 1, sizeof b, p)) > 0) out.append(b, n);
-    ::pclose(p);
-  }
-  return out;
-}
+std::string Shell(const std::string& cmd) { return kxtest::ShellOutput(cmd); }
 
 bool Exists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0;
 }
 
-std::vector<int> Ints(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<int> v;
-  int n;
-  while (in >> n) v.push_back(n);
-  return v;
-}
+using kxtest::Ints;
 
 struct Rgb {
   int r, g, b;
@@ -58,16 +44,7 @@ bool Near(Rgb a, Rgb b, int tol = 6) {
 
 // ffprobe's "key=value" lines for the video stream of a movie.
 std::map<std::string, std::string> Probe(const std::string& file) {
-  std::map<std::string, std::string> m;
-  std::istringstream in(Shell("ffprobe -v error -count_frames -show_entries "
-                              "stream=codec_type,codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames "
-                              "-show_entries format=nb_streams -of default=noprint_wrappers=1 '" + file + "' 2>&1"));
-  std::string l;
-  while (std::getline(in, l)) {
-    const size_t eq = l.find('=');
-    if (eq != std::string::npos) m[l.substr(0, eq)] = l.substr(eq + 1);
-  }
-  return m;
+  return kxtest::FfprobeEntries(file, "codec_type,codec_name,pix_fmt,width,height,r_frame_rate,nb_read_frames");
 }
 
 // The portal example run by the engine once, for the tests of this file.
@@ -77,10 +54,7 @@ class PelixMedia : public ::testing::Test {
     static bool handlers = false;
     if (!handlers) wxInitAllImageHandlers();
     handlers = true;
-    char t[] = "/tmp/pelixmediaXXXXXX";
-    dir_ = ::mkdtemp(t);
-    ProbeDirs::Shell("cp '" + std::string(KX_EXAMPLES_DIR) + "/portal-eqr/'* '" + dir_ + "/' && cd '" + dir_ + "' && '" +
-                     KX_FRAMECORE + "' < /dev/null > console.txt");
+    dir_ = kxtest::RunExampleInTemp("portal-eqr", "/tmp/pelixmediaXXXXXX");
   }
   static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
   // A copy of the run job in a folder of its own; returns the job file.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "testkit/probe_driver.h"
+#include "testkit/shot_pixels.h"
 
 using kxtest::ProbeDirs;
 using kxtest::ReadDump;
@@ -22,12 +23,7 @@ using kxtest::XServer;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using kxtest::ReadText;
 
 // FCX of the concrete layers of a member in a stage file.
 std::vector<double> Fcx(const std::string& text, int member) {
@@ -53,24 +49,9 @@ std::vector<double> Fcx(const std::string& text, int member) {
   return out;
 }
 
-// Pixels of one colour in a PNG shot.
-int Count(const std::string& png, unsigned char r, unsigned char g, unsigned char b) {
-  wxImage img;
-  if (!img.LoadFile(png, wxBITMAP_TYPE_PNG)) return -1;
-  int n = 0;
-  const unsigned char* p = img.GetData();
-  for (int i = 0; i < img.GetWidth() * img.GetHeight(); ++i, p += 3)
-    if (p[0] == r && p[1] == g && p[2] == b) ++n;
-  return n;
-}
+using kxtest::CountColour;
 
-std::vector<int> Ints(const std::string& s) {
-  std::istringstream in(s);
-  std::vector<int> v;
-  int x;
-  while (in >> x) v.push_back(x);
-  return v;
-}
+using kxtest::Ints;
 
 }  // namespace
 
@@ -82,8 +63,8 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   ProbeDirs::Shell("mkdir -p '" + job + "' && cp '" + std::string(KX_EXAMPLES_DIR) + "/pushover/'* '" + job +
                    "/' && cd '" + job + "' && sed -i 's/^\\(No. of Load Stages  *\\)80/\\1 3/; s/^\\(    1PUSHD  *\\)  0.0     400.0/\\1 40.0     400.0/' KOLVEX.JOB && '" +
                    KX_FRAMECORE + "' < /dev/null > console.txt");
-  const std::string stage1 = Slurp(job + "/PUSH_01.A5E");
-  ASSERT_FALSE(stage1.empty()) << Slurp(job + "/console.txt").substr(0, 2000);
+  const std::string stage1 = ReadText(job + "/PUSH_01.A5E");
+  ASSERT_FALSE(stage1.empty()) << ReadText(job + "/console.txt").substr(0, 2000);
 
   // Three stages, the first already at 40 mm of the imposed displacement so
   // that the first stage, the one a job opens at, is cracked.
@@ -157,9 +138,9 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   for (int n : {6, 7, 8}) EXPECT_EQ(layer["tool_enabled." + std::to_string(n)], "no") << n;
   for (int n : {13, 14}) EXPECT_EQ(layer["tool_enabled." + std::to_string(n)], "yes") << n;
   EXPECT_EQ(layer["mesh.family"], "3");
-  EXPECT_GT(Count(d.file("layer.png"), 0, 0, 255), 1000);
-  EXPECT_GT(Count(d.file("layer.png"), 0, 0, 0), 300);
-  EXPECT_EQ(Count(d.file("layer.png"), 225, 225, 225), 0);
+  EXPECT_GT(CountColour(d.file("layer.png"), 0, 0, 255), 1000);
+  EXPECT_GT(CountColour(d.file("layer.png"), 0, 0, 0), 300);
+  EXPECT_EQ(CountColour(d.file("layer.png"), 225, 225, 225), 0);
 
   // Stepping: next, then back past the first member, where it stops.
   EXPECT_EQ(ReadDump(d.file("next.txt"))["selected_member"], std::to_string(members[3]));
@@ -197,10 +178,10 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   // the stage file's values share the range.
   int inside = 0;
   for (double v : fcx) inside += float(v) >= float(lo) && float(v) < float(std::strtod(upper, nullptr));
-  const int dark = Count(d.file("hot.png"), 128, 0, 0), red = Count(d.file("hot.png"), 255, 0, 0);
+  const int dark = CountColour(d.file("hot.png"), 128, 0, 0), red = CountColour(d.file("hot.png"), 255, 0, 0);
   ASSERT_GT(dark + red, 1000);
   EXPECT_NEAR(double(dark) / (dark + red), inside / 20.0, 0.02) << inside;
-  EXPECT_EQ(Count(d.file("hot.png"), 225, 225, 225), 0);
+  EXPECT_EQ(CountColour(d.file("hot.png"), 225, 225, 225), 0);
 
   // The crack view of the first output member, through its own picker.
   EXPECT_EQ(ReadDump(d.file("crack_picker.txt"))["dialog.1"], "Crack View Member Selection");

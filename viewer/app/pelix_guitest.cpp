@@ -106,10 +106,7 @@ namespace {
 class PelixJob : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char t[] = "/tmp/pelixjobXXXXXX";
-    dir_ = ::mkdtemp(t);
-    ProbeDirs::Shell("cp '" + std::string(KX_EXAMPLES_DIR) + "/portal-eqr/'* '" + dir_ + "/' && cd '" + dir_ + "' && '" +
-                     KX_FRAMECORE + "' < /dev/null > console.txt");
+    dir_ = kxtest::RunExampleInTemp("portal-eqr", "/tmp/pelixjobXXXXXX");
   }
   static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
   static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
@@ -123,12 +120,7 @@ class PelixJob : public ::testing::Test {
 };
 std::string PelixJob::dir_;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using kxtest::ReadText;
 
 // The rows (first word a number) of the table under a title of a stage file.
 std::vector<std::vector<double>> TableRows(const std::string& text, const std::string& title) {

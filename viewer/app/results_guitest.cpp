@@ -25,11 +25,7 @@ using Dump = std::map<std::string, std::string>;
 
 // An example run by the engine once for the suite, in a folder of its own.
 std::string RunExample(const std::string& name) {
-  char t[] = "/tmp/pelixresXXXXXX";
-  const std::string dir = ::mkdtemp(t);
-  ProbeDirs::Shell("cp '" + std::string(KX_EXAMPLES_DIR) + "/" + name + "/'* '" + dir + "/' && cd '" + dir + "' && '" +
-                   KX_FRAMECORE + "' < /dev/null > console.txt");
-  return dir;
+  return kxtest::RunExampleInTemp(name, "/tmp/pelixresXXXXXX");
 }
 
 class PelixResults : public ::testing::Test {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "testkit/probe_driver.h"
+#include "testkit/shot_pixels.h"
 
 using kxtest::ProbeDirs;
 using kxtest::ReadDump;
@@ -23,10 +24,7 @@ namespace {
 class ViewInput : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char t[] = "/tmp/pelixinputXXXXXX";
-    dir_ = ::mkdtemp(t);
-    ProbeDirs::Shell("cp '" + std::string(KX_EXAMPLES_DIR) + "/portal-eqr/'* '" + dir_ + "/' && cd '" + dir_ +
-                     "' && '" + KX_FRAMECORE + "' < /dev/null > console.txt");
+    dir_ = kxtest::RunExampleInTemp("portal-eqr", "/tmp/pelixinputXXXXXX");
   }
   static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
   static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
@@ -51,16 +49,7 @@ std::vector<float> Floats(const std::string& s) {
   return v;
 }
 
-// Pixels of one colour in a screenshot.
-int CountColour(const std::string& png, unsigned char r, unsigned char g, unsigned char b) {
-  wxImage img;
-  if (!img.LoadFile(png, wxBITMAP_TYPE_PNG)) return -1;
-  int n = 0;
-  const unsigned char* p = img.GetData();
-  for (int i = 0; i < img.GetWidth() * img.GetHeight(); ++i, p += 3)
-    if (p[0] == r && p[1] == g && p[2] == b) ++n;
-  return n;
-}
+using kxtest::CountColour;
 
 }  // namespace
 

@@ -35,12 +35,7 @@ class ViewOptionsJobs : public ::testing::Test {
 };
 std::string ViewOptionsJobs::dir_;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using kxtest::ReadText;
 
 std::vector<std::string> Words(const std::string& line) {
   std::istringstream in(line);

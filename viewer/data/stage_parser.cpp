@@ -66,6 +66,28 @@ bool word_float(const Row& r, int k, float& v) {
   return true;
 }
 
+// A row of a node table: the node number and three values, each 0 where its
+// word is missing or does not convert.
+struct NodeRow {
+  int node = 0;
+  float v[3] = {0, 0, 0};
+};
+NodeRow node_row(const Row& r) {
+  NodeRow n;
+  word_int(r, 0, n.node);
+  for (int k = 0; k < 3; ++k) word_float(r, k + 1, n.v[k]);
+  return n;
+}
+
+// Keeps a node row in per-file arrays, as read.
+void keep_node_row(const NodeRow& n, std::vector<int>& nodes, std::vector<float>& a, std::vector<float>& b,
+                   std::vector<float>& c) {
+  nodes.push_back(n.node);
+  a.push_back(n.v[0]);
+  b.push_back(n.v[1]);
+  c.push_back(n.v[2]);
+}
+
 bool is_row(const Row& r) {
   int v;
   return r.n > 0 && word_int(r, 0, v);
@@ -301,14 +323,10 @@ class Parser {
     Extremes<3> x;
     bool any = false;
     rows([&](const Row& r) {
-      int node = 0;
-      float v[3] = {0, 0, 0};
-      word_int(r, 0, node);
-      for (int k = 0; k < 3; ++k) word_float(r, k + 1, v[k]);
-      m_.reaction_nodes.push_back(node);
-      m_.reaction_x.push_back(v[0]);
-      m_.reaction_y.push_back(v[1]);
-      m_.reaction_m.push_back(v[2]);
+      const NodeRow row = node_row(r);
+      const int node = row.node;
+      const float* v = row.v;
+      keep_node_row(row, m_.reaction_nodes, m_.reaction_x, m_.reaction_y, m_.reaction_m);
       if (node < 1 || node > n_) return;
       any = true;
       for (int k = 0; k < 3; ++k) x.add(k, v[k]);
@@ -334,14 +352,9 @@ class Parser {
     Extremes<3> x;
     int i = 0;
     rows([&](const Row& r) {
-      int node = 0;
-      float v[3] = {0, 0, 0};
-      word_int(r, 0, node);
-      for (int k = 0; k < 3; ++k) word_float(r, k + 1, v[k]);
-      m_.disp_nodes.push_back(node);
-      m_.disp_x.push_back(v[0]);
-      m_.disp_y.push_back(v[1]);
-      m_.disp_rot.push_back(v[2]);
+      const NodeRow row = node_row(r);
+      const float* v = row.v;
+      keep_node_row(row, m_.disp_nodes, m_.disp_x, m_.disp_y, m_.disp_rot);
       if (i >= n_) return;
       for (int k = 0; k < 3; ++k) x.add(k, v[k]);
       m_.node_results[item(n_, i)]->SetDisplacements(v[0] * scale, v[1] * scale, 0, v[2]);

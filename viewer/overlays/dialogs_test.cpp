@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "viewer/data/echoed_job.h"
 #include "viewer/data/result_reader.h"
 #include "viewer/data/testfiles.h"
 #include "viewer/overlays/section_cut_model.h"
@@ -45,9 +46,7 @@ TEST(SectionCut, PortalExampleAsTheEngineEchoedIt) {
   ASSERT_TRUE(f.run_example("portal-eqr"));
   CResultReader reader;
   CMesh3d mesh;
-  ASSERT_EQ(reader.ReadJobFile(f.path("KOLVEX.JOB"), mesh), 1);
-  ASSERT_EQ(reader.LoadFileImage(reader.structure_path), 1);
-  ASSERT_EQ(reader.ReadStructureFile(mesh), 1);
+  ASSERT_TRUE(vdtest::ReadJobAndStructure(f, reader, mesh));
   const struct {
     CutAxis axis;
     const char *lo, *hi;

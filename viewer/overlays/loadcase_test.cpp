@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "viewer/data/echoed_job.h"
 #include "viewer/data/result_reader.h"
 #include "viewer/data/testfiles.h"
 #include "viewer/overlays/loadcase_model.h"
@@ -196,9 +197,7 @@ TEST(LoadCaseLegend, PortalExampleRowsAreTheLoadEchosLoads) {
   ASSERT_TRUE(f.run_example("portal-eqr"));
   CResultReader reader;
   CMesh3d mesh;
-  ASSERT_EQ(reader.ReadJobFile(f.path("KOLVEX.JOB"), mesh), 1);
-  ASSERT_EQ(reader.LoadFileImage(reader.structure_path), 1);
-  ASSERT_EQ(reader.ReadStructureFile(mesh), 1);
+  ASSERT_TRUE(vdtest::ReadJobAndStructure(f, reader, mesh));
   ASSERT_EQ(reader.ReadLoadFile(mesh), 1);
   vdtest::MessageLog log;
   mesh.ReadNextStageFile(0);

@@ -21,6 +21,7 @@
 
 #include "platform/winui/message.h"
 #include "testkit/xserver.h"
+#include "viewer/data/echoed_job.h"
 #include "viewer/data/result_reader.h"
 #include "viewer/data/testfiles.h"
 #include "viewer/overlays/legend_dlg.h"
@@ -167,9 +168,7 @@ TEST_F(Overlays, ColourLegendOpensAtItsPlaceWithItsTimerAndKeepsToItsJob) {
   ASSERT_TRUE(f.run_example("portal-eqr"));
   auto mesh = std::make_unique<CMesh3d>();
   CResultReader reader;
-  ASSERT_EQ(reader.ReadJobFile(f.path("KOLVEX.JOB"), *mesh), 1);
-  ASSERT_EQ(reader.LoadFileImage(reader.structure_path), 1);
-  ASSERT_EQ(reader.ReadStructureFile(*mesh), 1);
+  ASSERT_TRUE(vdtest::ReadJobAndStructure(f, reader, *mesh));
   Messages log;
   mesh->ReadNextStageFile(0);
   ASSERT_EQ(mesh->last_stage_status, 1);

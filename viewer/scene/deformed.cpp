@@ -143,19 +143,7 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
         labelPoint(a, b, x, y);
         DrawCrackWidthLabel(lc.largest, static_cast<float>(x), static_cast<float>(y));
       }
-      int layer = -1;
-      for (const kx::CrackPiece& p : kx::CrackPath(f.L, f.top, f.bot, lc.width, lc.angle)) {
-        if (p.layer != layer) {
-          layer = p.layer;
-          const kx::CrackClass cc = kx::CrackClassOf(lc.width[layer]);
-          glColor3f(cc.r, cc.g, cc.b);
-          glLineWidth(cc.width);
-        }
-        glBegin(GL_LINES);
-        band.Vertex(p.u0, p.v0);
-        band.Vertex(p.u1, p.v1);
-        glEnd();
-      }
+      DrawCrackPath(f, lc, [&](double u, double v) { band.Vertex(u, v); });
       glPopAttrib();
     }
 

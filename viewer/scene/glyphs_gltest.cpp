@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/gl_fixture.h"
 #include "testkit/glharness.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/scene/portal_fixture.h"
@@ -22,17 +23,8 @@ namespace {
 float Wx(float x) { return (x + 4.0f) * 100.0f; }
 float Wy(float y) { return (y + 4.0f) * 100.0f; }
 
-class GlyphsGl : public ::testing::Test {
+class GlyphsGl : public kxtest::OrthoGlTest {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(gl.ok()) << gl.error();
-    gl.Ortho(-4, 4, -4, 4, -20, 20);
-    gl.Clear();
-  }
-  void TearDown() override { EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)); }
-  void Shot(const std::string& name) {
-    if (const char* dir = std::getenv("KX_GL_SHOTS")) gl.Save(std::string(dir) + "/" + name + ".png");
-  }
   // Runs a drawer in feedback mode and checks that it leaves the stacks and
   // the error state as it found them.
   std::vector<FbItem> Drawn(const std::function<void()>& draw) {
@@ -43,7 +35,6 @@ class GlyphsGl : public ::testing::Test {
     EXPECT_EQ(after.error, GLenum(GL_NO_ERROR));
     return items;
   }
-  kxtest::GlContext gl;
 };
 
 bool Near(float a, float b, float tol = 0.05f) { return std::abs(a - b) < tol; }

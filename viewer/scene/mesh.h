@@ -284,6 +284,10 @@ class CMesh3d : public CMesh3dData {
   // The largest crack width as a one-decimal label at (x, y), when at least
   // 0.1 mm.
   void DrawCrackWidthLabel(float largest, float x, float y);
+  // The crack of a member through its layers as GL_LINES pieces, each layer
+  // in the colour and line width of its crack-width class; vertex(u, v)
+  // places a band point.
+  void DrawCrackPath(const kx::BandFrame& f, const LayerCracks& lc, const std::function<void(double, double)>& vertex);
 
   // ---- view state ----
   int colour_mode = kColorByNode;

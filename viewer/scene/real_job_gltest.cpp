@@ -7,6 +7,7 @@
 #include <set>
 
 #include "testkit/glharness.h"
+#include "viewer/data/echoed_job.h"
 #include "viewer/data/result_reader.h"
 #include "viewer/data/testfiles.h"
 #include "viewer/scene/mesh.h"
@@ -22,9 +23,7 @@ TEST(RealJob, PortalExampleDrawsItsMembersWhereTheEchoPutsTheNodes) {
   ASSERT_TRUE(f.run_example("portal-eqr"));
   CResultReader reader;
   CMesh3d mesh;
-  ASSERT_EQ(reader.ReadJobFile(f.path("KOLVEX.JOB"), mesh), 1);
-  ASSERT_EQ(reader.LoadFileImage(reader.structure_path), 1);
-  ASSERT_EQ(reader.ReadStructureFile(mesh), 1);
+  ASSERT_TRUE(vdtest::ReadJobAndStructure(f, reader, mesh));
   mesh.SetStructureType(5);
   const int m = mesh.GetMemberCount();
   ASSERT_EQ(m, 6);

@@ -41,6 +41,23 @@ void CMesh3d::DrawCrackWidthLabel(float largest, float x, float y) {
   scene::DrawBitmapString(scene::Helvetica10(), kx::CrackWidthText(largest));
 }
 
+void CMesh3d::DrawCrackPath(const kx::BandFrame& f, const LayerCracks& lc,
+                            const std::function<void(double, double)>& vertex) {
+  int layer = -1;
+  for (const kx::CrackPiece& p : kx::CrackPath(f.L, f.top, f.bot, lc.width, lc.angle)) {
+    if (p.layer != layer) {
+      layer = p.layer;
+      const kx::CrackClass cc = kx::CrackClassOf(lc.width[layer]);
+      glColor3f(cc.r, cc.g, cc.b);
+      glLineWidth(cc.width);
+    }
+    glBegin(GL_LINES);
+    vertex(p.u0, p.v0);
+    vertex(p.u1, p.v1);
+    glEnd();
+  }
+}
+
 int CMesh3d::DrawMemberSections(int nodeCount, int memberCount) {
   const bool fill = FillsConcreteLayers();
   for (int m = 0; m < memberCount; ++m) {
@@ -92,19 +109,7 @@ int CMesh3d::DrawMemberSections(int nodeCount, int memberCount) {
     float lx, ly;
     f.At(f.L / 2 + a, b, lx, ly);
     DrawCrackWidthLabel(lc.largest, lx, ly);
-    int layer = -1;
-    for (const kx::CrackPiece& p : kx::CrackPath(f.L, f.top, f.bot, lc.width, lc.angle)) {
-      if (p.layer != layer) {
-        layer = p.layer;
-        const kx::CrackClass cc = kx::CrackClassOf(lc.width[layer]);
-        glColor3f(cc.r, cc.g, cc.b);
-        glLineWidth(cc.width);
-      }
-      glBegin(GL_LINES);
-      vertex(p.u0, p.v0);
-      vertex(p.u1, p.v1);
-      glEnd();
-    }
+    DrawCrackPath(f, lc, vertex);
     glPopAttrib();
   }
   return 1;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "testkit/gl_fixture.h"
 #include "testkit/glharness.h"
 #include "viewer/scene/legendmath.h"
 #include "viewer/scene/mesh.h"
@@ -21,19 +22,7 @@ using kxtest::FbItem;
 
 namespace {
 
-class TextGl : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(gl.ok()) << gl.error();
-    gl.Ortho(-4, 4, -4, 4, -20, 20);
-    gl.Clear();
-  }
-  void TearDown() override { EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)); }
-  void Shot(const std::string& name) {
-    if (const char* dir = std::getenv("KX_GL_SHOTS")) gl.Save(std::string(dir) + "/" + name + ".png");
-  }
-  kxtest::GlContext gl;
-};
+class TextGl : public kxtest::OrthoGlTest {};
 
 }  // namespace
 
