@@ -1,10 +1,11 @@
 // Load-stage navigation: the stage steps of the keys and panels and the jump
 // of the recorder. Every stage change colours the displayed family again for
-// the new stage.
+// the new stage and draws a shown force diagram again for it.
 #include <wx/defs.h>
 
 #include <algorithm>
 
+#include "diagram_commands.h"
 #include "doc.h"
 #include "platform/winui/message.h"
 #include "result_commands.h"
@@ -14,8 +15,7 @@
 namespace {
 
 // The contour of the displayed family for the stage now current; the
-// material colours do not depend on the stage and stay. (The member force
-// diagrams, once they can be shown, are to be rebuilt here as well.)
+// material colours do not depend on the stage and stay.
 void RecolourStage(CMirvakDoc& doc) {
   if (doc.m_nResultFamily != pelix::kMaterialsFamily) doc.ReapplyContour();
 }
@@ -35,6 +35,7 @@ void ClampToStagesRead(CMesh3d& m) {
 void CMirvakDoc::StepStageForward() {
   CMesh3d* m = GetMesh();
   if (!m) return;
+  LeaveDiagramStage(*this);
   m->NextStage();
   if (m->GetStructureType() == kFrameEdition)
     m->ReadNextStageFile(m->current_stage_index);
@@ -42,16 +43,19 @@ void CMirvakDoc::StepStageForward() {
     ClampToStagesRead(*m);
   RecolourStage(*this);
   ViewOptionsStageChanged(*this);
+  FollowStageWithDiagram(*this);
   UpdateAllViews();
 }
 
 void CMirvakDoc::StepStageBack() {
   CMesh3d* m = GetMesh();
   if (!m) return;
+  LeaveDiagramStage(*this);
   m->PreviousStage();
   if (m->GetStructureType() == kFrameEdition) m->ReadNextStageFile(m->current_stage_index);
   RecolourStage(*this);
   ViewOptionsStageChanged(*this);
+  FollowStageWithDiagram(*this);
   UpdateAllViews();
 }
 
@@ -72,6 +76,7 @@ void CMirvakDoc::GoToStage(int stageNumber) {
   m->SetCurrentStage();
   if (frame) m->ReadNextStageFile(index);
   RecolourStage(*this);
+  FollowStageWithDiagram(*this);
   UpdateAllViews();
 }
 

@@ -304,6 +304,16 @@ class Host : public winui::ProbeHost {
                 << "stage.model_scale = " << sc->GetModelScale() << "\n"
                 << "stage.index = " << m->current_stage_index << "\n";
       if (CMirvakDoc* doc = v->GetDocument())
+        if (CMesh3d* m = doc->GetMesh()) {
+          out << "diagram.flags = " << int(m->show_shear_diagram) << " " << int(m->show_axial_diagram) << " "
+              << int(m->show_moment_diagram) << "\n";
+          out << "diagram.members = " << m->diagram_members.size() << "\n";
+          if (!m->diagram_members.empty())
+            out << "diagram.member1 = " << m->diagram_members[0].GetDiagramValue1() << " "
+                << m->diagram_members[0].GetDiagramValue2() << "\n";
+          if (CViewOptions* panel = ViewOptionsOf(*doc)) out << "diagram.stage_box = " << panel->GetStageText() << "\n";
+        }
+      if (CMirvakDoc* doc = v->GetDocument())
         if (CViewOptions* panel = ViewOptionsOf(*doc))
           out << "view_options.playing = " << panel->IsPlayingForward() << "\n"
               << "view_options.playing_back = " << panel->IsPlayingBack() << "\n"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "childfrm.h"
+#include "diagram_commands.h"
 #include "doc.h"
 #include "mainfrm.h"
 #include "media.h"
@@ -259,6 +260,7 @@ bool CMirvakView::OnCreate(wxDocument* doc, long) {
   BindViewInput(this, m_pCanvas);
   BindMediaCommands(this);
   InstallMemberCommands(this);
+  InstallDiagramCommands(this);
   frame->Show(true);
   return true;
 }

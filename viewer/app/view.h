@@ -96,6 +96,8 @@ class CMirvakView : public wxView, public CHistoryPlotWindows {
   unsigned char m_bFillFamily = 0, m_bFillDrawMode = 0, m_bFillHotspot = 0, m_bFillGauss = 0, m_bNodeLoads = 0,
                 m_bNodeSupports = 0, m_bCutMember = 0;
   int m_nFillFamily = 0, m_nNodeLoadKind = 0;
+  // Calls of the force-diagram commands since a diagram last went off.
+  int m_nDiagramCounter = 0;
 
 
  protected:

@@ -9,6 +9,7 @@
 
 #include <cstdio>
 
+#include "diagram_commands.h"
 #include "doc.h"
 #include "info_legend.h"
 #include "mainfrm.h"
@@ -108,6 +109,13 @@ void CViewOptions::EnableControl(int id, bool on) {
 void CViewOptions::SetEditText(int id, const std::string& text) {
   if (auto* t = wxDynamicCast(FindWindow(id), wxTextCtrl)) t->ChangeValue(wxString::FromUTF8(text));
 }
+
+std::string CViewOptions::GetStageText() const {
+  if (auto* t = wxDynamicCast(FindWindow(IDC_STAGE), wxTextCtrl)) return t->GetValue().ToStdString();
+  return std::to_string(m_nStage);
+}
+
+void CViewOptions::SetStageText(const std::string& text) { SetEditText(IDC_STAGE, text); }
 
 void CViewOptions::SetButtonText(int id, const std::string& text) {
   if (wxWindow* w = FindWindow(id)) w->SetLabel(wxString::FromUTF8(text));
@@ -614,7 +622,10 @@ void CViewOptions::OnCheck(wxCommandEvent& e) {
 
 void CViewOptions::OnButton(wxCommandEvent& e) {
   switch (e.GetId()) {
-    case IDC_STAGE_SET: RefreshViewOptions(); break;
+    case IDC_STAGE_SET:
+      RefreshViewOptions();
+      if (m_doc) FollowStageWithDiagram(*m_doc);
+      break;
     case IDC_STAGE_BACK: StepBack(); break;
     case IDC_STAGE_FORWARD: StepForward(); break;
     case IDC_NEXT_YIELDING: OnShowNextYielding(); break;
@@ -649,6 +660,7 @@ void CViewOptions::OnCharHook(wxKeyEvent& e) {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER: {
       RefreshViewOptions();
+      if (m_doc) FollowStageWithDiagram(*m_doc);
       OnSetScale();
       const float percent = m_fYieldPercent;
       ApplyPercent(percent);

@@ -49,6 +49,14 @@ class CViewOptions : public wxDialog, public CViewOptionsPanel {
   int GetDiagramValues() const override { return m_bDiagramValues; }
   float GetDiagramScale() const override { return m_fDiagramScale; }
 
+  // What the force-diagram commands touch: a check box's state (the one the
+  // next apply reads), a control's enabling and the stage box's text.
+  bool IsChecked(int id) { return Check(id) != 0; }
+  void SetChecked(int id, bool checked) { SetCheck(id, checked ? 1 : 0); }
+  void EnableItem(int id, bool enabled) { EnableControl(id, enabled); }
+  std::string GetStageText() const;
+  void SetStageText(const std::string& text);
+
  private:
   CMesh3d* Mesh() const;
   // Data exchange of every control in the panel's order; false when an
