@@ -6,6 +6,7 @@
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/plots/history_plots.h"
+#include "viewer/plots/plot_axes.h"
 
 namespace {
 
@@ -17,12 +18,6 @@ const char* const kPlotTitles[3] = {"Plot One", "Plot Two", "Plot Three"};
 const DetailPanel kPlotPanels[3] = {kPanelPlotOne, kPanelPlotTwo, kPanelPlotThree};
 
 int to_px(float v) { return static_cast<int>(v); }
-
-std::string format(const char* f, double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, f, v);
-  return text;
-}
 
 }  // namespace
 
@@ -160,36 +155,12 @@ void CDetailDrawing::DrawPlot(CPlotCanvas& dc, int k, const CPlotPanelData& data
   m_AxisWindow[k][1] = ax.max;
   m_AxisWindow[k][2] = ay.min;
   m_AxisWindow[k][3] = ay.max;
-  auto sx_of = [&](float x) { return to_px(MapToScreen(ScreenAxis::X, L, T, R, B, ax.min, ax.max, ay.min, ay.max, x, 0)); };
-  auto sy_of = [&](float y) { return to_px(MapToScreen(ScreenAxis::Y, L, T, R, B, ax.min, ax.max, ay.min, ay.max, 0, y)); };
+  const PlotMapping map{L, T, R, B, ax, ay};
+  auto sx_of = [&](float x) { return map.X(x); };
+  auto sy_of = [&](float y) { return map.Y(y); };
 
-  // Where the axes stand: at the window's far end when all data are
-  // negative, at its near end when none are, else at zero.
-  const float tol = 0.001f * ax.p;
-  float xaxis = 0.0f, yaxis = 0.0f;
-  int sx = 1, sy = 1;
-  if (xmin < 0 && xmax < tol) {
-    xaxis = ax.max;
-    sx = -1;
-  } else if (xmin > -tol && xmax > 0) {
-    xaxis = ax.min;
-  }
-  if (ymin < 0 && ymax < tol) {
-    yaxis = ay.max;
-    sy = -1;
-  } else if (ymin > -tol && ymax > 0) {
-    yaxis = ay.min;
-  }
-
-  const CRgb axis_colour = kBlack;
-  auto axis_pen = [&] { dc.SetPen(axis_colour, 1); };
-  auto minor_pen = [&] { dc.SetPen(axis_colour, 0); };
-  axis_pen();
-
-  // Horizontal lines: the axis and the window's bottom and top edges.
-  const int hx1 = sx_of(ax.min) + 6 * sx, hx2 = sx_of(ax.max) + 6 * sx;
-  const int hy[3] = {sy_of(yaxis), sy_of(ay.min), sy_of(ay.max)};
-  for (int y : hy) dc.Line(hx1, y, hx2, y);
+  const PlotAxes axes = PlaceAxes(map, xmin, xmax, ymin, ymax);
+  DrawHorizontalAxisLines(dc, map, axes);
 
   dc.SetFont(PlotFont::Title);
   dc.SetTextAlign(TextAlign::CentreBaseline);
@@ -199,58 +170,8 @@ void CDetailDrawing::DrawPlot(CPlotCanvas& dc, int k, const CPlotPanelData& data
     dc.Text(to_px(L - 40), to_px((T + B) / 2), def.GetVariableName(ycols[0]));
   }
 
-  // x ticks at the three horizontal lines; labels at the axis only.
   dc.SetFont(PlotFont::Label);
-  for (const AxisTick& t : ax.Ticks()) {
-    const int x = sx_of(t.value);
-    for (int line = 0; line < 3; ++line) {
-      const int y = hy[line];
-      if (!t.major) {
-        minor_pen();
-        dc.Line(x, y + 3, x, y - 3);
-        continue;
-      }
-      axis_pen();
-      dc.Line(x, y + 6, x, y - 6);
-      if (line != 0) continue;
-      const int label_y = y + 18 * sy + 3 * (sy + 1);
-      dc.Text(x, label_y, t.label);
-      if (t.v == 5 * ax.n && ax.ShowsExponent()) {
-        dc.Text(x + 23, label_y, "x10");
-        dc.SetFont(PlotFont::Exponent);
-        dc.Text(x + 31, label_y - 12, format("%d", ax.Exponent()));
-        dc.SetFont(PlotFont::Label);
-      }
-    }
-  }
-
-  // Vertical lines: the axis and the window's left and right edges.
-  axis_pen();
-  const int vy1 = sy_of(ay.min) - 6 * sy, vy2 = sy_of(ay.max) - 6 * sy;
-  const int vx[3] = {sx_of(xaxis), sx_of(ax.min), sx_of(ax.max)};
-  for (int x : vx) dc.Line(x, vy1, x, vy2);
-
-  for (const AxisTick& t : ay.Ticks()) {
-    const int y = sy_of(t.value);
-    for (int line = 0; line < 3; ++line) {
-      const int x = vx[line];
-      if (!t.major) {
-        minor_pen();
-        dc.Line(x - 3, y, x + 3, y);
-        continue;
-      }
-      axis_pen();
-      dc.Line(x - 6, y, x + 6, y);
-      if (line != 0) continue;
-      dc.Text(x - 24 * sx, y + 6, t.label);
-      if (t.v == 5 * ay.n && ay.ShowsExponent()) {
-        dc.Text(x - 24 * sx, y - 10, "x10");
-        dc.SetFont(PlotFont::Exponent);
-        dc.Text(x - 24 * sx + 8, y - 22, format("%d", ay.Exponent()));
-        dc.SetFont(PlotFont::Label);
-      }
-    }
-  }
+  DrawAxisTicks(dc, map, axes);
 
   // The series over the detail stages, the step into the current stage in
   // heavy red. Rows outside the collected table are never read.
@@ -286,7 +207,7 @@ void CDetailDrawing::DrawPlot(CPlotCanvas& dc, int k, const CPlotPanelData& data
     }
   }
   if (n >= 2) {
-    axis_pen();
+    dc.SetPen(kBlack, 1);
     const int top = to_px(B) + 65, bottom = to_px(B) + 75 + 20 * n;
     dc.Line(mid - 70, top, mid + 70, top);
     dc.Line(mid - 70, bottom, mid + 70, bottom);

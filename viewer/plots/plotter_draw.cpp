@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "viewer/plots/plot_axes.h"
 #include "viewer/plots/plot_scale.h"
 
 namespace {
@@ -14,12 +15,6 @@ const CRgb kRed{255, 0, 0};
 const CRgb kSeries[5] = {{0, 0, 255}, {255, 0, 0}, {0, 176, 80}, {255, 153, 0}, {128, 0, 128}};
 
 int to_px(float v) { return static_cast<int>(v); }
-
-std::string format_int(int v) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%d", v);
-  return text;
-}
 
 }  // namespace
 
@@ -85,34 +80,12 @@ void CPlotterDrawing::Draw(CPlotCanvas& dc, const CPlotData& def, const std::vec
   m_AxisWindow[1] = ax.max;
   m_AxisWindow[2] = ay.min;
   m_AxisWindow[3] = ay.max;
-  auto sx_of = [&](float x) { return to_px(MapToScreen(ScreenAxis::X, L, T, R, B, ax.min, ax.max, ay.min, ay.max, x, 0)); };
-  auto sy_of = [&](float y) { return to_px(MapToScreen(ScreenAxis::Y, L, T, R, B, ax.min, ax.max, ay.min, ay.max, 0, y)); };
+  const PlotMapping map{L, T, R, B, ax, ay};
+  auto sx_of = [&](float x) { return map.X(x); };
+  auto sy_of = [&](float y) { return map.Y(y); };
 
-  // Axis crossings: at the window's far end when all data are negative, at
-  // its near end when none are, else at zero.
-  const float tol = 0.001f * ax.p;
-  float G = 0.0f, H = 0.0f;
-  int E = 1, F = 1;
-  if (xmin < 0 && xmax < tol) {
-    G = ax.max;
-    E = -1;
-  } else if (xmin > -tol && xmax > 0) {
-    G = ax.min;
-  }
-  if (ymin < 0 && ymax < tol) {
-    H = ay.max;
-    F = -1;
-  } else if (ymin > -tol && ymax > 0) {
-    H = ay.min;
-  }
-
-  auto major_pen = [&] { dc.SetPen(kBlack, 1); };
-  auto minor_pen = [&] { dc.SetPen(kBlack, 0); };
-  major_pen();
-
-  const int hx1 = sx_of(ax.min) + 6 * E, hx2 = sx_of(ax.max) + 6 * E;
-  const int hy[3] = {sy_of(H), sy_of(ay.min), sy_of(ay.max)};
-  for (int y : hy) dc.Line(hx1, y, hx2, y);
+  const PlotAxes axes = PlaceAxes(map, xmin, xmax, ymin, ymax);
+  DrawHorizontalAxisLines(dc, map, axes);
 
   dc.SetTextAlign(TextAlign::CentreBaseline);
   dc.SetFont(PlotFont::Title);
@@ -122,56 +95,7 @@ void CPlotterDrawing::Draw(CPlotCanvas& dc, const CPlotData& def, const std::vec
     dc.Text(to_px(L - 40), to_px((T + B) / 2), def.GetVariableName(cols.series[0]));
   }
   dc.SetFont(PlotFont::Label);
-
-  for (const AxisTick& t : ax.Ticks()) {
-    const int x = sx_of(t.value);
-    for (int line = 0; line < 3; ++line) {
-      const int y = hy[line];
-      if (!t.major) {
-        minor_pen();
-        dc.Line(x, y + 3, x, y - 3);
-        continue;
-      }
-      major_pen();
-      dc.Line(x, y + 6, x, y - 6);
-      if (line != 0) continue;
-      const int label_y = y + 18 * F + 3 * (F + 1);
-      dc.Text(x, label_y, t.label);
-      if (t.v == 5 * ax.n && ax.ShowsExponent()) {
-        dc.Text(x + 23, label_y, "x10");
-        dc.SetFont(PlotFont::Exponent);
-        dc.Text(x + 31, label_y - 12, format_int(ax.Exponent()));
-        dc.SetFont(PlotFont::Label);
-      }
-    }
-  }
-
-  major_pen();
-  const int vy1 = sy_of(ay.min) - 6 * F, vy2 = sy_of(ay.max) - 6 * F;
-  const int vx[3] = {sx_of(G), sx_of(ax.min), sx_of(ax.max)};
-  for (int x : vx) dc.Line(x, vy1, x, vy2);
-
-  for (const AxisTick& t : ay.Ticks()) {
-    const int y = sy_of(t.value);
-    for (int line = 0; line < 3; ++line) {
-      const int x = vx[line];
-      if (!t.major) {
-        minor_pen();
-        dc.Line(x - 3, y, x + 3, y);
-        continue;
-      }
-      major_pen();
-      dc.Line(x - 6, y, x + 6, y);
-      if (line != 0) continue;
-      dc.Text(x - 24 * E, y + 6, t.label);
-      if (t.v == 5 * ay.n && ay.ShowsExponent()) {
-        dc.Text(x - 24 * E, y - 10, "x10");
-        dc.SetFont(PlotFont::Exponent);
-        dc.Text(x - 24 * E + 8, y - 22, format_int(ay.Exponent()));
-        dc.SetFont(PlotFont::Label);
-      }
-    }
-  }
+  DrawAxisTicks(dc, map, axes);
 
   // The series; the last step is drawn again in heavy red when the range
   // holds two rows or more (never a row before the range).
@@ -197,7 +121,7 @@ void CPlotterDrawing::Draw(CPlotCanvas& dc, const CPlotData& def, const std::vec
   }
   if (n > 1) {
     // The legend box as an outline, so that it leaves its entries visible.
-    major_pen();
+    dc.SetPen(kBlack, 1);
     const int top = to_px(B) + 65, bottom = to_px(B) + 75 + 20 * n;
     dc.Line(c - 70, top, c + 70, top);
     dc.Line(c + 70, top, c + 70, bottom);
