@@ -207,4 +207,8 @@ void DumpDisplayState(std::ostream& out, const CMirvakDoc& d) {
   out << "mesh.member_label_offset = " << m->member_label_offset << "\n";
   out << "mesh.status_width_factor = " << m->status_width_factor << "\n";
   out << "mesh.legend_range = " << m->legend_min << " " << m->legend_max << "\n";
+  out << "mesh.element_visible = ";
+  for (unsigned char v : m->element_visible) out << int(v);
+  out << "\n";
+  out << "mesh.solid_wireframe = " << int(m->elements_toggled) << "\n";
 }
