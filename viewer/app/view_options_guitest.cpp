@@ -344,3 +344,47 @@ TEST_F(ViewOptionsJobs, FrameViewSwitchOpensOneInfoLegendOncePerJob) {
   EXPECT_EQ(ReadDump(d.file("later.txt"))["tool 269"], "closed");
   EXPECT_TRUE(ReadMessages(d.probe()).empty());
 }
+
+TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksOnIt) {
+  // The cyclic job with stage 8 cut short: playback must stop there.
+  char t[] = "/tmp/pelixboxXXXXXX";
+  const std::string cut = ::mkdtemp(t);
+  ProbeDirs::Shell("cp -r '" + Folder("cyclic") + "/.' '" + cut + "/'");
+  {
+    const std::string s8 = ReadText(cut + "/COLC_08.A5E");
+    ASSERT_NE(s8.find("SUPPORT REACTIONS"), std::string::npos);
+    std::ofstream(cut + "/COLC_08.A5E") << s8.substr(0, s8.find("SUPPORT REACTIONS"));
+  }
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  // Every message is a real modal box held open for 2.5 s. Play, then a
+  // refused scale raises a box while the playback timer runs.
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + cut + "/KOLVEX.JOB", "boxes 2500",
+                           "dialog click 1552", "dialog set 1542 0", "dialog click 1548", "wait 800",
+                           "dump under.txt", "wait 1000", "dump still.txt", "wait 5000", "dump after.txt", "quit"},
+                          {}, 45);
+  ProbeDirs::Shell("rm -rf '" + cut + "'");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  // Under the box the playback is on but takes no step.
+  auto under = ReadDump(d.file("under.txt"));
+  auto still = ReadDump(d.file("still.txt"));
+  EXPECT_EQ(under["current_dialog"], "Pelix");
+  EXPECT_EQ(under["view_options.playing"], "1");
+  EXPECT_EQ(still["current_dialog"], "Pelix");
+  EXPECT_EQ(still["stage.index"], under["stage.index"]);
+  EXPECT_LT(std::stoi(under["stage.index"]), 6);
+  // Once it is answered playback goes on to the cut stage, reports it in
+  // one box and stops on the stage before; no two boxes were ever open.
+  auto after = ReadDump(d.file("after.txt"));
+  EXPECT_EQ(after["stage.index"], "6");
+  EXPECT_EQ(after["view_options.playing"], "0");
+  EXPECT_EQ(after["view_options.control 1552"], "enabled shown Play");
+  EXPECT_EQ(after["current_dialog"], "View Options");
+  EXPECT_EQ(after["message_boxes.open_at_most"], "1");
+  const std::vector<std::string> want = {"Please choose a scale factor between 0.0 and 100.0",
+                                         "Incomplete load file found!\nOutput file reading stopped at Load Stage 8"};
+  EXPECT_EQ(ReadMessages(d.probe()), want);
+}
