@@ -304,10 +304,6 @@ bool TestProbe::RunLine(const std::string& line) {
   }
   if (verb == "dialog") return RunDialog(rest);
   if (verb == "boxes") return ToInt(rest, holdMs_) && holdMs_ >= 0;
-  if (verb == "window") {
-    int n;
-    return ToInt(rest, n) && host_->ProbeActivateWindow(n);
-  }
   if (verb == "shot") return !rest.empty() && host_->ProbeShot(PathIn(rest));
   if (verb == "print") return !rest.empty() && host_->ProbePrint(PathIn(rest));
   if (verb == "size") {

@@ -6,8 +6,7 @@
 //   open <path> | cmd <id> | key <name> | wait <ms> | dialog set <id> <value>
 //   (a push button's value is "click")
 //   | dialog click <id> | dialog ok | dialog cancel | shot <file.png> | print <file.ps>
-//   | dump [name] | size <width> <height> | window <n> | boxes <ms> | quit
-// "window <n>" activates the n-th open job window (in opening order).
+//   | dump [name] | size <width> <height> | boxes <ms> | quit
 // "boxes <ms>" makes every later message a real modal box as well, held
 // open for <ms> (0: no box), so timers and events run under it as under a
 // user's box; the dumps then carry "message_boxes.open_at_most", the
@@ -42,8 +41,6 @@ class ProbeHost {
   virtual void ProbeQuit() = 0;
   // The stage jump of movie recording to a stage number on the active job.
   virtual bool ProbeGoToStage(int /*number*/) { return false; }
-  // Activates the n-th open job window (1-based, in opening order).
-  virtual bool ProbeActivateWindow(int /*n*/) { return false; }
 };
 
 class TestProbe : public wxEvtHandler {

@@ -147,24 +147,6 @@ class Host : public winui::ProbeHost {
     return true;
   }
 
-  bool ProbeActivateWindow(int n) override {
-    CMainFrame* main = GetMainFrame();
-    wxDocManager* dm = wxGetApp().GetDocManager();
-    if (!main || !dm) return false;
-    const wxDocVector docs = dm->GetDocumentsVector();
-    if (n < 1 || n > static_cast<int>(docs.size())) return false;
-    wxView* view = docs[n - 1]->GetFirstView();
-    auto* child = view ? wxDynamicCast(view->GetFrame(), wxMDIChildFrame) : nullptr;
-    if (!child) return false;
-    child->Activate();
-    const wxLongLong end = wxGetLocalTimeMillis() + 3000;
-    while (main->GetActiveChild() != child && wxGetLocalTimeMillis() < end) {
-      wxTheApp->Yield(true);
-      wxMilliSleep(10);
-    }
-    return main->GetActiveChild() == child;
-  }
-
   void ProbeQuit() override {
     if (CMainFrame* main = GetMainFrame()) main->Close(true);
   }

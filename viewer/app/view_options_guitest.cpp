@@ -388,3 +388,37 @@ TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksO
                                          "Incomplete load file found!\nOutput file reading stopped at Load Stage 8"};
   EXPECT_EQ(ReadMessages(d.probe()), want);
 }
+
+TEST_F(ViewOptionsJobs, DetailedReadingOffDisablesTheTwoDViewAndCrackViewButtons) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "wait 200",
+                           "dump on.txt", "dialog set 1546 0", "wait 300", "dump off.txt", "cmd 33087",
+                           "dump refused.txt", "dialog set 1546 1", "wait 300", "dump again.txt", "cmd 33087",
+                           "dump toggled.txt", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  // The toolbar's buttons by command id.
+  auto enabled = [&](const char* file, int id) {
+    auto dump = ReadDump(d.file(file));
+    int n = 0;
+    for (const std::string& w : Words(dump["toolbar"])) {
+      if (w == "|") continue;
+      ++n;
+      if (w == std::to_string(id)) return dump["tool_enabled." + std::to_string(n)];
+    }
+    return std::string("absent");
+  };
+  for (int id : {33087, 33084}) {
+    EXPECT_EQ(enabled("on.txt", id), "yes") << id;
+    EXPECT_EQ(enabled("off.txt", id), "no") << id;
+    EXPECT_EQ(enabled("again.txt", id), "yes") << id;
+  }
+  EXPECT_EQ(ReadDump(d.file("off.txt"))["view_options.control 1546"], "enabled shown 0");
+  // A disabled 2-D view is not switched on by its command either.
+  EXPECT_EQ(ReadDump(d.file("refused.txt"))["doc.frame_view_2d"], "0");
+  EXPECT_EQ(ReadDump(d.file("toggled.txt"))["doc.frame_view_2d"], "1");
+  EXPECT_TRUE(ReadMessages(d.probe()).empty());
+}
