@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/winui/ddx.h"
 #include "platform/winui/ids.h"
@@ -175,13 +177,17 @@ std::function<bool(wxWindow*, std::string&)>& CViewData::SaveFileChooser() {
 std::function<int(wxWindow*, wxMenu&, const wxPoint&)>& CViewData::MenuChooser() {
   static std::function<int(wxWindow*, wxMenu&, const wxPoint&)> chooser = [](wxWindow* window, wxMenu& menu,
                                                                            const wxPoint& at) {
-    // Under the test probe the choice is the command number on the first
-    // line of the probe folder's "menu_choice"; without that file the menu
-    // counts as dismissed.
+    // Under the test probe the n-th menu shown takes the command number on
+    // the n-th line of the probe folder's "menu_choice"; without that line
+    // (or with a number the menu does not hold) it counts as dismissed.
     if (const char* probe = std::getenv("PELIX_TEST_PROBE"); probe && *probe) {
+      static int shown = 0;
       std::ifstream in(std::string(probe) + "/menu_choice");
-      int number = 0;
-      if (!(in >> number) || !menu.FindItem(winui::CommandId(number))) return static_cast<int>(wxID_NONE);
+      std::vector<std::string> lines;
+      for (std::string l; std::getline(in, l);) lines.push_back(l);
+      const size_t at = static_cast<size_t>(shown++);
+      const int number = at < lines.size() ? std::atoi(lines[at].c_str()) : 0;
+      if (number <= 0 || !menu.FindItem(winui::CommandId(number))) return static_cast<int>(wxID_NONE);
       return winui::CommandId(number);
     }
     return window->GetPopupMenuSelectionFromUser(menu, at);
