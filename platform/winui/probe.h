@@ -5,7 +5,7 @@
 // lines of <dir>/script are run one by one while the program is idle:
 //   open <path> | cmd <id> | key <name> | wait <ms> | dialog set <id> <value>
 //   (a push button's value is "click")
-//   | dialog click <id> | dialog ok | dialog cancel | shot <file.png> | print <file.ps>
+//   | dialog click <id> | dialog rightclick <id> | dialog ok | dialog cancel | shot <file.png> | print <file.ps>
 //   | dump [name] | size <width> <height> | quit
 // A line that cannot be run is logged as "probe: <line>" and the script
 // goes on.
