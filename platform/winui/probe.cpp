@@ -224,6 +224,24 @@ bool TestProbe::RunDialog(const std::string& args) {
     b->GetEventHandler()->ProcessEvent(click);
     return true;
   }
+  if (what == "rightclick") {
+    // A right button press in the middle of a control.
+    int id;
+    std::string idText;
+    in >> idText;
+    if (!ToInt(idText, id)) return false;
+    wxWindow* c = d->FindWindow(id);
+    if (!c) return false;
+    wxMouseEvent press(wxEVT_RIGHT_DOWN);
+    const wxSize size = c->GetClientSize();
+    press.m_x = size.x / 2;
+    press.m_y = size.y / 2;
+    press.m_rightDown = true;
+    press.SetEventObject(c);
+    press.SetId(id);
+    c->GetEventHandler()->ProcessEvent(press);
+    return true;
+  }
   if (what != "set") return false;
   int id;
   std::string idText;

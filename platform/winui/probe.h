@@ -5,7 +5,7 @@
 // lines of <dir>/script are run one by one while the program is idle:
 //   open <path> | cmd <id> | key <name> | wait <ms> | dialog set <id> <value>
 //   (a push button's value is "click")
-//   | dialog click <id> | dialog ok | dialog cancel | shot <file.png> | print <file.ps>
+//   | dialog click <id> | dialog rightclick <id> | dialog ok | dialog cancel | shot <file.png> | print <file.ps>
 //   | dump [name] | size <width> <height> | boxes <ms> | quit
 // "boxes <ms>" makes every later message a real modal box as well, held
 // open for <ms> (0: no box), so timers and events run under it as under a
