@@ -132,7 +132,6 @@ void AppendJobMenus(wxMenuBar* bar, int structureType) {
   int at = bar->FindMenu("&Help");
   if (at == wxNOT_FOUND) at = static_cast<int>(bar->GetMenuCount());
   for (const auto& [title, menu] : tops) bar->Insert(static_cast<size_t>(at++), menu, wxString::FromUTF8(title));
-  AppendViewCommands(bar, structureType);
 }
 
 void AppendViewCommands(wxMenuBar* bar, int structureType) {

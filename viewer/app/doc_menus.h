@@ -12,8 +12,8 @@ class wxMenuBar;
 // structure type has no use for; nothing when the bar has them already.
 void AppendJobMenus(wxMenuBar* bar, int structureType);
 // The main view's camera, scale and crack-view commands at the end of the
-// View menu, and the Window menu with Background Color before Help; nothing
-// when the bar has them already.
+// View menu, and the Window menu with Background Color before Help (the
+// main view's window only); nothing when the bar has them already.
 void AppendViewCommands(wxMenuBar* bar, int structureType);
 // Whether the update rule of a job-menu command enables it for the mesh.
 bool JobMenuEnabled(const CMesh3d& mesh, int number);
