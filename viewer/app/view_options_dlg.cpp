@@ -136,7 +136,9 @@ bool CViewOptions::Exchange(bool save) {
 }
 
 bool CViewOptions::Create() {
-  if (!wxDialog::Create(nullptr, wxID_ANY, "View Options", wxDefaultPosition, wxDefaultSize,
+  // Owned by the main window, so it stays above it (the document, not the
+  // owner, decides how long it lives).
+  if (!wxDialog::Create(GetMainFrame(), wxID_ANY, "View Options", wxDefaultPosition, wxDefaultSize,
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
     return false;
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -427,7 +429,10 @@ void CViewOptions::OnTimer(wxTimerEvent& e) {
     StopTimers();
     return;
   }
-  if (m_bStepping) return;
+  // Ticks that arrive while a step runs, or while any message box is open,
+  // are dropped: playback waits under the box and goes on once it is
+  // answered, so a failing step can never stack a second box on it.
+  if (m_bStepping || winui::MessageShowing()) return;
   m_bStepping = true;
   if (e.GetId() == TIMER_FORWARD) {
     const int stages = panel_doc::StagesLoaded(*m);
