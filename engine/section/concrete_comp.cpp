@@ -67,13 +67,18 @@ double attard_pre(double fp, double epp, double Ecd, double fcd, double eta) {
 }  // namespace
 
 double CONCCOMP(int base, int post, int soft, double e0d, double e, double ep, double fp, double Ecd,
-                double& b, double c, double fcd, int /*fibre*/) {
+                double& b, double c, double fcd, int fibre) {
+  return CONCCOMP(base, post, soft, e0d, e, ep, fp, Ecd, b, c, fcd, fibre, std::log(fcd));
+}
+
+double CONCCOMP(int base, int post, int soft, double e0d, double e, double ep, double fp, double Ecd,
+                double& b, double c, double fcd, int /*fibre*/, double lnFcd) {
   double ec = std::min(e, -1e-9);
   double epp = ep;
   if ((soft == 1 || soft == 3 || soft == 5) && ec < ep && e0d < ep) epp = std::max(e0d, ec);
   double Esec = -fp / epp;
   double eta = std::min(100.0, std::max(0.0, ec / epp));
-  double L = std::log(fcd);
+  const double L = lnFcd;
 
   double s;
   switch (base) {

@@ -18,5 +18,9 @@ double UNITFAC(double, double, double, double);
 // code 8 post-peak caps it at fcd), c the least confinement.
 double CONCCOMP(int base, int post, int soft, double e0d, double e, double ep, double fp, double Ecd,
                 double& b, double c, double fcd, int fibre);
+// The same with ln(fcd) given (a caller that evaluates one strength many
+// times).
+double CONCCOMP(int base, int post, int soft, double e0d, double e, double ep, double fp, double Ecd,
+                double& b, double c, double fcd, int fibre, double lnFcd);
 
 }  // namespace kx

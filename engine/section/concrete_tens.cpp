@@ -82,21 +82,24 @@ double TENSTIFF(int opt, double M, double e, double Ecd, double ecr, double fcr,
   return std::max(1e-5, r);
 }
 
+TensoftLaw tensoft_law(double fcd, double agg) {
+  TensoftLaw T;
+  // Fracture energy of the concrete (N/mm).
+  T.Gf = std::pow(fcd / 0.051, 0.46) * 0.004932670292061677 * std::pow(1 + agg / 11.27, 0.22);
+  T.rf = 0.33 * std::sqrt(fcd);
+  return T;
+}
+
 double TENSOFT(int opt, double fcd, double fcr, double ecr, double w, double agg, double s, double e,
                double emax) {
-  // Fracture energy of the concrete (N/mm). It depends on the strength and
-  // aggregate only, while this runs for every pass of every layer: the last
-  // value is kept.
-  thread_local double lastFc = -1, lastAgg = -1, lastGf = 0;
-  if (fcd != lastFc || agg != lastAgg) {
-    lastGf = std::pow(fcd / 0.051, 0.46) * 0.004932670292061677 * std::pow(1 + agg / 11.27, 0.22);
-    lastFc = fcd;
-    lastAgg = agg;
-  }
-  const double Gf = lastGf;
+  return TENSOFT(tensoft_law(fcd, agg), opt, fcr, ecr, w, s, e, emax);
+}
+
+double TENSOFT(const TensoftLaw& T, int opt, double fcr, double ecr, double w, double s, double e, double emax) {
+  const double Gf = T.Gf;
   double U = std::max(0.1, fcr);
   double Lr = s / 2;
-  double rf = 0.33 * std::sqrt(fcd);
+  const double rf = T.rf;
   double gF = U < rf ? Gf * U / (Lr * rf) : Gf / Lr;
   double ef = gF / U;
   double ets = std::min(20 * ecr, std::max(1.1 * ecr, ecr + 2 * ef));

@@ -15,6 +15,14 @@ double TENSTIFF(int opt, double M, double e, double Ecd, double ecr, double fcr,
 // crack width, agg the aggregate size, s the crack spacing.
 double TENSOFT(int opt, double fcd, double fcr, double ecr, double w, double agg, double s, double e,
                double emax);
+// What TENSOFT takes from the strength and the aggregate alone, for a caller
+// that evaluates one concrete many times.
+struct TensoftLaw {
+  double Gf = 0;   // fracture energy (N/mm)
+  double rf = 0;   // 0.33 sqrt(fcd)
+};
+TensoftLaw tensoft_law(double fcd, double agg);
+double TENSOFT(const TensoftLaw& law, int opt, double fcr, double ecr, double w, double s, double e, double emax);
 // Fixed stiffening ratio of the decay hysteresis rules.
 double TSTIFFR(double e, double fcr);
 

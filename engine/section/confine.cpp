@@ -94,6 +94,11 @@ double CONFSURF(double s1, double s2, double fc, int form, double ft) {
 
 void CONFINE(int base, int opt, int, double sx, double sy, double sz, double fcd, double& Ks, double& Ke,
              double ftd) {
+  Ks = 1;
+  Ke = 1;
+  // Without a confinement law or a base curve that uses the lateral stresses
+  // the factors are 1.
+  if ((opt < 1 || opt > 4) && base != 7 && base != 8 && base != 9) return;
   double v[3] = {std::min(sx, 0.0), std::min(sy, 0.0), std::min(sz, 0.0)};
   std::sort(v, v + 3);
   const double s3 = v[0], s2 = v[1], s1 = v[2];

@@ -98,6 +98,30 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   T.pre = {C.preC, C.preC, 0};
   T.therm = {C.freeC - C.preC, C.freeC - C.preC, 0};
 
+  // The committed history tensors that every pass rotates into its principal
+  // directions, as the rotation takes them: the mean, the half difference and
+  // the half shear of each (direction 1 gets m + h cos 2t + s sin 2t,
+  // direction 2 m - h cos 2t - s sin 2t).
+  enum { kEm, kFm, kOffC, kErC, kSrC, kErrC, kBd, kE0rC, kS0rC,
+         kEt, kFtm, kOffT, kErT, kSrT, kErrT, kBt, kE0rT, kS0rT, kNRot };
+  const Ten3* const rotSrc[kNRot] = {&K.em, &K.fm,  &K.offC, &K.erC, &K.srC, &K.ErC, &K.bd,  &K.e0rC, &K.s0rC,
+                                     &K.et, &K.ftm, &K.offT, &K.erT, &K.srT, &K.ErT, &K.bt, &K.e0rT, &K.s0rT};
+  double rotM[kNRot], rotH[kNRot], rotS[kNRot];
+  for (int i = 0; i < kNRot; ++i) {
+    rotM[i] = 0.5 * (rotSrc[i]->x + rotSrc[i]->y);
+    rotH[i] = 0.5 * (rotSrc[i]->x - rotSrc[i]->y);
+    rotS[i] = 0.5 * rotSrc[i]->xy;
+  }
+  double rot1[kNRot], rot2[kNRot];
+
+  // Per-direction material constants of the call.
+  TensoftLaw softLaw[3];
+  double lnFcd[3] = {0, 0, 0};
+  for (int d = 1; d <= 2; ++d) {
+    softLaw[d] = tensoft_law(fc * R.f[6 + d], cp.Agg);
+    lnFcd[d] = std::log(fc * R.f[6 + d]);
+  }
+
   // Crack check flag (direction 1 of cracked layers, see below).
   const int iter = C.iter;
   const bool dyn = C.dynamic != 0;
@@ -152,9 +176,15 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     const double c = std::cos(theta), s = std::sin(theta);
     const double c2 = std::cos(2 * theta), s2 = std::sin(2 * theta);
 
+    for (int i = 0; i < kNRot; ++i) {
+      const double h = rotH[i] * c2, x = rotS[i] * s2;
+      rot1[i] = rotM[i] + h + x;
+      rot2[i] = rotM[i] - h - x;
+    }
+
     // Largest tensile strains of the two directions (committed, rotated).
-    et1 = std::max(rot(K.et, c2, s2), std::max(e1, 0.0));
-    et2 = std::max(rot(K.et, -c2, -s2), std::max(e2, 0.0));
+    et1 = std::max(rot1[kEt], std::max(e1, 0.0));
+    et2 = std::max(rot2[kEt], std::max(e2, 0.0));
 
     // Cracking.
     const double fcr0 = CRACKSTR(oCrack, fc, ft, -e0, e1, e2, e2, sx_lat, sy_lat, 0.0);
@@ -193,26 +223,26 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     for (int d = 1; d <= 2; ++d) {
       const double e = ed[d];
       // Committed history of the direction.
-      const double rc2 = d == 1 ? c2 : -c2, rs2 = d == 1 ? s2 : -s2;
+      const double* rv = d == 1 ? rot1 : rot2;
       DirHist& q = dh[d];
-      q.c.ex = rot(K.em, rc2, rs2);
-      q.c.fx = rot(K.fm, rc2, rs2);
-      q.c.ep = rot(K.offC, rc2, rs2);
-      q.c.er = rot(K.erC, rc2, rs2);
-      q.c.sr = rot(K.srC, rc2, rs2);
-      q.c.Er = rot(K.ErC, rc2, rs2);
-      q.c.b = rot(K.bd, rc2, rs2);
-      q.c.e0r = rot(K.e0rC, rc2, rs2);
-      q.c.s0r = rot(K.s0rC, rc2, rs2);
-      q.t.ex = rot(K.et, rc2, rs2);
-      q.t.fx = rot(K.ftm, rc2, rs2);
-      q.t.ep = rot(K.offT, rc2, rs2);
-      q.t.er = rot(K.erT, rc2, rs2);
-      q.t.sr = rot(K.srT, rc2, rs2);
-      q.t.Er = rot(K.ErT, rc2, rs2);
-      q.t.b = rot(K.bt, rc2, rs2);
-      q.t.e0r = rot(K.e0rT, rc2, rs2);
-      q.t.s0r = rot(K.s0rT, rc2, rs2);
+      q.c.ex = rv[kEm];
+      q.c.fx = rv[kFm];
+      q.c.ep = rv[kOffC];
+      q.c.er = rv[kErC];
+      q.c.sr = rv[kSrC];
+      q.c.Er = rv[kErrC];
+      q.c.b = rv[kBd];
+      q.c.e0r = rv[kE0rC];
+      q.c.s0r = rv[kS0rC];
+      q.t.ex = rv[kEt];
+      q.t.fx = rv[kFtm];
+      q.t.ep = rv[kOffT];
+      q.t.er = rv[kErT];
+      q.t.sr = rv[kSrT];
+      q.t.Er = rv[kErrT];
+      q.t.b = rv[kBt];
+      q.t.e0r = rv[kE0rT];
+      q.t.s0r = rv[kS0rT];
       const double fcd = fc * R.f[6 + d];
       const double e0d = -e0 * R.f[8 + d];
       const double Ecd = Ec * R.f[10 + d];
@@ -237,7 +267,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
       if (e > 0) {
         const double w = d == 1 ? w1 : w2;
         const double sp = d == 1 ? sp1 : sp2;
-        const double Ssoft = TENSOFT(oTSoft, fcd, fcrd, ecrd, w, cp.Agg, sp, e, etm);
+        const double Ssoft = TENSOFT(softLaw[d], oTSoft, fcrd, ecrd, w, sp, e, etm);
         const double stf = std::min(TENSTIFF(oStiff, Mb, e, Ecd, ecrd, fcrd), Y);
         const double stfMax = std::min(TENSTIFF(oStiff, Mb, hyst::tens_extreme(q.t), Ecd, ecrd, fcrd), Y);
         int hc = 0;
@@ -275,8 +305,8 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
         if (cracked && cl < 0) cl = 0;
         const double ec = cracked ? std::min(e, -1e-9) : e;
         const double emK = hyst::comp_extreme(oCHyst, q.c, ep);
-        const double env = CONCCOMP(oBase, oPost, oSoft, e0d, ec, ep, fp, Ecd, bl, cl, fcd, 0);
-        const double envMax = CONCCOMP(oBase, oPost, oSoft, e0d, emK, ep, fp, Ecd, bl, cl, fcd, 0);
+        const double env = CONCCOMP(oBase, oPost, oSoft, e0d, ec, ep, fp, Ecd, bl, cl, fcd, 0, lnFcd[d]);
+        const double envMax = CONCCOMP(oBase, oPost, oSoft, e0d, emK, ep, fp, Ecd, bl, cl, fcd, 0, lnFcd[d]);
         int hc = 0;
         f = hyst::comp_step(oHist, oCHyst, Ecd, ec, ep, fp, env, envMax, q.c, hc);
         if (oCHyst == 3 && pass >= 90 && fHystSide[d] == -1) f = 0.5 * (f + fHyst[d]);

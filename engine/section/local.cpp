@@ -1,5 +1,6 @@
 #include "section/local.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/runtime.h"
@@ -25,6 +26,49 @@ double tri_strain(const Steel& s, double f) {
 
 double hardening_strain(double esh, double fy, double Es) {
   return esh <= fy / Es ? 1.001 * fy / Es : esh;
+}
+
+// Transverse steel stress at the crack: strain at the crack eTc, its net
+// part eTn.
+double trans_stress(const Steel& T, int steelHyst, double eTc, double eTn) {
+  double mag = T.Es * std::fabs(eTn);
+  if (steelHyst > 0) {
+    if (std::fabs(eTc) <= T.esh || steelHyst == 3)
+      mag = std::min(mag, T.fy);
+    else
+      mag = std::min(mag, T.fy + T.Esh * (std::fabs(eTc) - T.esh));
+  }
+  return eTn < 0 ? -mag : mag;
+}
+
+// The climbing steps of the crack-strain search from increment d at step
+// counter: the increment of the next step and of steps 300 and 301.
+void climb(double d, int counter, double& dNext, double& d300, double& d301) {
+  for (int c = counter; c < 301; ++c) {
+    d += c == 3 ? 0.0005 : 0.001;
+    if (c == counter) dNext = d;
+    if (c + 1 == 300) d300 = d;
+  }
+  d301 = d;
+}
+
+// Whether every climbing step with an increment in [dA, dB] keeps both
+// components unruptured and the carried stress below half the target (so
+// neither within the tolerance nor at the target), with the longitudinal
+// stress fixed at fLc. The strains at the crack grow with the increment
+// (in floating point as well), so their extremes lie at dA and dB, and the
+// transverse stress is at most Es times the largest net strain.
+bool climb_stays_below(const Steel& Ls, const Steel& Ts, double offT, double freeS, double eT, double eL0,
+                       double c2, double s2, double fLc, double S0, double dA, double dB) {
+  double tMax = 0;
+  for (const double d : {dA, dB}) {
+    if (!(std::fabs(eL0 + d * c2) < Ls.eu)) return false;
+    const double eTc = eT + d * s2;
+    if (!(std::fabs(eTc) < Ts.eu)) return false;
+    tMax = std::max(tMax, std::fabs(eTc - offT - freeS));
+  }
+  const double Smax = Ls.rho * fLc * c2 + Ts.rho * (Ts.Es * tMax) * s2;
+  return S0 > 1e-12 && Smax <= 0.5 * S0;
 }
 
 }  // namespace
@@ -95,11 +139,15 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
   if (hasL && hasT && !rupL && !rupT) {
     const double S0 = A.f1 + Ls.rho * fsL * c2 + Ts.rho * fsT * s2;
     const double avg = Ls.rho * fsL * c2 + Ts.rho * fsT * s2;
+    // The bar law and the parts of the strains at the crack that do not
+    // change during the search.
+    const RebarLaw law = rebar_law(A.steelHyst, A.buckling, Ls.fy, Ls.fu, Ls.Es, Ls.Esh, Ls.esh, lt.LDb);
+    const double eL0 = A.slNet + ep + A.freeS;
     double d = 1e-7, step = 0;
     int counter = 2, mode = 1;
     bool first = true;
     for (;;) {
-      const double eLc = A.slNet + ep + A.freeS + d * c2;
+      const double eLc = eL0 + d * c2;
       if (std::fabs(eLc) >= Ls.eu) {
         rupL = true;
         rupLsign = sgn(eLc);
@@ -107,9 +155,11 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
       }
       BarHist h = L.smlC;
       h.ep = ep;
-      double fu = Ls.fu, Esh = Ls.Esh;
-      const double fLc = REBAR(A.steelHyst, A.buckling, 1, eLc - ep - A.freeS, h, Ls.fy, fu, Ls.Es, Esh,
-                               Ls.esh, lt.LDb);
+      const double eLn = eLc - ep - A.freeS;
+      const double fLc = REBAR(law, eLn, h);
+      // A fractured bar stays fractured as the crack opens further: its
+      // stress is the same at every larger increment.
+      const bool lFractured = law.v != 0 && (ep > 999 || eLn + ep > law.eu);
       double vci = Ls.rho * (fLc - fsL) * ca * sa;
       const double eTc = A.eT + d * s2;
       if (shearFail || std::fabs(eTc) >= Ts.eu) {
@@ -118,14 +168,7 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
         break;
       }
       const double eTn = eTc - L.offST - A.freeS;
-      double mag = Ts.Es * std::fabs(eTn);
-      if (A.steelHyst > 0) {
-        if (std::fabs(eTc) <= Ts.esh || A.steelHyst == 3)
-          mag = std::min(mag, Ts.fy);
-        else
-          mag = std::min(mag, Ts.fy + Ts.Esh * (std::fabs(eTc) - Ts.esh));
-      }
-      const double fTc = eTn < 0 ? -mag : mag;
+      const double fTc = trans_stress(Ts, A.steelHyst, eTc, eTn);
       vci += Ts.rho * (fTc - fsT) * sa * (-ca);
       const double Sc = Ls.rho * fLc * c2 + Ts.rho * fTc * s2;
       double err;
@@ -144,6 +187,8 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
       O.steps = counter;
       O.trans = Sc - avg;
       if (err <= 0.00005 || (mode != 3 && err <= 0.0001)) break;
+      const double dWas = d;
+      const int modeWas = mode;
       if (first) {
         if (std::fabs(Sc - S0) < 0.001) break;
         step = 0.0001;
@@ -153,6 +198,20 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
         if (mode == 1) {
           if (Sc < S0) {
             step = counter == 3 ? 0.0005 : 0.001;
+            // Climbing over a fractured bar: when no step before the last
+            // can rupture a component, reach the target or come within the
+            // tolerance, the search ends at the last step; only that step
+            // is evaluated.
+            if (lFractured && counter < 299) {
+              double dNext = 0, d300 = 0, d301 = 0;
+              climb(d, counter, dNext, d300, d301);
+              if (climb_stays_below(Ls, Ts, L.offST, A.freeS, A.eT, eL0, c2, s2, fLc, S0, dNext,
+                                    d300)) {
+                d = d301;
+                counter = 301;
+                continue;
+              }
+            }
           } else {
             step = -0.0001;
             mode = 2;
@@ -172,6 +231,9 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
       d += step;
       if (d < 0) d = 1e-9;
       ++counter;
+      // Held at the floor (a crack that would have to close): every further
+      // step evaluates the same increment in the same mode, up to the limit.
+      if (d == dWas && mode == modeWas && !first && counter < 301) counter = 301;
     }
     if (!rupL && !rupT) return;
     O = LocalOut{};

@@ -152,4 +152,39 @@ TEST(Local, BothComponentsCarryTheAverageTension) {
   }
 }
 
+// Searches that cannot settle run to their step limit and report that step:
+// a bar fractured at the crack (its stress no longer rises as the crack
+// opens) and a crack that would have to close (the carried stress is above
+// the target at the smallest increment).
+TEST(Local, UnsettledSearchesEndAtTheirLastStep) {
+  Console con;
+  const double theta = 0.3, ca = std::cos(theta), sa = std::sin(theta);
+  {
+    // Without a hardening modulus the bar fractures past its hardening
+    // strain (0.01).
+    Fixture F(0.01, 0.004);
+    MDL().LAYERTAB(1, 1).Esh = 0;
+    double fsL = 400, fsT = 100;
+    LocalOut O = F.run(theta, 1.0, fsL, fsT, 0.012, 0.0005, 3);
+    const LayerState& L = LAY(1, 1);
+    double d = 1e-7 + 0.0001;
+    for (int c = 3; c < 301; ++c) d += c == 3 ? 0.0005 : 0.001;
+    EXPECT_EQ(301, O.steps);
+    EXPECT_EQ(d, O.dcr);
+    EXPECT_NEAR(0.4, L.csLs, 1e-12);
+    EXPECT_NEAR(0.012 + d * ca * ca, L.csL, 1e-12);
+    EXPECT_NEAR(0.0005 + d * sa * sa, L.csT, 1e-12);
+  }
+  {
+    // The average bar stress given is far below what the bars carry at the
+    // crack strain: the increment is held at its floor.
+    Fixture F(0.01, 0.004);
+    double fsL = 0, fsT = 0;
+    LocalOut O = F.run(theta, 0.1, fsL, fsT, 0.001, 0.0005, 0);
+    EXPECT_EQ(301, O.steps);
+    EXPECT_EQ(1e-9, O.dcr);
+    EXPECT_NEAR(200000 * (0.001 + 1e-9 * ca * ca), LAY(1, 1).csLs, 1e-9);
+  }
+}
+
 }  // namespace

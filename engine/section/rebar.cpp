@@ -7,26 +7,16 @@ namespace kx {
 
 namespace {
 
-struct Bar {
-  int v, b;
-  double fy, fu, Es, Esh, ey, eshp, eu, R;
-  bool buck;
-};
-
 // Envelope stress magnitude at strain magnitude x (hardening exponent by code).
-double envelope(const Bar& B, double x) {
+double envelope(const RebarLaw& B, double x) {
   if (x <= B.eshp || B.v == 4 || !(B.eu > B.eshp)) return B.fy;
-  int p = (B.v == 1 || B.v == 2 || B.v == 6) ? 4 : 1;
   double z = std::max(0.0, (B.eu - x) / (B.eu - B.eshp));
-  return B.fu - (B.fu - B.fy) * std::pow(z, p);
+  // Fourth-power hardening for these codes, linear for the others (z^1 is z).
+  const bool quartic = B.v == 1 || B.v == 2 || B.v == 6;
+  return B.fu - (B.fu - B.fy) * (quartic ? std::pow(z, 4) : z);
 }
 
-struct Buckle {
-  double es, ssp, slst;  // buckling strain e*, s*' and the envelope stress at e*
-  int k;                 // hardening exponent of the unbuckled curve
-};
-
-Buckle buckle_point(const Bar& B) {
+RebarLaw::Buckle buckle_point(const RebarLaw& B) {
   double sq = std::sqrt(B.fy / 100.0);
   double G = (55 - 11.5 * sq) * B.ey;
   double x = (B.b == 2 || G <= 0 || B.eu >= G) ? 1.0 : B.eu / G;
@@ -61,7 +51,7 @@ Buckle buckle_point(const Bar& B) {
 }
 
 // Buckled compressive envelope magnitude at strain magnitude x (> ey).
-double buckled(const Bar& B, const Buckle& K, double x) {
+double buckled(const RebarLaw& B, const RebarLaw::Buckle& K, double x) {
   double sl;
   if (x >= B.eu)
     sl = B.fu;
@@ -82,14 +72,8 @@ double buckled(const Bar& B, const Buckle& K, double x) {
 
 }  // namespace
 
-double REBAR(int h, int b, int /*kind*/, double e, BarHist& hist, double fy, double& fu, double Es,
-             double& Esh, double esh, double LDb) {
-  double& ep = hist.ep;
-  double& emax = hist.emax;
-  double& emin = hist.emin;
-  double& er = hist.er;
-  double& sr = hist.sr;
-  Bar B;
+RebarLaw rebar_law(int h, int b, double fy, double fu, double Es, double Esh, double esh, double LDb) {
+  RebarLaw B;
   B.b = b;
   B.fy = fy;
   B.Es = Es;
@@ -105,6 +89,25 @@ double REBAR(int h, int b, int /*kind*/, double e, BarHist& hist, double fy, dou
   B.R = bcode ? LDb : 1.0;
   B.buck = B.R >= 5;
   B.v = fy > 9998 ? 0 : h;
+  if (B.buck) B.K = buckle_point(B);
+  return B;
+}
+
+double REBAR(int h, int b, int /*kind*/, double e, BarHist& hist, double fy, double& fu, double Es,
+             double& Esh, double esh, double LDb) {
+  const RebarLaw B = rebar_law(h, b, fy, fu, Es, Esh, esh, LDb);
+  fu = B.fu;
+  Esh = B.Esh;
+  return REBAR(B, e, hist);
+}
+
+double REBAR(const RebarLaw& B, double e, BarHist& hist) {
+  double& ep = hist.ep;
+  double& emax = hist.emax;
+  double& emin = hist.emin;
+  double& er = hist.er;
+  double& sr = hist.sr;
+  const double fy = B.fy, fu = B.fu, Es = B.Es, Esh = B.Esh;
   const int v = B.v;
   const double ep0 = ep;
   const double et = e + ep0;
@@ -133,8 +136,7 @@ double REBAR(int h, int b, int /*kind*/, double e, BarHist& hist, double fy, dou
     double se = std::max(std::fabs(e), 1e-9) * Es;
     double s = v == 0 ? se : std::min(envelope(B, ae), se);
     if (B.buck && ae > B.ey && e < 0) {
-      Buckle K = buckle_point(B);
-      s = std::min(buckled(B, K, ae), se);
+      s = std::min(buckled(B, B.K, ae), se);
     }
     double result = sg * s;
     ep = e - result / Es;
@@ -145,9 +147,8 @@ double REBAR(int h, int b, int /*kind*/, double e, BarHist& hist, double fy, dou
   const double d = et > ep0 ? 1.0 : -1.0;
   const double Y = d > 0 ? emax : std::fabs(emin);
   double T = envelope(B, Y);
-  Buckle K{};
+  const RebarLaw::Buckle& K = B.K;
   const bool bcomp = B.buck && d < 0;
-  if (B.buck) K = buckle_point(B);
   if (bcomp && std::fabs(emin) > B.ey) T = buckled(B, K, std::fabs(emin));
   const double Z = v == 5 ? 1.02 * Es : Es;
   double srl = sr;

@@ -21,4 +21,21 @@ namespace kx {
 double REBAR(int h, int b, int kind, double e, BarHist& hist, double fy, double& fu, double Es,
              double& Esh, double esh, double LDb);
 
+// The bar law of one set of REBAR's material arguments, prepared once for a
+// caller that evaluates the same bar at many strains (fu and Esh as REBAR
+// adjusts them). REBAR(law, e, hist) gives what REBAR gives with those
+// arguments.
+struct RebarLaw {
+  struct Buckle {
+    double es = 0, ssp = 0, slst = 0;  // buckling strain e*, s*' and the envelope stress at e*
+    int k = 0;                         // hardening exponent of the unbuckled curve
+  };
+  int v = 0, b = 0;
+  double fy = 0, fu = 0, Es = 0, Esh = 0, ey = 0, eshp = 0, eu = 0, R = 0;
+  bool buck = false;
+  Buckle K;  // the buckling point (when buck)
+};
+RebarLaw rebar_law(int h, int b, double fy, double fu, double Es, double Esh, double esh, double LDb);
+double REBAR(const RebarLaw& law, double e, BarHist& hist);
+
 }  // namespace kx

@@ -159,6 +159,10 @@ class CMirvakDoc : public wxDocument {
   int m_nComponent = 1;
   float m_CustomColor[3] = {0.85f, 0.85f, 0.85f};
   int m_bFrameView2D = 0;
+  // The stage number whose forces a shown force diagram draws (0: no
+  // diagram). The model itself is held at stage 1 meanwhile; stage steps
+  // start from this stage, with or without the View Options panel.
+  int m_nDiagramStage = 0;
   unsigned char m_bInfoLegendClosedOnce = 0;
   // Axis copy of the in-scene x-y plot.
   AxisSettings m_axis;

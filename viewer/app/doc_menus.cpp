@@ -15,6 +15,7 @@
 #include "platform/winui/ids.h"
 #include "platform/winui/strings.h"
 #include "result_commands.h"
+#include "view.h"
 #include "viewer/scene/mesh.h"
 
 using namespace pelix;
@@ -163,7 +164,6 @@ void CMirvakDoc::BindJobCommands() {
       {winui::ID_MEMBER_SPACING_DOWN, [](CMirvakDoc& d) { d.StepMemberNumberSpacing(-1); }},
       {winui::ID_FOOTER_WIDE, [](CMirvakDoc& d) { d.StepFooterWidth(1); }},
       {winui::ID_FOOTER_NARROW, [](CMirvakDoc& d) { d.StepFooterWidth(-1); }},
-      {winui::ID_FRAME_VIEW_2D, [](CMirvakDoc& d) { d.ToggleFrameView2D(); }},
       {winui::ID_TOGGLE_LEGEND, [](CMirvakDoc& d) { d.OnToggleLegend(); }},
       {CommandId(kShowNodes), [](CMirvakDoc& d) { d.OnShowNodes(); }},
       {CommandId(kShowNodeNumbers), [](CMirvakDoc& d) { d.OnShowNodeNumbers(); }},
@@ -176,6 +176,21 @@ void CMirvakDoc::BindJobCommands() {
     Bind(wxEVT_MENU, [this, run](wxCommandEvent&) { run(*this); }, id);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
   }
+  // The 2-D deformed frame is drawn from the members' sectional results: in
+  // the job's main view it is offered only while they are read ("Detailed
+  // Reading"); with another view of the job active it stays enabled.
+  auto frameView2D = [this] {
+    const CMirvakView* v = GetActiveMirvakView();
+    const CMesh3d* m = GetMesh();
+    return !(v && v->GetDocument() == this && m && !m->detailed_reading);
+  };
+  Bind(
+      wxEVT_MENU,
+      [this, frameView2D](wxCommandEvent&) {
+        if (frameView2D()) ToggleFrameView2D();
+      },
+      winui::ID_FRAME_VIEW_2D);
+  Bind(wxEVT_UPDATE_UI, [frameView2D](wxUpdateUIEvent& e) { e.Enable(frameView2D()); }, winui::ID_FRAME_VIEW_2D);
 }
 
 void DumpDisplayState(std::ostream& out, const CMirvakDoc& d) {
@@ -207,4 +222,8 @@ void DumpDisplayState(std::ostream& out, const CMirvakDoc& d) {
   out << "mesh.member_label_offset = " << m->member_label_offset << "\n";
   out << "mesh.status_width_factor = " << m->status_width_factor << "\n";
   out << "mesh.legend_range = " << m->legend_min << " " << m->legend_max << "\n";
+  out << "mesh.element_visible = ";
+  for (unsigned char v : m->element_visible) out << int(v);
+  out << "\n";
+  out << "mesh.solid_wireframe = " << int(m->elements_toggled) << "\n";
 }

@@ -2,6 +2,7 @@
 // load stages: the view's output paths.
 #pragma once
 #include <wx/dialog.h>
+#include <wx/docview.h>
 #include <wx/print.h>
 #include <wx/weakref.h>
 
@@ -29,20 +30,42 @@ struct PrintPlacement {
 };
 const PrintPlacement& LastPrintPlacement();
 
-class CMirvakPrintout : public wxPrintout {
+// One printed page: a picture fitted whole to the page and centred on it.
+// The views say which part of their own coordinates makes the picture and
+// draw it; the page is laid out the same way for every view.
+class CPagePrintout : public wxPrintout {
  public:
-  explicit CMirvakPrintout(CMirvakView* view);
   bool OnPrintPage(int page) override;
   bool HasPage(int page) override { return page == 1; }
   void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
+
+ protected:
+  CPagePrintout() : wxPrintout("Pelix") {}
+  // The picture in the view's own units, for a page of pageW x pageH
+  // pixels; an empty rectangle prints an empty page.
+  virtual wxRect PictureRect(int pageW, int pageH, bool preview) = 0;
+  // Draws the picture: the DC maps the rectangle onto its place on the
+  // page. False when it cannot be drawn (the page stays empty).
+  virtual bool DrawPicture(wxDC& dc, const wxRect& picture) = 0;
+};
+
+// The main view's page: its picture rendered offscreen at the page's
+// resolution.
+class CMirvakPrintout : public CPagePrintout {
+ public:
+  explicit CMirvakPrintout(CMirvakView* view);
+
+ protected:
+  wxRect PictureRect(int pageW, int pageH, bool preview) override;
+  bool DrawPicture(wxDC& dc, const wxRect& picture) override;
 
  private:
   CMirvakView* m_pView;
 };
 
-// Prints the view's page into a PostScript file with no dialog (the test
+// Prints a view's page into a PostScript file with no dialog (the test
 // probe's "print"); false when there is nothing to print or it failed.
-bool PrintViewToFile(CMirvakView* view, const std::string& path);
+bool PrintViewToFile(wxView* view, const std::string& path);
 
 // ---------------------------------------------------------------- clipboard
 

@@ -120,7 +120,12 @@ class Host : public winui::ProbeHost {
     return image.SaveFile(wxString::FromUTF8(file), wxBITMAP_TYPE_PNG);
   }
 
-  bool ProbePrint(const std::string& file) override { return PrintViewToFile(GetActiveMirvakView(), file); }
+  bool ProbePrint(const std::string& file) override {
+    // The view of the active window: the main view, or a plotter view.
+    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
+      if (wxView* v = child->GetView()) return PrintViewToFile(v, file);
+    return PrintViewToFile(GetActiveMirvakView(), file);
+  }
 
   bool ProbeSize(int width, int height) override {
     CMainFrame* main = GetMainFrame();
@@ -311,6 +316,13 @@ class Host : public winui::ProbeHost {
           if (!m->diagram_members.empty())
             out << "diagram.member1 = " << m->diagram_members[0].GetDiagramValue1() << " "
                 << m->diagram_members[0].GetDiagramValue2() << "\n";
+          if (!m->diagram_members.empty()) {
+            const Member& d = m->diagram_members[0];
+            out << "diagram.member1.ends = " << d.GetDiagramValue1() << " " << d.GetDiagramValue2() << " "
+                << d.GetDiagramValue3() << " " << d.GetDiagramValue4() << " " << d.GetDiagramValue5() << " "
+                << d.GetDiagramValue6() << "\n";
+          }
+          out << "diagram.stage = " << doc->m_nDiagramStage << "\n";
           if (CViewOptions* panel = ViewOptionsOf(*doc)) out << "diagram.stage_box = " << panel->GetStageText() << "\n";
         }
       if (CMirvakDoc* doc = v->GetDocument())

@@ -1,5 +1,7 @@
 #include "status_adapter.h"
 
+#include <string>
+
 #include "doc.h"
 #include "viewer/scene/mesh.h"
 
@@ -11,9 +13,9 @@ bool StatusInputsFromDocument(const CMirvakDoc& doc, pelix::StatusInputs& in, fl
   in.currentStageIndex = m->current_stage_index;
   in.resultStageIndex = m->result_stage_index;
   in.diagramShown = m->show_shear_diagram || m->show_axial_diagram || m->show_moment_diagram;
-  // The View Options panel (with its stage field) belongs to the display
-  // commands; without it the field reads empty.
-  in.viewOptionsStageText.clear();
+  // While a diagram is shown the model is held at stage 1: the pane names
+  // the stage the diagram draws.
+  in.viewOptionsStageText = doc.m_nDiagramStage > 0 ? std::to_string(doc.m_nDiagramStage) : std::string();
   const CStageControl* sc = m->StageControl();
   in.analysisMode = sc ? sc->GetAnalysisMode() : 0;
   in.elapsedTime = m->elapsed_time;
@@ -31,12 +33,13 @@ bool StatusInputsFromDocument(const CMirvakDoc& doc, pelix::StatusInputs& in, fl
   in.reactionX = m->reaction_x;
   in.reactionY = m->reaction_y;
   in.reactionM = m->reaction_m;
-  // The force-diagram commands keep the reactions and elapsed time of the
-  // stage a diagram was drawn at; until one is drawn they are the stage's.
+  // The force-diagram commands keep the reactions of the stage a diagram
+  // is drawn for (the model's own lists are empty meanwhile) and put its
+  // elapsed time back into the model.
   in.diagramElapsedTime = m->elapsed_time;
-  in.diagramReactionX = m->reaction_x;
-  in.diagramReactionY = m->reaction_y;
-  in.diagramReactionM = m->reaction_m;
+  in.diagramReactionX = m->diagram_reaction_x;
+  in.diagramReactionY = m->diagram_reaction_y;
+  in.diagramReactionM = m->diagram_reaction_m;
   in.displacementNodes = m->disp_nodes;
   in.displacementX = m->disp_x;
   in.displacementY = m->disp_y;

@@ -427,7 +427,10 @@ void CViewOptions::OnTimer(wxTimerEvent& e) {
     StopTimers();
     return;
   }
-  if (m_bStepping) return;
+  // Ticks that arrive while a step runs, or while any message box is open,
+  // are dropped: playback waits under the box and goes on once it is
+  // answered, so a failing step can never stack a second box on it.
+  if (m_bStepping || winui::MessageShowing()) return;
   m_bStepping = true;
   if (e.GetId() == TIMER_FORWARD) {
     const int stages = panel_doc::StagesLoaded(*m);

@@ -344,3 +344,81 @@ TEST_F(ViewOptionsJobs, FrameViewSwitchOpensOneInfoLegendOncePerJob) {
   EXPECT_EQ(ReadDump(d.file("later.txt"))["tool 269"], "closed");
   EXPECT_TRUE(ReadMessages(d.probe()).empty());
 }
+
+TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksOnIt) {
+  // The cyclic job with stage 8 cut short: playback must stop there.
+  char t[] = "/tmp/pelixboxXXXXXX";
+  const std::string cut = ::mkdtemp(t);
+  ProbeDirs::Shell("cp -r '" + Folder("cyclic") + "/.' '" + cut + "/'");
+  {
+    const std::string s8 = ReadText(cut + "/COLC_08.A5E");
+    ASSERT_NE(s8.find("SUPPORT REACTIONS"), std::string::npos);
+    std::ofstream(cut + "/COLC_08.A5E") << s8.substr(0, s8.find("SUPPORT REACTIONS"));
+  }
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  // Every message is a real modal box held open for 2.5 s. Play, then a
+  // refused scale raises a box while the playback timer runs.
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + cut + "/KOLVEX.JOB", "boxes 2500",
+                           "dialog click 1552", "dialog set 1542 0", "dialog click 1548", "wait 800",
+                           "dump under.txt", "wait 1000", "dump still.txt", "wait 5000", "dump after.txt", "quit"},
+                          {}, 45);
+  ProbeDirs::Shell("rm -rf '" + cut + "'");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  // Under the box the playback is on but takes no step.
+  auto under = ReadDump(d.file("under.txt"));
+  auto still = ReadDump(d.file("still.txt"));
+  EXPECT_EQ(under["current_dialog"], "Pelix");
+  EXPECT_EQ(under["view_options.playing"], "1");
+  EXPECT_EQ(still["current_dialog"], "Pelix");
+  EXPECT_EQ(still["stage.index"], under["stage.index"]);
+  EXPECT_LT(std::stoi(under["stage.index"]), 6);
+  // Once it is answered playback goes on to the cut stage, reports it in
+  // one box and stops on the stage before; no two boxes were ever open.
+  auto after = ReadDump(d.file("after.txt"));
+  EXPECT_EQ(after["stage.index"], "6");
+  EXPECT_EQ(after["view_options.playing"], "0");
+  EXPECT_EQ(after["view_options.control 1552"], "enabled shown Play");
+  EXPECT_EQ(after["current_dialog"], "View Options");
+  EXPECT_EQ(after["message_boxes.open_at_most"], "1");
+  const std::vector<std::string> want = {"Please choose a scale factor between 0.0 and 100.0",
+                                         "Incomplete load file found!\nOutput file reading stopped at Load Stage 8"};
+  EXPECT_EQ(ReadMessages(d.probe()), want);
+}
+
+TEST_F(ViewOptionsJobs, DetailedReadingOffDisablesTheTwoDViewAndCrackViewButtons) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "wait 200",
+                           "dump on.txt", "dialog set 1546 0", "wait 300", "dump off.txt", "cmd 33087",
+                           "dump refused.txt", "dialog set 1546 1", "wait 300", "dump again.txt", "cmd 33087",
+                           "dump toggled.txt", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  // The toolbar's buttons by command id.
+  auto enabled = [&](const char* file, int id) {
+    auto dump = ReadDump(d.file(file));
+    int n = 0;
+    for (const std::string& w : Words(dump["toolbar"])) {
+      if (w == "|") continue;
+      ++n;
+      if (w == std::to_string(id)) return dump["tool_enabled." + std::to_string(n)];
+    }
+    return std::string("absent");
+  };
+  for (int id : {33087, 33084}) {
+    EXPECT_EQ(enabled("on.txt", id), "yes") << id;
+    EXPECT_EQ(enabled("off.txt", id), "no") << id;
+    EXPECT_EQ(enabled("again.txt", id), "yes") << id;
+  }
+  EXPECT_EQ(ReadDump(d.file("off.txt"))["view_options.control 1546"], "enabled shown 0");
+  // A disabled 2-D view is not switched on by its command either.
+  EXPECT_EQ(ReadDump(d.file("refused.txt"))["doc.frame_view_2d"], "0");
+  EXPECT_EQ(ReadDump(d.file("toggled.txt"))["doc.frame_view_2d"], "1");
+  EXPECT_TRUE(ReadMessages(d.probe()).empty());
+}

@@ -76,6 +76,7 @@ void CForceDiagramCommands::Run(DiagramKind kind) {
     if (c.reaction_m) *c.reaction_m = m->reaction_m;
     if (c.members) *c.members = BuildDiagramMembers(*m);
 
+    host_.KeepDiagramStage(m->current_stage_index);
     const std::string box = host_.GetStageText();
     host_.SetStageText("1");
     host_.RefreshViewOptions();

@@ -63,6 +63,9 @@ class CDiagramHost {
   virtual bool DiagramValuesFlag() = 0;
   virtual void SetLabelFlags(bool nodes, bool members, bool lengths, bool types) = 0;
   virtual void SetDiagramValuesFlag(bool on) = 0;
+  // A diagram has come on with the forces of this stage (0-based index),
+  // just before the model goes to stage 1: the stage the picture shows.
+  virtual void KeepDiagramStage(int /*stageIndex*/) {}
 };
 
 class CForceDiagramCommands {

@@ -35,6 +35,10 @@ class CPlotterDrawing {
   // Plot rectangle (left, top, right, bottom) and the axis windows (x min,
   // x max, y min, y max) of the last paint.
   float m_rcPlot[4] = {280, 50, 800, 570};
+  // The part of the plane a printed page shows (left, top, width, height):
+  // the frame with its titles, tick labels and exponents, and the legend
+  // of five series, centred on the frame.
+  static constexpr int kPageRect[4] = {140, 0, 800, 800};
   float m_AxisWindow[4] = {0, 0, 0, 0};
   bool m_bReadoutShown = false;
 };

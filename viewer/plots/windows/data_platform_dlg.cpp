@@ -3,14 +3,20 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/winui/ddx.h"
+#include "platform/winui/ids.h"
 #include "platform/winui/toolref.h"
 #include "viewer/app/doc.h"
 #include "viewer/app/mainfrm.h"
@@ -29,7 +35,21 @@ const int kItem[5] = {1019, 1026, 1021, 1022, 1023};
 const int kInclude[5] = {1018, 1017, 1016, 1015, 1014};
 const int kXAxis[5] = {1042, 1041, 1040, 1035, 1028};
 constexpr int kText = 1010, kIncludeStages = 1020, kFrom = 1024, kTo = 1027, kLayer = 1043, kRebarLayer = 1044;
-constexpr int kGenerate = 1012, kExcel = 1013, kSaveAs = 32923, kPlot = 1025, kAxisChange = 1096;
+constexpr int kGenerate = 1012, kExcel = 1013, kPlot = 1025, kAxisChange = 1096;
+// The window's menu (146, its one popup "File_Edit"), and the commands of
+// that popup and of the text area's right-click menu (147).
+constexpr int kFileEditMenu = 146;
+constexpr int kSelectAll = winui::CommandId(32854), kCopy = winui::CommandId(32855), kSaveAs = winui::CommandId(32923);
+// Lines the text area scrolls past the text appended.
+constexpr int kScrollBeyond = 10;
+
+// The "File_Edit" popup: with "Save as ..." in the window's menu, without
+// it in the text area's right-click menu.
+void FillFileEditMenu(wxMenu& menu, bool saveAs) {
+  menu.Append(kSelectAll, "&Select All\tCtrl+A");
+  menu.Append(kCopy, "&Copy\tCtrl+C");
+  if (saveAs) menu.Append(kSaveAs, "Save as ...");
+}
 
 struct Windows {
   winui::ToolWindowRef<CViewData> data;
@@ -57,6 +77,11 @@ CViewData::CViewData(wxWindow* parent, CMirvakDoc* doc)
       m_pDoc(doc) {
   m_model.m_pSceneGraph = doc ? &doc->SceneGraph() : nullptr;
   auto* top = new wxBoxSizer(wxVERTICAL);
+  // A dialog holds no menu bar: the window's one-popup menu is a flat
+  // button along its top edge that drops the popup down.
+  auto* menuBar = new wxButton(this, kFileEditMenu, "File_Edit", wxDefaultPosition, wxDefaultSize,
+                               wxBU_EXACTFIT | wxBORDER_NONE);
+  top->Add(menuBar, 0, wxLEFT | wxTOP, 4);
   m_ctrlResultText = new wxTextCtrl(this, kText, "", wxDefaultPosition, wxSize(560, 260),
                                     wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY | wxHSCROLL);
   top->Add(m_ctrlResultText, 1, wxEXPAND | wxALL, 6);
@@ -79,15 +104,25 @@ CViewData::CViewData(wxWindow* parent, CMirvakDoc* doc)
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   row->Add(new wxCheckBox(this, kIncludeStages, ""), 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, 4);
   row->Add(new wxStaticText(this, wxID_ANY, "Include Load Stages"), 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, 12);
-  row->Add(new wxStaticText(this, wxID_ANY, "Load Stages  From"), 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, 4);
-  row->Add(edit(this, kFrom), 0, wxRIGHT, 4);
-  row->Add(new wxStaticText(this, wxID_ANY, "To"), 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, 4);
-  row->Add(edit(this, kTo), 0, wxRIGHT, 12);
+  // The stage range: the two edits under one label line.
+  auto* stages = new wxStaticBoxSizer(wxVERTICAL, this, "Load Stages");
+  stages->Add(new wxStaticText(stages->GetStaticBox(), wxID_ANY, "  From                 To"), 0, wxBOTTOM, 2);
+  auto* range = new wxBoxSizer(wxHORIZONTAL);
+  range->Add(edit(stages->GetStaticBox(), kFrom), 0, wxRIGHT, 8);
+  range->Add(edit(stages->GetStaticBox(), kTo));
+  stages->Add(range);
+  row->Add(stages, 0, wxRIGHT, 12);
+  // The layer numbers: a layer and a Gauss point for structure type 4, a
+  // concrete and a reinforcement layer for type 5; both label lines show.
+  auto* layers = new wxStaticBoxSizer(wxVERTICAL, this, "Layer and GP");
+  auto* layerGrid = new wxFlexGridSizer(2, 4, 8);
+  layerGrid->Add(new wxStaticText(layers->GetStaticBox(), wxID_ANY, "(KX4)Lyr        GP "), 0, wxALIGN_CENTRE_VERTICAL);
+  layerGrid->Add(edit(layers->GetStaticBox(), kLayer, 40), 0);
+  layerGrid->Add(new wxStaticText(layers->GetStaticBox(), wxID_ANY, "(KX5)NC         NS "), 0, wxALIGN_CENTRE_VERTICAL);
+  layerGrid->Add(edit(layers->GetStaticBox(), kRebarLayer, 40), 0);
+  layers->Add(layerGrid);
+  row->Add(layers);
   const int type = model_of(doc) ? model_of(doc)->GetStructureType() : 0;
-  row->Add(new wxStaticText(this, wxID_ANY, type == 4 ? "Lyr / GP" : "NC / NS"), 0,
-           wxALIGN_CENTRE_VERTICAL | wxRIGHT, 4);
-  row->Add(edit(this, kLayer, 40), 0, wxRIGHT, 4);
-  row->Add(edit(this, kRebarLayer, 40));
   top->Add(row, 0, wxALL, 6);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -111,6 +146,12 @@ CViewData::CViewData(wxWindow* parent, CMirvakDoc* doc)
   Bind(wxEVT_CHECKBOX, &CViewData::OnIncludeLoadStages, this, kIncludeStages);
   for (int id : kXAxis) Bind(wxEVT_CHECKBOX, &CViewData::OnSetXAxis, this, id);
   for (int id : kSelect) Bind(wxEVT_BUTTON, &CViewData::OnSelectVariable, this, id);
+  Bind(wxEVT_BUTTON, &CViewData::OnFileEditMenu, this, kFileEditMenu);
+  Bind(wxEVT_MENU, &CViewData::OnEditSelectAll, this, kSelectAll);
+  Bind(wxEVT_MENU, &CViewData::OnEditCopy, this, kCopy);
+  // The text area's own right-click menu is replaced by the platform's.
+  m_ctrlResultText->Bind(wxEVT_RIGHT_DOWN, &CViewData::OnResultTextRightDown, this);
+  m_ctrlResultText->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
   Bind(wxEVT_BUTTON, &CViewData::OnHide, this, wxID_CANCEL);
   Bind(wxEVT_BUTTON, &CViewData::OnHide, this, wxID_OK);
   LoadFields();
@@ -131,6 +172,61 @@ std::function<bool(wxWindow*, std::string&)>& CViewData::SaveFileChooser() {
     return true;
   };
   return chooser;
+}
+
+std::function<int(wxWindow*, wxMenu&, const wxPoint&)>& CViewData::MenuChooser() {
+  static std::function<int(wxWindow*, wxMenu&, const wxPoint&)> chooser = [](wxWindow* window, wxMenu& menu,
+                                                                           const wxPoint& at) {
+    // Under the test probe the n-th menu shown takes the command number on
+    // the n-th line of the probe folder's "menu_choice"; without that line
+    // (or with a number the menu does not hold) it counts as dismissed.
+    if (const char* probe = std::getenv("PELIX_TEST_PROBE"); probe && *probe) {
+      static int shown = 0;
+      std::ifstream in(std::string(probe) + "/menu_choice");
+      std::vector<std::string> lines;
+      for (std::string l; std::getline(in, l);) lines.push_back(l);
+      const size_t at = static_cast<size_t>(shown++);
+      const int number = at < lines.size() ? std::atoi(lines[at].c_str()) : 0;
+      if (number <= 0 || !menu.FindItem(winui::CommandId(number))) return static_cast<int>(wxID_NONE);
+      return winui::CommandId(number);
+    }
+    return window->GetPopupMenuSelectionFromUser(menu, at);
+  };
+  return chooser;
+}
+
+void CViewData::PostMenuChoice(wxMenu& menu, wxWindow* window, const wxPoint& at) {
+  const int chosen = MenuChooser()(window, menu, at);
+  if (chosen == wxID_NONE) return;
+  // The choice comes back as a menu command of the window, once the menu
+  // has gone.
+  wxQueueEvent(this, new wxCommandEvent(wxEVT_MENU, chosen));
+}
+
+void CViewData::OnFileEditMenu(wxCommandEvent&) {
+  wxMenu menu;
+  FillFileEditMenu(menu, true);
+  wxWindow* bar = FindWindow(kFileEditMenu);
+  PostMenuChoice(menu, this, bar ? bar->GetPosition() + wxPoint(0, bar->GetSize().y) : wxDefaultPosition);
+}
+
+void CViewData::OnResultTextRightDown(wxMouseEvent& e) {
+  wxMenu menu;
+  FillFileEditMenu(menu, false);
+  PostMenuChoice(menu, m_ctrlResultText, e.GetPosition());
+}
+
+void CViewData::OnEditSelectAll(wxCommandEvent&) { m_ctrlResultText->SelectAll(); }
+
+void CViewData::OnEditCopy(wxCommandEvent&) {
+  if (m_ctrlResultText->CanCopy()) m_ctrlResultText->Copy();
+}
+
+void CViewData::SelectedRange(long& from, long& to) const { m_ctrlResultText->GetSelection(&from, &to); }
+
+void CViewData::DumpScroll(std::ostream& out) const {
+  out << "data_platform.scroll = " << m_ctrlResultText->GetScrollPos(wxVERTICAL) << " "
+      << m_ctrlResultText->GetScrollThumb(wxVERTICAL) << " " << m_ctrlResultText->GetScrollRange(wxVERTICAL) << "\n";
 }
 
 void CViewData::LoadFields() {
@@ -182,10 +278,14 @@ bool CViewData::Exchange(bool save) {
 }
 
 void CViewData::AppendColoredText(const std::string& text, CRgb c) {
+  const int before = m_ctrlResultText->GetNumberOfLines();
   m_ctrlResultText->SetInsertionPointEnd();
   m_ctrlResultText->SetDefaultStyle(wxTextAttr(wxColour(c.r, c.g, c.b)));
   m_ctrlResultText->AppendText(wxString::FromUTF8(text));
-  m_ctrlResultText->ShowPosition(m_ctrlResultText->GetLastPosition());
+  // Down by the lines added and ten more, so the newest lines stand clear
+  // of the bottom edge while the text grows.
+  const int added = m_ctrlResultText->GetNumberOfLines() - before;
+  m_ctrlResultText->ScrollLines(std::max(added, 0) + kScrollBeyond);
 }
 
 std::string CViewData::ResultText() const { return m_ctrlResultText->GetValue().ToStdString(); }
@@ -426,6 +526,11 @@ void DumpPlotToolWindows(std::ostream& out) {
     int lines = 0;
     for (char c : text) lines += c == '\n' ? 1 : 0;
     out << "data_platform.text_lines = " << lines << "\n";
+    long from = 0, to = 0;
+    d->SelectedRange(from, to);
+    out << "data_platform.text_chars = " << d->ResultTextLength() << "\n";
+    out << "data_platform.selection = " << from << " " << to << "\n";
+    d->DumpScroll(out);
     out << "data_platform.enabled =";
     for (int id : {1020, 1042, 1041, 1040, 1035, 1028})
       out << " " << (d->FindWindow(id) && d->FindWindow(id)->IsEnabled() ? 1 : 0);

@@ -5,6 +5,7 @@
 // find a window to show again.
 #pragma once
 #include <wx/dialog.h>
+#include <wx/menu.h>
 #include <wx/textctrl.h>
 
 #include <functional>
@@ -27,6 +28,15 @@ class CViewData : public wxDialog {
   // The save dialog; tests replace it. Returns false when not confirmed.
   static std::function<bool(wxWindow*, std::string&)>& SaveFileChooser();
   std::string ResultText() const;
+  // Characters of the text area (positions, as the selection counts them)
+  // and its selection.
+  long ResultTextLength() const { return m_ctrlResultText->GetLastPosition(); }
+  void SelectedRange(long& from, long& to) const;
+  // The text area's vertical scroll position, thumb and range.
+  void DumpScroll(std::ostream& out) const;
+  // Where a popup menu's choice comes from; tests replace it. Returns the
+  // chosen command, or wxID_NONE when the menu was dismissed.
+  static std::function<int(wxWindow*, wxMenu&, const wxPoint&)>& MenuChooser();
 
  private:
   bool Exchange(bool save);
@@ -39,6 +49,11 @@ class CViewData : public wxDialog {
   void OnAxisChange(wxCommandEvent&);
   void OnSelectVariable(wxCommandEvent&);
   void OnHide(wxCommandEvent&);
+  void OnFileEditMenu(wxCommandEvent&);
+  void OnResultTextRightDown(wxMouseEvent&);
+  void OnEditSelectAll(wxCommandEvent&);
+  void OnEditCopy(wxCommandEvent&);
+  void PostMenuChoice(wxMenu& menu, wxWindow* window, const wxPoint& at);
   void ShowEnableStates();
 
   CMirvakDoc* m_pDoc;

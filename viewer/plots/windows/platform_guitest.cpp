@@ -1,14 +1,19 @@
 // The data platform, its export, the plotter view and the Axis Change
 // dialog in Pelix, driven through the test probe on the pushover job.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "testkit/jobfolder.h"
+#include "testkit/media_probe.h"
 #include "testkit/probe_driver.h"
 
 namespace {
@@ -33,6 +38,32 @@ const std::vector<std::string> kColumns = {
     "dialog set 1020 1", "dialog set 1029 Top dx", "dialog set 1019 11", "dialog set 1018 1",
     "dialog set 1030 Base dx", "dialog set 1026 1", "dialog set 1017 1",
     "dialog set 1024 78", "dialog set 1027 80"};
+
+// A binary PPM picture (what ghostscript's ppmraw device writes).
+struct Pixmap {
+  int width = 0, height = 0;
+  std::string data;
+  const unsigned char* At(int x, int y) const {
+    return reinterpret_cast<const unsigned char*>(data.data()) + 3 * (static_cast<size_t>(y) * width + x);
+  }
+};
+Pixmap ReadPpm(const std::string& path) {
+  Pixmap p;
+  std::ifstream in(path, std::ios::binary);
+  // Four header fields, with comment lines ("# ...") between them.
+  std::string field[4];
+  for (std::string& f : field) {
+    while (in >> std::ws && in.peek() == '#') in.ignore(1 << 20, '\n');
+    in >> f;
+  }
+  in.get();
+  if (!in || field[0] != "P6" || field[3] != "255") return Pixmap();
+  p.width = std::atoi(field[1].c_str());
+  p.height = std::atoi(field[2].c_str());
+  p.data.resize(3 * static_cast<size_t>(p.width) * p.height);
+  if (!in.read(&p.data[0], static_cast<std::streamsize>(p.data.size()))) return Pixmap();
+  return p;
+}
 
 std::vector<std::string> with(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -64,6 +95,12 @@ TEST(PelixDataPlatform, GenerateExportAndPlot) {
   EXPECT_EQ(s["data_platform.range"], "78 80");
   // Two blocks of eight lines and three rows.
   EXPECT_EQ(s["data_platform.text_lines"], "22");
+  // More lines than the area shows: each append has scrolled it down past
+  // the lines added, so the last lines stand at its bottom.
+  const auto scroll = kxtest::Ints(s["data_platform.scroll"]);  // position, thumb, range
+  ASSERT_EQ(scroll.size(), 3u);
+  EXPECT_GT(scroll[0], 0);
+  EXPECT_EQ(scroll[0] + scroll[1], scroll[2]);
   const std::string text = kxtest::slurp(target + ".xls");
   std::istringstream in(text);
   std::string line;
@@ -119,6 +156,142 @@ TEST(PelixDataPlatform, MessagesAndXAxisChecks) {
   s = ReadDump(d.file("cleared.txt"));
   EXPECT_EQ(s["data_platform.x_axis"], "0");
   EXPECT_EQ(s["data_platform.enabled"], "1 1 1 1 1 1");
+}
+
+// The plotter's window has the job window's menus, with Print and Print
+// Preview enabled and the main view's clipboard copy disabled; preview and
+// print put the plot, square, across the width of one portrait page,
+// centred, with its two curves in their colours.
+TEST(PelixPlotterView, MenusPrintAndPreviewPutThePlotOnOnePage) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          with(kColumns, {"dialog set 1024 1", "dialog set 1025 click", "wait 300", "dump plotter.txt",
+                                          "cmd 57609", "wait 300", "dump preview.txt", "print page.ps",
+                                          "dump printed.txt", "quit"}),
+                          {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  for (const auto& m : ReadMessages(d.probe())) ADD_FAILURE() << m;
+  auto s = ReadDump(d.file("plotter.txt"));
+  EXPECT_EQ(s["window.caption"], "Plotter");
+  EXPECT_EQ(s["menubar"], "&File &View &Results &Structure &Help");
+  EXPECT_EQ(s["menu 57607"], "unchecked, enabled");
+  EXPECT_EQ(s["menu 57609"], "unchecked, enabled");
+  EXPECT_EQ(s["menu 57634"], "unchecked, disabled");
+  EXPECT_EQ(s["menu 32803"], "unchecked, enabled");  // Results > X Disp. dx, the document's
+
+  auto p = ReadDump(d.file("preview.txt"));
+  EXPECT_EQ(p["preview_frames"], "1");
+  EXPECT_EQ(p["print.preview"], "yes");
+  auto q = ReadDump(d.file("printed.txt"));
+  EXPECT_EQ(q["print.preview"], "no");
+  for (auto* dump : {&p, &q}) {
+    EXPECT_EQ((*dump)["print.drawn"], "yes");
+    EXPECT_EQ((*dump)["print.image"], "800 800");
+    const auto page = kxtest::Ints((*dump)["print.page"]), rect = kxtest::Ints((*dump)["print.rect"]);
+    ASSERT_EQ(page.size(), 2u);
+    ASSERT_EQ(rect.size(), 4u);
+    EXPECT_GT(page[1], page[0]);
+    EXPECT_EQ(rect[2], page[0]);
+    EXPECT_EQ(rect[3], rect[2]);
+    EXPECT_EQ(rect[1], (page[1] - rect[3]) / 2);
+  }
+
+  // The PostScript page: one page; above and below the picture white; in
+  // it the blue and the red curve and the black frame.
+  const std::string ps = d.file("page.ps");
+  EXPECT_EQ(kxtest::ShellOutput("grep -c '^%%Page:' '" + ps + "'"), "1\n");
+  const std::string ppm = d.file("page.ppm");
+  kxtest::ShellOutput("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=ppmraw -r60 -sOutputFile='" + ppm + "' '" + ps + "'");
+  const Pixmap im = ReadPpm(ppm);
+  ASSERT_GT(im.width, 0);
+  ASSERT_GT(im.height, im.width);
+  const auto page = kxtest::Ints(q["print.page"]), rect = kxtest::Ints(q["print.rect"]);
+  const double k = double(im.height) / page[1];
+  const int top = int(rect[1] * k), bottom = int((rect[1] + rect[3]) * k);
+  int blue = 0, red = 0, black = 0, outside = 0;
+  for (int y = 0; y < im.height; ++y)
+    for (int xx = 0; xx < im.width; ++xx) {
+      const unsigned char* c = im.At(xx, y);
+      const int R = c[0], G = c[1], B = c[2];
+      const bool white = R > 240 && G > 240 && B > 240;
+      if (y < top - 2 || y > bottom + 2) {
+        outside += white ? 0 : 1;
+        continue;
+      }
+      if (B > 200 && R < 60 && G < 60) ++blue;
+      if (R > 200 && G < 60 && B < 60) ++red;
+      if (R < 40 && G < 40 && B < 40) ++black;
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(blue, 50);
+  EXPECT_GT(red, 50);
+  EXPECT_GT(black, 500);
+}
+
+// The window's File_Edit menu and the text area's right-click menu: Select
+// All selects the whole table text, Copy puts it on the clipboard, "Save as
+// ..." writes the export file, and a dismissed menu does nothing.
+TEST(PelixDataPlatform, FileEditAndRightClickMenus) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const std::string target = d.probe() + "/saved";
+  std::ofstream(d.probe() + "/save_name") << target << "\n";
+  // One line per menu shown: right click (Select All), File_Edit (Copy),
+  // File_Edit ("Save as ..."), right click (dismissed).
+  std::ofstream(d.probe() + "/menu_choice") << "32854\n32855\n32923\n0\n";
+  const std::string clip = d.file("clip.txt");
+  auto exists = [](const std::string& p) {
+    struct stat st;
+    return ::stat(p.c_str(), &st) == 0;
+  };
+  // The clipboard is read by another X client while Pelix still owns it.
+  std::atomic<bool> stop{false};
+  std::thread reader([&] {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!stop && !exists(d.file("copied.txt")) && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (stop) return;
+    kxtest::ShellOutput("DISPLAY=" + x.display() + " timeout 20 xclip -selection clipboard -o > '" + clip + "'");
+    std::ofstream(d.file("read.flag")) << "1";
+  });
+  // The first key only closes the splash window, which would take the first
+  // click.
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          with(with({"key Escape"}, kColumns),
+                               {"dialog set 1012 click", "dump generated.txt", "dialog rightclick 1010", "wait 100",
+                                "dump selected.txt", "dialog set 146 click", "wait 100", "dump copied.txt",
+                                "wait 2500", "dialog set 146 click", "wait 100", "dialog set 1012 click",
+                                "dialog rightclick 1010", "wait 100", "dump dismissed.txt", "quit"}),
+                          {}, 150);
+  stop = true;
+  reader.join();
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  for (const auto& m : ReadMessages(d.probe())) ADD_FAILURE() << m;
+  auto g = ReadDump(d.file("generated.txt"));
+  const std::string chars = g["data_platform.text_chars"];
+  ASSERT_NE(chars, "0");
+  EXPECT_EQ(g["data_platform.selection"], chars + " " + chars);
+  EXPECT_EQ(ReadDump(d.file("selected.txt"))["data_platform.selection"], "0 " + chars);
+  ASSERT_TRUE(exists(d.file("read.flag"))) << "the clipboard was not read in time";
+  const std::string copied = kxtest::slurp(clip);
+  EXPECT_EQ(copied.size(), std::stoul(chars));
+  EXPECT_NE(copied.find("Data Generated by Pelix"), std::string::npos);
+  EXPECT_NE(copied.find("Load Stage\tTop dx\tBase dx"), std::string::npos);
+  // "Save as ..." writes the table as Create Excel File does.
+  const std::string saved = kxtest::slurp(target + ".xls");
+  EXPECT_EQ(saved.substr(0, 21), "Structure File Name: ");
+  EXPECT_NE(saved.find("  Load Stage\t      Top dx\t     Base dx\t"), std::string::npos);
+  // A dismissed right-click menu leaves the selection as the second
+  // Generate Data left it, at the end of the longer text.
+  auto dismissed = ReadDump(d.file("dismissed.txt"));
+  const std::string more = dismissed["data_platform.text_chars"];
+  EXPECT_GT(std::stoul(more), std::stoul(chars));
+  EXPECT_EQ(dismissed["data_platform.selection"], more + " " + more);
 }
 
 // Axis Change: APPLY with valid values turns the x-y plot on and keeps the

@@ -7,10 +7,15 @@
 
 #include <mutex>
 
+#include "platform/winui/ids.h"
 #include "viewer/app/childfrm.h"
 #include "viewer/app/doc.h"
+#include "viewer/app/doc_menus.h"
 #include "viewer/app/mainfrm.h"
+#include "viewer/app/media.h"
+#include "viewer/app/result_commands.h"
 #include "viewer/data/mesh_data.h"
+#include "viewer/scene/mesh.h"
 #include "viewer/plots/history_plots.h"
 #include "viewer/plots/windows/plot_dc.h"
 
@@ -62,33 +67,90 @@ void CPlotterCanvas::OnPaint(wxPaintEvent&) {
 
 void CPlotterCanvas::OnMotion(wxMouseEvent& event) {
   m_mouse = event.GetPosition();
+  m_nKeyFlags = event.GetModifiers();
+  m_pView->OnMouseMove(m_nKeyFlags, m_mouse);
   m_hover.StartOnce(kHoverMs);
-  if (m_pView->m_drawing.m_bReadoutShown || m_bHoverPending) {
-    m_bHoverPending = false;
-    m_pView->m_drawing.m_bReadoutShown = false;
-    if (wxDocument* doc = m_pView->GetDocument()) doc->UpdateAllViews();
-  }
   event.Skip();
 }
 
-void CPlotterCanvas::OnHoverTimer(wxTimerEvent&) {
+// The hover: the mouse has rested since the last move.
+void CPlotterCanvas::OnHoverTimer(wxTimerEvent&) { m_pView->OnMouseHover(m_nKeyFlags, m_mouse); }
+
+bool CPlotterCanvas::ShowReadout(const wxPoint& point) {
   wxClientDC measure_dc(this);
   CDCCanvas measure(measure_dc);
-  if (m_pView->m_drawing.Readout(m_mouse.x, m_mouse.y, measure, m_readout)) {
-    m_bHoverPending = true;
-    Refresh(false);
-  }
+  if (!m_pView->m_drawing.Readout(point.x, point.y, measure, m_readout)) return false;
+  m_bHoverPending = true;
+  Refresh(false);
+  return true;
+}
+
+bool CPlotterCanvas::HideReadout() {
+  const bool shown = m_pView->m_drawing.m_bReadoutShown || m_bHoverPending;
+  m_bHoverPending = false;
+  m_pView->m_drawing.m_bReadoutShown = false;
+  return shown;
 }
 
 bool CPlotterView::OnCreate(wxDocument* doc, long) {
   CMainFrame* main = GetMainFrame();
   if (!main) return false;
   auto* frame = new CChildFrame(doc, this, main);
+  // The job window's menus: printing, and the document's result and
+  // structure commands, which act on the job as from its main window.
+  frame->BuildJobMenuBar();
+  auto* mirvak = wxDynamicCast(doc, CMirvakDoc);
+  if (mirvak && mirvak->GetMesh()) AppendJobMenus(frame->GetMenuBar(), mirvak->GetMesh()->GetStructureType());
+  // Commands of the main view (its camera, planes, clipboard copy) have no
+  // meaning here.
+  for (const pelix::MenuCommand& c : pelix::JobMenuCommands())
+    if (c.action == pelix::Action::kViewCommand)
+      Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, winui::CommandId(c.number));
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, winui::ID_EDIT_COPY);
   frame->SetTitle("Plotter");
   m_pCanvas = new CPlotterCanvas(frame, this);
   frame->Show(true);
   return true;
 }
+
+void CPlotterView::OnMouseHover(int, const wxPoint& point) {
+  if (m_pCanvas) m_pCanvas->ShowReadout(point);
+}
+
+void CPlotterView::OnMouseMove(int, const wxPoint&) {
+  if (m_pCanvas && m_pCanvas->HideReadout())
+    if (wxDocument* doc = GetDocument()) doc->UpdateAllViews();
+}
+
+namespace {
+
+// The plotter's page: the plot drawn by the view at its own coordinates,
+// the page's part of the plane fitted to the page.
+class CPlotterPrintout : public CPagePrintout {
+ public:
+  explicit CPlotterPrintout(CPlotterView* view) : m_pView(view) {}
+
+ protected:
+  wxRect PictureRect(int, int, bool) override {
+    const int* r = CPlotterDrawing::kPageRect;
+    return wxRect(r[0], r[1], r[2], r[3]);
+  }
+  bool DrawPicture(wxDC& dc, const wxRect& picture) override {
+    if (!m_pView) return false;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(picture);
+    m_pView->OnDraw(&dc);
+    return true;
+  }
+
+ private:
+  CPlotterView* m_pView;
+};
+
+}  // namespace
+
+wxPrintout* CPlotterView::OnCreatePrintout() { return new CPlotterPrintout(this); }
 
 bool CPlotterView::TableCopy(CPlotData& def, std::vector<CPlotRow>& rows) const {
   auto* doc = wxDynamicCast(GetDocument(), CMirvakDoc);
