@@ -134,6 +134,36 @@ void AppendJobMenus(wxMenuBar* bar, int structureType) {
   for (const auto& [title, menu] : tops) bar->Insert(static_cast<size_t>(at++), menu, wxString::FromUTF8(title));
 }
 
+void AppendViewCommands(wxMenuBar* bar, int structureType) {
+  const int v = bar ? bar->FindMenu("&View") : wxNOT_FOUND;
+  if (v == wxNOT_FOUND || bar->FindMenu("&Window") != wxNOT_FOUND) return;
+  auto item = [](wxMenu* menu, int number, const char* label) {
+    const int id = winui::CommandId(number);
+    menu->Append(id, label, wxString::FromUTF8(winui::CommandStatusText(id)));
+  };
+  // The plane views and the crack view are left out for the frame edition.
+  const bool frame = structureType == 5;
+  wxMenu* view = bar->GetMenu(static_cast<size_t>(v));
+  view->AppendSeparator();
+  item(view, 32849, "Default View");
+  if (!frame) {
+    item(view, 32914, "XY Plane");
+    item(view, 32915, "XZ Plane");
+    item(view, 32916, "YZ Plane");
+  }
+  item(view, 32917, "Set Camera View");
+  auto* scale = new wxMenu;
+  item(scale, 32919, "Select Scale Factor");
+  item(scale, 32920, "Default Scale Factor");
+  view->AppendSubMenu(scale, "Set Deform. Scale");
+  if (!frame) item(view, 32924, "Set Crack View");
+  auto* window = new wxMenu;
+  item(window, 32811, "Background Color");
+  int at = bar->FindMenu("&Help");
+  if (at == wxNOT_FOUND) at = static_cast<int>(bar->GetMenuCount());
+  bar->Insert(static_cast<size_t>(at), window, "&Window");
+}
+
 void CMirvakDoc::BindJobCommands() {
   for (const MenuCommand& c : JobMenuCommands()) {
     if (c.action == Action::kViewCommand) continue;

@@ -277,7 +277,9 @@ TEST_F(ViewInput, ToggleElementsOfAMembraneJobDrawsTheWireframeOverHiddenMembran
   EXPECT_TRUE(ReadMessages(d.probe()).empty());
   auto open = ReadDump(d.file("open.txt"));
   ASSERT_EQ(open["doc.structure_type"], "2");
-  EXPECT_EQ(open["menu 33050"], "unchecked, enabled");
+  // The element editions keep the items the frame edition leaves out.
+  for (int id : {33050, 32914, 32915, 32916, 32924})
+    EXPECT_EQ(open["menu " + std::to_string(id)], "unchecked, enabled") << id;
   auto control = [&](const char* file, int id) { return ReadDump(d.file(file))["control " + std::to_string(id)]; };
   // Membrane, truss and bond offered and shown; the wire-frame box only
   // while the membranes are cleared.

@@ -136,7 +136,9 @@ bool CViewOptions::Exchange(bool save) {
 }
 
 bool CViewOptions::Create() {
-  if (!wxDialog::Create(nullptr, wxID_ANY, "View Options", wxDefaultPosition, wxDefaultSize,
+  // Owned by the main window, so it stays above it (the document, not the
+  // owner, decides how long it lives).
+  if (!wxDialog::Create(GetMainFrame(), wxID_ANY, "View Options", wxDefaultPosition, wxDefaultSize,
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
     return false;
   auto* top = new wxBoxSizer(wxVERTICAL);

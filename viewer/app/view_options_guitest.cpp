@@ -134,6 +134,7 @@ TEST_F(ViewOptionsJobs, OpensWithTheJobStepsAndPlays) {
   auto open = ReadDump(d.file("open.txt"));
   EXPECT_EQ(open["tool 267"], "shown");
   EXPECT_EQ(open["current_dialog"], "View Options");
+  EXPECT_EQ(open["tool_owner 267"], "main");
   // The document's initial mirrors.
   const std::map<int, std::string> ticks = {
       {1536, "enabled shown 1"},  {1537, "enabled shown 1"},  {1538, "enabled shown 0"},
@@ -305,6 +306,7 @@ TEST_F(ViewOptionsJobs, InfoLegendClosesItselfOnceAndStaysTheSecondTime) {
   auto shown = ReadDump(d.file("shown.txt"));
   EXPECT_EQ(shown["tool 269"], "shown");
   EXPECT_EQ(shown["current_dialog"], "Info");
+  EXPECT_EQ(shown["tool_owner 269"], "main");
   const auto main = Words(shown["main.screen_rect"]);
   ASSERT_EQ(main.size(), 4u);
   const int right = std::stoi(main[0]) + std::stoi(main[2]);
