@@ -110,6 +110,19 @@ int FirstYieldingStage(const std::string& folder, const std::string& base) {
   return 0;
 }
 
+// A copy of the cyclic job's folder whose stage 8 file ends after its
+// member end forces (empty when it cannot be made).
+std::string CutStageEightCopy(const std::string& folder) {
+  char t[] = "/tmp/pelixcutXXXXXX";
+  const std::string cut = ::mkdtemp(t);
+  ProbeDirs::Shell("cp -r '" + folder + "/.' '" + cut + "/'");
+  const std::string s8 = ReadText(cut + "/COLC_08.A5E");
+  const size_t at = s8.find("SUPPORT REACTIONS");
+  if (at == std::string::npos || s8.find("MEMBER END FORCES") > at) return "";
+  std::ofstream(cut + "/COLC_08.A5E") << s8.substr(0, at);
+  return cut;
+}
+
 std::string Control(const std::map<std::string, std::string>& dump, int id) {
   const auto it = dump.find("control " + std::to_string(id));
   return it == dump.end() ? std::string() : it->second;
@@ -349,14 +362,8 @@ TEST_F(ViewOptionsJobs, FrameViewSwitchOpensOneInfoLegendOncePerJob) {
 
 TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksOnIt) {
   // The cyclic job with stage 8 cut short: playback must stop there.
-  char t[] = "/tmp/pelixboxXXXXXX";
-  const std::string cut = ::mkdtemp(t);
-  ProbeDirs::Shell("cp -r '" + Folder("cyclic") + "/.' '" + cut + "/'");
-  {
-    const std::string s8 = ReadText(cut + "/COLC_08.A5E");
-    ASSERT_NE(s8.find("SUPPORT REACTIONS"), std::string::npos);
-    std::ofstream(cut + "/COLC_08.A5E") << s8.substr(0, s8.find("SUPPORT REACTIONS"));
-  }
+  const std::string cut = CutStageEightCopy(Folder("cyclic"));
+  ASSERT_FALSE(cut.empty());
   XServer x;
   ASSERT_TRUE(x.ok());
   ProbeDirs d;
@@ -423,4 +430,35 @@ TEST_F(ViewOptionsJobs, DetailedReadingOffDisablesTheTwoDViewAndCrackViewButtons
   EXPECT_EQ(ReadDump(d.file("refused.txt"))["doc.frame_view_2d"], "0");
   EXPECT_EQ(ReadDump(d.file("toggled.txt"))["doc.frame_view_2d"], "1");
   EXPECT_TRUE(ReadMessages(d.probe()).empty());
+}
+
+TEST_F(ViewOptionsJobs, AStageFileCutShortLeavesTheStageBeforeWholeInEitherDirection) {
+  const std::string cut = CutStageEightCopy(Folder("cyclic"));
+  ASSERT_FALSE(cut.empty());
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  // M1 moments coloured; the cut file has the member end forces of stage 8
+  // but not its later tables.
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + cut + "/KOLVEX.JOB", "cmd 33037",
+                           "stage 7", "dump s7.txt", "key PageUp", "dump forward.txt", "stage 9", "dump s9.txt",
+                           "key PageDown", "dump back.txt", "quit"});
+  ProbeDirs::Shell("rm -rf '" + cut + "'");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto s7 = ReadDump(d.file("s7.txt")), s9 = ReadDump(d.file("s9.txt"));
+  ASSERT_EQ(s7["doc.family"], "14");
+  ASSERT_NE(s7["mesh.legend_range"], s9["mesh.legend_range"]);
+  // Forward from 7 and back from 9 into the cut stage: the stage shown
+  // before stays, with its own moments.
+  auto forward = ReadDump(d.file("forward.txt")), back = ReadDump(d.file("back.txt"));
+  EXPECT_EQ(forward["stage.index"], "6");
+  EXPECT_EQ(forward["mesh.legend_range"], s7["mesh.legend_range"]);
+  EXPECT_EQ(forward["view_options.control 1550"], "enabled shown 7");
+  EXPECT_EQ(back["stage.index"], "8");
+  EXPECT_EQ(back["mesh.legend_range"], s9["mesh.legend_range"]);
+  EXPECT_EQ(back["view_options.control 1550"], "enabled shown 9");
+  const std::string m = "Incomplete load file found!\nOutput file reading stopped at Load Stage 8";
+  EXPECT_EQ(ReadMessages(d.probe()), (std::vector<std::string>{m, m}));
 }
