@@ -4,7 +4,10 @@
 // 4), self-weight masses, shaken by the ground-acceleration record of
 // examples/portal-eqr for a few time steps. Prints the time of the eigen
 // analysis (dense stiffness, condensation and eigen solution), the time per
-// time step and per iteration, and the time of each stage's binary results.
+// time step and per iteration, and the time of each stage's binary results:
+// from the console (the stage's notice to the next line), from the engine's
+// own account (building, waiting for the writer thread, writing), and for
+// the last stage's file written again on its own.
 //
 //   build-dir/bench/dynframe_bench [time steps (default 10) [console copy]]
 #include <algorithm>
@@ -16,6 +19,7 @@
 
 #include "benchkit.h"
 #include "driver/stage_hooks.h"
+#include "output/resultbin.h"
 
 namespace {
 
@@ -239,28 +243,45 @@ int main(int argc, char** argv) {
               steps ? tSteps / steps : 0.0, iters, iters ? 1e3 * (r.sec - eigen) / iters : 0.0);
   std::printf("binary results: %d files, %.3f ms per stage on average, %.3f ms at most\n", bins,
               bins ? 1e3 * binSum / bins : 0.0, 1e3 * binMax);
+  // The engine's own account of the run's binary results: building a file
+  // holds the stage loop up; the writer thread writes it while the next
+  // stage runs, and the stage loop waits for it only when it needs the
+  // buffer again or the run ends.
+  const kx::BinTimes run = kx::binary_results_times();
+  if (run.files > 0)
+    std::printf("binary results in the run: %d files of %.1f MB; built in %.3f ms per file, waited for %.3f ms "
+                "per file, written (writer thread) in %.3f ms per file\n",
+                run.files, run.bytes / 1e6 / run.files, 1e3 * run.build / run.files, 1e3 * run.wait / run.files,
+                1e3 * run.write / run.files);
   // The binary results of the last stage written again, on their own: the
-  // state section and the description, built and written to the file.
+  // time the stage loop is held (the state section and the description
+  // built, the file opened and handed to the writer), then the writer's
+  // time to finish the file.
   {
     std::ostringstream sink;
     std::istringstream none;
     const kx::EngineIO saved = kx::IO();
     kx::IO() = kx::EngineIO{&sink, &none, dir.string()};
-    double best = 1e30, sum = 0;
+    double best = 1e30, sum = 0, wbest = 1e30, wsum = 0;
     const int reps = 5;
     for (int k = 0; k < reps; ++k) {
       const auto t0 = bench::Clock::now();
       kx::WRITE_BINARY_RESULTS(1);
-      const double s = bench::seconds(t0, bench::Clock::now());
+      const auto t1 = bench::Clock::now();
+      kx::FINISH_BINARY_RESULTS();
+      const double s = bench::seconds(t0, t1), w = bench::seconds(t1, bench::Clock::now());
       best = std::min(best, s);
       sum += s;
+      wbest = std::min(wbest, w);
+      wsum += w;
     }
     kx::IO() = saved;
     std::uintmax_t bytes = 0;
     for (const auto& e : bench::fs::directory_iterator(dir))
       if (e.path().extension() == ".A5R") bytes = std::max(bytes, bench::fs::file_size(e.path()));
-    std::printf("binary results of a stage written alone: %.3f ms at best, %.3f ms on average (%.1f MB)\n",
-                1e3 * best, 1e3 * sum / reps, bytes / 1e6);
+    std::printf("binary results of a stage written alone (%.1f MB): stage held %.3f ms at best, %.3f ms on "
+                "average; file finished by the writer %.3f ms later at best, %.3f ms on average\n",
+                bytes / 1e6, 1e3 * best, 1e3 * sum / reps, 1e3 * wbest, 1e3 * wsum / reps);
   }
   bench::fs::remove_all(dir);
   return 0;

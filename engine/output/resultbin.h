@@ -27,6 +27,11 @@ struct BinArgs {
   Tab1<std::string, MAXLCASE> lcname;   // load case file names (20 characters)
   double conv = 0;       // convergence factor of the stage's last iteration
   int modelfmt = 1;      // 1 stand-alone (prints the notice), other values silent
+  // Write mode: the file is built at once and written by a thread of its own
+  // while the caller goes on; FINISH_BINARY_RESULTS (or the next write)
+  // waits for it and reports a failed write. Without it the file is
+  // complete when RESULTBIN returns.
+  bool background = false;
 };
 
 // Mode 1 writes the binary results file of the stage named by LSID and
@@ -48,6 +53,25 @@ BinArgs stage_bin_args(int stage, int outno, double conv);
 // stop) and restores the state from it, with the elapsed time and the
 // members' inactive flags. Returns 1 for a restart, else 0.
 int READSEED(double& time, Tab1<int, MAXMEMB>& inact);
+
+// Waits for a binary results file still being written in the background; a
+// failed write stops the run with the writer's message, as a write in the
+// foreground does. Every point where something may read the file calls it:
+// the end of the run, an exchange with a coordinator.
+void FINISH_BINARY_RESULTS();
+// The same for a run that has already stopped: waits, prints the message of
+// a failed write and returns false, without stopping again.
+bool settle_binary_results();
+
+// Time spent on the binary results files since the program started (s):
+// building them, waiting for the writer thread, and writing them (on the
+// writer thread for background writes); bytes and files built.
+struct BinTimes {
+  double build = 0, wait = 0, write = 0;
+  long long bytes = 0;
+  int files = 0;
+};
+const BinTimes& binary_results_times();
 
 // True when every real of the state section that a results file of this
 // stage would save (and a restart would read back) is finite.

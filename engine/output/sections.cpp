@@ -73,7 +73,7 @@ void net_strains(std::ostream& out, int m, int p, int t, int ncl) {
     double c = M.LAYERTAB(L, t).yL;
     double ect = D != 0 ? (s1 + (s2 - s1) * c / D) * 1000.0 : s1 * 1000.0;
     FLine l;
-    l.X(4).I(2, L).X(3).F(6, 2, LAY(m, L).temp).X(1).F(8, 3, ect)
+    l.X(4).I(2, L).X(3).F(6, 2, layer_view(m, L).temp).X(1).F(8, 3, ect)
         .X(2).F(8, 3, r.strain[1] * 1000.0)
         .X(2).F(8, 3, r.strain[2] * 1000.0)
         .X(2).F(8, 3, r.strain[5] * 1000.0)
@@ -98,7 +98,7 @@ void concrete_stresses(std::ostream& out, int m, int p, int ncl) {
   empty(out);
   for (int L = 1; L <= ncl; ++L) {
     const LayerOut& r = OUTREC(p, L);
-    const LayerState& ls = LAY(m, L);
+    const LayerState& ls = layer_view(m, L);
     rec(out, FLine()
                  .X(4).I(2, L)
                  .X(1).F(9, 3, r.stress[1]).X(1).F(9, 3, r.stress[2]).X(1).F(9, 3, r.stress[5])
@@ -138,8 +138,8 @@ void longitudinal_reinforcement(std::ostream& out, int m, int t, int ncl, int ns
     if (ncl > 0) {
       int a = b.conc < 1 ? 1 : (b.conc > ncl ? ncl : b.conc);
       int u = a > 1 ? a - 1 : 1;
-      const LayerState& la = LAY(m, a);
-      const LayerState& lu = LAY(m, u);
+      const LayerState& la = layer_view(m, a);
+      const LayerState& lu = layer_view(m, u);
       double edge = M.LAYERTAB(a, t).yL - M.LAYERTAB(a, t).Dc / 2.0;
       if (y < edge) {
         ce = lu.csL, cs = lu.csLs;
@@ -171,7 +171,7 @@ void transverse_reinforcement(std::ostream& out, int m, int p, int ncl) {
   empty(out);
   for (int L = 1; L <= ncl; ++L) {
     const LayerOut& r = OUTREC(p, L);
-    const LayerState& ls = LAY(m, L);
+    const LayerState& ls = layer_view(m, L);
     double ce = ls.csT * 1000.0;
     if (ce == 100000.0) ce = 99999.99;  // the rupture marker, kept inside F9.3
     rec(out, FLine()

@@ -105,7 +105,8 @@ TEST_F(ViewInput, CameraDialogRefusesOutOfRangeAndStoresOnOk) {
        "dialog set 1050 0.5", "dialog ok", "dump refused.txt", "dialog set 1050 -7", "dialog set 1052 11",
        "dialog ok", "dialog set 1052 abc", "dialog ok", "dialog set 1052 2", "dialog set 1045 30",
        "dialog set 1051 2", "dialog set 1090 1", "dialog ok", "dump stored.txt", "cmd 32849", "dump default.txt",
-       "cmd 32915", "dump xz.txt", "cmd 32916", "dump yz.txt", "quit"});
+       "cmd 32915", "dump xz.txt", "cmd 32916", "dump yz.txt", "cmd 32917", "dialog set 1050 0",
+       "dialog set 1052 10", "dialog ok", "dump limits.txt", "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto cam = ReadDump(d.file("cam.txt"));
@@ -137,6 +138,10 @@ TEST_F(ViewInput, CameraDialogRefusesOutOfRangeAndStoresOnOk) {
   EXPECT_EQ(def["camera.projection"], "0");
   EXPECT_EQ(ReadDump(d.file("xz.txt"))["camera.rotation"], "-90 0 0");
   EXPECT_EQ(ReadDump(d.file("yz.txt"))["camera.rotation"], "-90 0 -90");
+  // The limits themselves are taken.
+  auto limits = ReadDump(d.file("limits.txt"));
+  EXPECT_EQ(limits["camera.translation"], "0 0 0");
+  EXPECT_EQ(limits["camera.scale"], "10 10 10");
 }
 
 TEST_F(ViewInput, DeformationScaleDialogRescales) {
@@ -147,7 +152,8 @@ TEST_F(ViewInput, DeformationScaleDialogRescales) {
                           {"size 1000 700", "wait 400", "open " + Job(), "dump open.txt", "cmd 32919",
                            "dump dlg.txt", "dialog set 1087 0.005", "dialog ok", "dialog set 1087 4", "dialog ok",
                            "dump four.txt", "cmd 32919", "dialog cancel", "dump cancelled.txt", "cmd 32920",
-                           "dump default.txt", "quit"});
+                           "dump default.txt", "cmd 32919", "dialog set 1087 0.01", "dialog ok", "dump least.txt",
+                           "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto open = ReadDump(d.file("open.txt"));
@@ -163,6 +169,8 @@ TEST_F(ViewInput, DeformationScaleDialogRescales) {
   EXPECT_NEAR(std::stof(ReadDump(d.file("four.txt"))["stage.deformation_scale"]), 4 * model, 1e-6);
   EXPECT_NEAR(std::stof(ReadDump(d.file("cancelled.txt"))["stage.deformation_scale"]), 4 * model, 1e-6);
   EXPECT_NEAR(std::stof(ReadDump(d.file("default.txt"))["stage.deformation_scale"]), model, 1e-6);
+  // The least factor the dialog takes.
+  EXPECT_NEAR(std::stof(ReadDump(d.file("least.txt"))["stage.deformation_scale"]), 0.01f * model, 1e-6);
 }
 
 TEST_F(ViewInput, DisplayTogglesSwitchOffAndRestore) {

@@ -444,13 +444,18 @@ void CViewOptions::OnTimer(wxTimerEvent& e) {
     } else if (!(m_bYieldSearch && m->GetDirty())) {
       // The search looks at every stage it passes: the next step waits
       // until the stage shown has been drawn.
+      const int before = m->current_stage_index;
       StepForward();
-      // A stage file that is missing or incomplete ends the playback.
-      if (m->GetStructureType() == kFrameEdition && m->last_stage_status != 1) SetPlaying(false);
+      // A stage file that is missing or incomplete keeps the stage shown
+      // before, and ends the playback.
+      if (m->GetStructureType() == kFrameEdition && m->current_stage_index == before) SetPlaying(false);
     }
   } else if (e.GetId() == TIMER_BACKWARD) {
+    const int before = m->current_stage_index;
     StepBack();
-    if (m->current_stage_index == 0) SetPlayingBack(false);
+    if (m->current_stage_index == 0 ||
+        (m->GetStructureType() == kFrameEdition && m->current_stage_index == before))
+      SetPlayingBack(false);
   }
   m_bStepping = false;
 }

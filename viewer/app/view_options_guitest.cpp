@@ -443,7 +443,8 @@ TEST_F(ViewOptionsJobs, AStageFileCutShortLeavesTheStageBeforeWholeInEitherDirec
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + cut + "/KOLVEX.JOB", "cmd 33037",
                            "stage 7", "dump s7.txt", "key PageUp", "dump forward.txt", "stage 9", "dump s9.txt",
-                           "key PageDown", "dump back.txt", "quit"});
+                           "key PageDown", "dump back.txt", "cmd 32987", "dialog click 1553", "wait 1500",
+                           "dump played_back.txt", "quit"});
   ProbeDirs::Shell("rm -rf '" + cut + "'");
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
@@ -459,6 +460,12 @@ TEST_F(ViewOptionsJobs, AStageFileCutShortLeavesTheStageBeforeWholeInEitherDirec
   EXPECT_EQ(back["stage.index"], "8");
   EXPECT_EQ(back["mesh.legend_range"], s9["mesh.legend_range"]);
   EXPECT_EQ(back["view_options.control 1550"], "enabled shown 9");
+  // With the legend put away, backward playback from 9 stops there, at the
+  // cut stage, with one more message.
+  auto played = ReadDump(d.file("played_back.txt"));
+  EXPECT_EQ(played["stage.index"], "8");
+  EXPECT_EQ(played["view_options.playing_back"], "0");
+  EXPECT_EQ(played["view_options.control 1553"], "enabled shown Back");
   const std::string m = "Incomplete load file found!\nOutput file reading stopped at Load Stage 8";
-  EXPECT_EQ(ReadMessages(d.probe()), (std::vector<std::string>{m, m}));
+  EXPECT_EQ(ReadMessages(d.probe()), (std::vector<std::string>{m, m, m}));
 }
