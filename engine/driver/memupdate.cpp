@@ -272,9 +272,11 @@ void update_full_section() {
   std::vector<LayerResult>& res = layer_results();
   const State& S = STATE();
   size_t total = 0;
+  int bars = 0;
   for (int m = 1; m <= n; ++m) {
     P[static_cast<size_t>(m)].results = total;
     total += static_cast<size_t>(S.layN(m)) + 1;
+    bars += S.barN(m);
   }
   if (res.size() < total) res.resize(total);
 
@@ -298,7 +300,7 @@ void update_full_section() {
   }
 
   const long long c0 = os::clock_count();
-  parallel_for(n, [&](int i) {
+  auto start = [&](int i) {
     MemberPass& p = P[static_cast<size_t>(i) + 1];
     ConsoleCapture cap;
     p.error = nullptr;
@@ -309,7 +311,13 @@ void update_full_section() {
       p.layered = false;
     }
     p.console = cap.take();
-  });
+  };
+  // The start steps are light (the bars), unless shear mode 4 evaluates a
+  // mid layer in each: a few members take less time here than a hand-out.
+  if (M.ISHEAR == 4 || bars > 64)
+    parallel_for(n, start);
+  else
+    for (int i = 0; i < n; ++i) start(i);
   // The concrete layers of all members, one task each.
   static std::vector<std::pair<int, int>> tasks;
   tasks.clear();

@@ -1,7 +1,8 @@
 #include "runtime/runtime.h"
 
 #include <iostream>
-#include <sstream>
+#include <ostream>
+#include <streambuf>
 
 #include "os/console.h"
 #include "os/files.h"
@@ -23,30 +24,38 @@ std::ostream& CON() { return thread_console != nullptr ? *thread_console : *IO()
 void set_thread_console(std::ostream* out) { thread_console = out; }
 
 namespace {
-// The capture buffer of a thread, made at its first capture.
-std::ostringstream& thread_buffer() {
-  thread_local std::ostringstream b;
-  return b;
-}
+
+// A stream buffer that appends to a string: a capture that catches nothing
+// (nearly every one) costs no more than a look at the string's size.
+class StringBuf : public std::streambuf {
+ public:
+  std::string text;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* p, std::streamsize n) override {
+    text.append(p, static_cast<size_t>(n));
+    return n;
+  }
+};
+
 thread_local bool capture_busy = false;
 
-std::string take_text(std::ostringstream& b) {
-  if (b.tellp() <= 0) return std::string();
-  std::string s = b.str();
-  b.str(std::string());
-  b.clear();
-  return s;
-}
 }  // namespace
 
+struct ConsoleCapture::Stream {
+  StringBuf buf;
+  std::ostream out{&buf};
+};
+
 ConsoleCapture::ConsoleCapture() : prev_(thread_console), own_(capture_busy) {
-  if (own_) {
-    buf_ = new std::ostringstream;
-  } else {
-    buf_ = &thread_buffer();
-    capture_busy = true;
-  }
-  thread_console = buf_;
+  thread_local Stream mine;  // the thread's own, made at its first capture
+  buf_ = own_ ? new Stream : &mine;
+  capture_busy = true;
+  thread_console = &buf_->out;
 }
 
 ConsoleCapture::~ConsoleCapture() {
@@ -54,12 +63,17 @@ ConsoleCapture::~ConsoleCapture() {
   if (own_) {
     delete buf_;
   } else {
-    take_text(thread_buffer());
+    buf_->buf.text.clear();
+    buf_->out.clear();
     capture_busy = false;
   }
 }
 
-std::string ConsoleCapture::take() { return take_text(*buf_); }
+std::string ConsoleCapture::take() {
+  std::string s;
+  if (!buf_->buf.text.empty()) s.swap(buf_->buf.text);
+  return s;
+}
 
 void con_item(const std::string& text) { CON() << ' ' << text << '\n'; }
 void con_line(const std::string& text) { CON() << text << '\n'; }

@@ -44,8 +44,9 @@ class ConsoleCapture {
   std::string take();
 
  private:
+  struct Stream;
   std::ostream* prev_;
-  std::ostringstream* buf_;
+  Stream* buf_;
   bool own_;
 };
 
