@@ -183,6 +183,25 @@ std::string loads(std::string s) {
   return s;
 }
 
+// The binary results files of a run as its console shows them: from each
+// file's notice to the line after the empty line that follows it (the next
+// stage, or the end of the run).
+struct Stages {
+  double sum = 0, max = 0;
+  int count = 0;
+};
+Stages binary_stages(const bench::Run& r) {
+  Stages s;
+  for (size_t i = 0; i + 2 < r.lines.size(); ++i)
+    if (r.lines[i].text.find("STORING RESULTS IN BINARY FILE") != std::string::npos) {
+      const double d = r.lines[i + 2].t - r.lines[i].t;
+      s.sum += d;
+      s.max = std::max(s.max, d);
+      ++s.count;
+    }
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +216,28 @@ int main(int argc, char** argv) {
   std::string aux = bench::read_text(dir / "KX5.AUX");
   aux = replace_value(aux, "Analysis Type", "4");
   bench::write_text(dir / "KX5.AUX", aux);
+
+  // The same frame under its self-weight alone, static (analysis mode 1):
+  // every one of its load stages writes its binary results.
+  {
+    const bench::fs::path sdir = bench::copy_job(dir, "elastic");
+    bench::write_text(sdir / "KOLVEX.JOB", replace_value(job, "Analysis Mode", "1"));
+    const kx::BinTimes b0 = kx::binary_results_times();
+    const bench::Run r = bench::run_job(sdir);
+    const kx::BinTimes b1 = kx::binary_results_times();
+    const Stages st = binary_stages(r);
+    const int files = b1.files - b0.files;
+    std::printf("static elastic run: %d files, whole run %.3f s (status %d); binary results per stage from the "
+                "console %.3f ms on average, %.3f ms at most\n",
+                st.count, r.sec, r.status, st.count ? 1e3 * st.sum / st.count : 0.0, 1e3 * st.max);
+    if (files > 0)
+      std::printf("static elastic run, engine's account: %.1f MB a file; stage loop held %.3f ms per file (built "
+                  "%.3f, waited for the writer %.3f), written on the writer thread in %.3f ms per file\n",
+                  (b1.bytes - b0.bytes) / 1e6 / files, 1e3 * (b1.build - b0.build + b1.wait - b0.wait) / files,
+                  1e3 * (b1.build - b0.build) / files, 1e3 * (b1.wait - b0.wait) / files,
+                  1e3 * (b1.write - b0.write) / files);
+    bench::fs::remove_all(sdir);
+  }
 
   const bench::Run r = bench::run_job(dir);
   if (argc > 2) {
@@ -213,8 +254,8 @@ int main(int argc, char** argv) {
   // Stage boundaries, iteration lines, the eigen analysis (from the last
   // line before the eigen results file is named) and the binary files
   // (from their console line to the next line).
-  double eigen = 0, tEigen = -1, binSum = 0, binMax = 0;
-  int bins = 0, iters = 0;
+  double eigen = 0, tEigen = -1;
+  int iters = 0;
   std::vector<double> stageStart;
   for (size_t i = 0; i < r.lines.size(); ++i) {
     const std::string& t = r.lines[i].text;
@@ -223,13 +264,6 @@ int main(int argc, char** argv) {
       // The eigen results file's name follows an empty line.
       eigen = r.lines[i].t - r.lines[i - 2].t;
       tEigen = r.lines[i].t;
-    }
-    if (t.find("STORING RESULTS IN BINARY FILE") != std::string::npos && i + 2 < r.lines.size()) {
-      // The name is followed by an empty line, then by the next stage.
-      const double d = r.lines[i + 2].t - r.lines[i].t;
-      binSum += d;
-      binMax = std::max(binMax, d);
-      ++bins;
     }
     const auto p = t.find_first_not_of(' ');
     if (p != std::string::npos && p > 20 && std::isdigit(static_cast<unsigned char>(t[p])) &&
@@ -241,8 +275,9 @@ int main(int argc, char** argv) {
   std::printf("whole run %.3f s; eigen analysis %.3f s (ends at %.3f s)\n", r.sec, eigen, tEigen);
   std::printf("time steps: %.3f s, %.3f s per step; iterations %d, %.3f ms per iteration (all stages)\n", tSteps,
               steps ? tSteps / steps : 0.0, iters, iters ? 1e3 * (r.sec - eigen) / iters : 0.0);
-  std::printf("binary results: %d files, %.3f ms per stage on average, %.3f ms at most\n", bins,
-              bins ? 1e3 * binSum / bins : 0.0, 1e3 * binMax);
+  const Stages st = binary_stages(r);
+  std::printf("binary results: %d files, %.3f ms per stage on average, %.3f ms at most\n", st.count,
+              st.count ? 1e3 * st.sum / st.count : 0.0, 1e3 * st.max);
   // The engine's own account of the run's binary results: building a file
   // holds the stage loop up; the writer thread writes it while the next
   // stage runs, and the stage loop waits for it only when it needs the

@@ -211,10 +211,10 @@ void ENDOFSTAGE(int n) {
   if (OUTPUTSTAGE(n)) {
     CHECKFINITE(ResultSet::stage);
     if (!R.series_cleared) CLEARSERIES();
-    // The binary results of the last output stage were written while this
-    // stage ran: complete (or their failure reported) before any further
-    // results file.
-    FINISH_BINARY_RESULTS();
+    // The binary results of earlier output stages are written while this
+    // stage runs: a write that has failed by now stops the run before any
+    // further results file.
+    CHECK_BINARY_RESULTS();
     const long long elapsed = (os::clock_count() - R.clock0) / R.rate;
     if (M.IRESULT != 3) WRITE_ASCII_RESULTS(R.IOUTSTG, elapsed);
     if (M.IRESULT != 2 && (M.IRESULT != 4 || R.NEXTB > M.NSTAGE)) WRITE_BINARY_RESULTS(R.IOUTSTG);

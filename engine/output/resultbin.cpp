@@ -1,6 +1,7 @@
 #include "output/resultbin.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -156,25 +157,43 @@ struct StartBlock {
   Piece bytes;
 };
 
-// The binary results file: the buffer it is built in, kept from one file to
-// the next, the pieces of the buffer that make the file, and the write of
-// the last file, which may run on a thread of its own while the next stage
-// is analysed (the buffer belongs to that write until it ends).
-struct BinFile {
+// A binary results file on its way to the disk: the buffer it is built in,
+// the pieces of the buffer that make the file, and its write, which may run
+// on a thread of its own while the next stages are analysed (the buffer
+// belongs to that write until it is joined). A small buffer is kept for the
+// next file; a large one (a file mostly of its own bytes) is let go when
+// its write ends.
+struct Slot {
+  enum { IDLE, WRITING, WRITTEN, FAILED };
   ByteBuf buf;
   std::vector<Piece> pieces;
-  std::vector<StartBlock> blocks;  // of the file being built
   std::thread writer;
-  bool failed = false;  // set by the writer before it ends, read after the join
-  std::string name;     // the file being written, for the error message
+  std::atomic<int> state{IDLE};  // set by the writer when it ends
+  double write_s = 0;            // the writer's time, read after the join
+  std::string name;              // the file, for the error message
+  long long seq = 0;             // the file's place in the run's order
+  size_t held = 0;               // bytes of buffer the write holds
+};
+
+// Files written in the background go to separate files, and a file system
+// writes separate files at once: a few may be on their way while the next
+// is built, each in a slot of its own, as long as their buffers stay small.
+constexpr int NSLOT = 4;
+constexpr size_t KEEP_BUFFER = size_t(16) << 20, BUSY_BUFFERS = size_t(48) << 20;
+
+struct BinFiles {
+  Slot slot[NSLOT];
+  long long seq = 0;
+  std::vector<StartBlock> blocks;  // of the file being built
   BinTimes times;
-  ~BinFile() {
-    if (writer.joinable()) writer.join();
+  ~BinFiles() {
+    for (Slot& s : slot)
+      if (s.writer.joinable()) s.writer.join();
   }
 };
 
-BinFile& binfile() {
-  static BinFile f;
+BinFiles& binfiles() {
+  static BinFiles f;
   return f;
 }
 
@@ -412,7 +431,7 @@ void layer_records(IO& io, int k, LayerState& L) {
 // file that share it.
 void start_layers(RecWriter& w, int k) {
   State& S = STATE();
-  BinFile& f = binfile();
+  BinFiles& f = binfiles();
   StartKey key;
   key.start = S.layers.startOf(k);
   key.n = S.layN(k);
@@ -679,24 +698,54 @@ void description_section(RecWriter& w, const BinArgs& a, const OutWork& ov) {
 
 [[noreturn]] void seed_stop(const char* msg) { fatal({msg, TERM8}); }
 
-// Waits for the file the writer thread is writing; true when it was written
-// (or there was none).
-bool join_writer() {
-  BinFile& f = binfile();
-  if (!f.writer.joinable()) return true;
+// Waits for the write of slot s, if any; false when that write failed.
+bool join(Slot& s) {
+  if (!s.writer.joinable()) return true;
+  BinFiles& f = binfiles();
   const auto t0 = std::chrono::steady_clock::now();
-  f.writer.join();
+  s.writer.join();
   f.times.wait += since(t0);
-  return !f.failed;
+  f.times.write += s.write_s;
+  const bool ok = s.state.load(std::memory_order_acquire) != Slot::FAILED;
+  s.state.store(Slot::IDLE, std::memory_order_relaxed);
+  return ok;
 }
 
 [[noreturn]] void write_failed(const std::string& file) { fatal({"*ERROR* CANNOT WRITE FILE: " + file, TERM8}); }
 
+// The slots with a write, oldest file first.
+std::vector<Slot*> busy_slots() {
+  std::vector<Slot*> v;
+  for (Slot& s : binfiles().slot)
+    if (s.writer.joinable()) v.push_back(&s);
+  std::sort(v.begin(), v.end(), [](const Slot* a, const Slot* b) { return a->seq < b->seq; });
+  return v;
+}
+
+// Joins the writes that have ended (every write when `all`), oldest first;
+// the first that failed stops the run with its message.
+void settle(bool all) {
+  for (Slot* s : busy_slots())
+    if (all || s->state.load(std::memory_order_acquire) != Slot::WRITING)
+      if (!join(*s)) write_failed(s->name);
+}
+
 void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
-  BinFile& f = binfile();
-  // The buffer is the last file's until that file is written.
-  if (!join_writer()) write_failed(f.name);
+  BinFiles& f = binfiles();
+  // A file written at once comes after every file on its way; a file
+  // written in the background takes the slot of the oldest, and waits while
+  // the buffers on their way are large.
+  settle(!a.background);
+  Slot& s = f.slot[f.seq % NSLOT];
+  if (!join(s)) write_failed(s.name);
+  for (;;) {
+    size_t held = 0;
+    std::vector<Slot*> busy = busy_slots();
+    for (const Slot* b : busy) held += b->held;
+    if (busy.empty() || held <= BUSY_BUFFERS) break;
+    if (!join(*busy.front())) write_failed(busy.front()->name);
+  }
   const auto t0 = std::chrono::steady_clock::now();
   int nfail = 0;
   CONVRATIO(M.NMEMB, nfail, M.ISHEAR);
@@ -713,30 +762,37 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   const int fd = file.empty() ? -1 : ::open(job_out(file).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) write_failed(file);
 
-  f.buf.size = 0;
-  f.pieces.clear();
+  s.buf.size = 0;
+  s.pieces.clear();
   f.blocks.clear();
-  RecWriter w(f.buf, f.pieces);
+  RecWriter w(s.buf, s.pieces);
   state_section(w, time, inact);
   description_section(w, a, *ov);
   w.finish();
   f.times.build += since(t0);
-  for (const Piece& p : f.pieces) f.times.bytes += static_cast<long long>(p.len);
+  for (const Piece& p : s.pieces) f.times.bytes += static_cast<long long>(p.len);
   ++f.times.files;
 
-  f.name = file;
+  s.name = file;
+  s.seq = ++f.seq;
   if (!a.background) {
     const auto t1 = std::chrono::steady_clock::now();
-    const bool ok = write_out(fd, f.buf, f.pieces);
+    const bool ok = write_out(fd, s.buf, s.pieces);
     f.times.write += since(t1);
     if (!ok) write_failed(file);
     return;
   }
-  f.failed = false;
-  f.writer = std::thread([&f, fd] {
+  s.held = s.buf.cap;
+  s.state.store(Slot::WRITING, std::memory_order_relaxed);
+  s.writer = std::thread([&s, fd] {
     const auto t1 = std::chrono::steady_clock::now();
-    f.failed = !write_out(fd, f.buf, f.pieces);
-    f.times.write += since(t1);
+    const bool ok = write_out(fd, s.buf, s.pieces);
+    if (s.buf.cap > KEEP_BUFFER) {
+      s.buf = ByteBuf{};
+      s.pieces = std::vector<Piece>{};
+    }
+    s.write_s = since(t1);
+    s.state.store(ok ? Slot::WRITTEN : Slot::FAILED, std::memory_order_release);
   });
 }
 
@@ -793,20 +849,22 @@ void RESULTBIN(const BinArgs& a, double& time, int mode, Tab1<int, MAXMEMB>& ina
     seed_mode(a, time, inact);
 }
 
-void FINISH_BINARY_RESULTS() {
-  if (!join_writer()) write_failed(binfile().name);
-}
+void FINISH_BINARY_RESULTS() { settle(true); }
+
+void CHECK_BINARY_RESULTS() { settle(false); }
 
 bool settle_binary_results() {
-  if (join_writer()) return true;
-  BinFile& f = binfile();
-  f.failed = false;
-  con_item("*ERROR* CANNOT WRITE FILE: " + f.name);
-  con_item(TERM8);
-  return false;
+  bool ok = true;
+  for (Slot* s : busy_slots())
+    if (!join(*s)) {
+      con_item("*ERROR* CANNOT WRITE FILE: " + s->name);
+      con_item(TERM8);
+      ok = false;
+    }
+  return ok;
 }
 
-const BinTimes& binary_results_times() { return binfile().times; }
+const BinTimes& binary_results_times() { return binfiles().times; }
 
 BinArgs stage_bin_args(int stage, int outno, double conv) {
   const Model& M = MDL();

@@ -429,9 +429,10 @@ TEST(BinaryResults, WriteInTheBackgroundGivesTheSameFileAndTheSameFailure) {
 
 // ------------------------------------------------ whole runs of the example
 
-// A stand-alone run writes a stage's binary results while the next stage
-// runs. One that cannot be written stops the run with the error before any
-// later results file, and the last stage's before the run ends.
+// A stand-alone run writes a stage's binary results while the next stages
+// run. One that cannot be written stops the run with the error at the first
+// output stage after the failure is known (a later stage's files may be
+// written by then), and the last stage's before the run ends.
 TEST(SeedRestart, BinaryResultsThatCannotBeWrittenStopTheRun) {
   for (int stage : {4, 10}) {
     SCOPED_TRACE("stage " + std::to_string(stage));
@@ -446,7 +447,6 @@ TEST(SeedRestart, BinaryResultsThatCannotBeWrittenStopTheRun) {
         << r.out;
     EXPECT_EQ(r.out.find("*PROGRAM EXECUTION IS COMPLETED*"), std::string::npos);
     EXPECT_TRUE(d.exists(n + ".A5E"));
-    EXPECT_FALSE(d.exists("CANT_" + std::string(stage + 1 < 10 ? "0" : "") + std::to_string(stage + 1) + ".A5E"));
   }
 }
 
