@@ -78,7 +78,7 @@ class Pool {
     drain(seq);
     // Wait for the tasks that other threads are still running.
     for (int spin = 0; done_.load() < n; ++spin) {
-      if (spin < 4096)
+      if (spin < kPauses)
         KX_CPU_RELAX();
       else
         std::this_thread::yield();
@@ -130,9 +130,12 @@ class Pool {
         // Spin a while for the next job, then sleep until it comes.
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicros);
         for (int spin = 1; !fresh(seq, seen) && !quit_.load(); ++spin) {
-          KX_CPU_RELAX();
+          if (spin < kPauses)
+            KX_CPU_RELAX();
+          else
+            std::this_thread::yield();
           seq = ticket_.load() >> 32;
-          if (spin % 256 == 0 && std::chrono::steady_clock::now() > until) break;
+          if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
         }
       }
       if (!fresh(seq, seen)) {
@@ -154,6 +157,10 @@ class Pool {
   // Longer than the serial part of an iteration (assembly and solve) of a
   // small job, short enough not to hold idle cores between stages.
   static constexpr int kSpinMicros = 200;
+  // Pauses before a waiting thread yields its core at each look: on a busy
+  // machine a core held by a spinning thread may be the one that a thread
+  // running a task of the job is waiting for.
+  static constexpr int kPauses = 64;
 
   std::vector<std::thread> threads_;
   std::mutex m_, errm_;
