@@ -83,11 +83,18 @@ double TENSTIFF(int opt, double M, double e, double Ecd, double ecr, double fcr,
 }
 
 TensoftLaw tensoft_law(double fcd, double agg) {
-  TensoftLaw T;
-  // Fracture energy of the concrete (N/mm).
-  T.Gf = std::pow(fcd / 0.051, 0.46) * 0.004932670292061677 * std::pow(1 + agg / 11.27, 0.22);
-  T.rf = 0.33 * std::sqrt(fcd);
-  return T;
+  // The law depends on the strength and the aggregate alone, which rarely
+  // change from one layer to the next: the last one is kept.
+  thread_local double lastFc = -1, lastAgg = -1;
+  thread_local TensoftLaw last;
+  if (fcd != lastFc || agg != lastAgg) {
+    // Fracture energy of the concrete (N/mm).
+    last.Gf = std::pow(fcd / 0.051, 0.46) * 0.004932670292061677 * std::pow(1 + agg / 11.27, 0.22);
+    last.rf = 0.33 * std::sqrt(fcd);
+    lastFc = fcd;
+    lastAgg = agg;
+  }
+  return last;
 }
 
 double TENSOFT(int opt, double fcd, double fcr, double ecr, double w, double agg, double s, double e,
