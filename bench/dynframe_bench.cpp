@@ -4,7 +4,10 @@
 // 4), self-weight masses, shaken by the ground-acceleration record of
 // examples/portal-eqr for a few time steps. Prints the time of the eigen
 // analysis (dense stiffness, condensation and eigen solution), the time per
-// time step and per iteration, and the time of each stage's binary results.
+// time step and per iteration, and the time of each stage's binary results:
+// from the console (the stage's notice to the next line), from the engine's
+// own account (building, waiting for the writer thread, writing), and for
+// the last stage's file written again on its own.
 //
 //   build-dir/bench/dynframe_bench [time steps (default 10) [console copy]]
 #include <algorithm>
@@ -16,6 +19,7 @@
 
 #include "benchkit.h"
 #include "driver/stage_hooks.h"
+#include "output/resultbin.h"
 
 namespace {
 
@@ -179,6 +183,25 @@ std::string loads(std::string s) {
   return s;
 }
 
+// The binary results files of a run as its console shows them: from each
+// file's notice to the line after the empty line that follows it (the next
+// stage, or the end of the run).
+struct Stages {
+  double sum = 0, max = 0;
+  int count = 0;
+};
+Stages binary_stages(const bench::Run& r) {
+  Stages s;
+  for (size_t i = 0; i + 2 < r.lines.size(); ++i)
+    if (r.lines[i].text.find("STORING RESULTS IN BINARY FILE") != std::string::npos) {
+      const double d = r.lines[i + 2].t - r.lines[i].t;
+      s.sum += d;
+      s.max = std::max(s.max, d);
+      ++s.count;
+    }
+  return s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -193,6 +216,28 @@ int main(int argc, char** argv) {
   std::string aux = bench::read_text(dir / "KX5.AUX");
   aux = replace_value(aux, "Analysis Type", "4");
   bench::write_text(dir / "KX5.AUX", aux);
+
+  // The same frame under its self-weight alone, static (analysis mode 1):
+  // every one of its load stages writes its binary results.
+  {
+    const bench::fs::path sdir = bench::copy_job(dir, "elastic");
+    bench::write_text(sdir / "KOLVEX.JOB", replace_value(job, "Analysis Mode", "1"));
+    const kx::BinTimes b0 = kx::binary_results_times();
+    const bench::Run r = bench::run_job(sdir);
+    const kx::BinTimes b1 = kx::binary_results_times();
+    const Stages st = binary_stages(r);
+    const int files = b1.files - b0.files;
+    std::printf("static elastic run: %d files, whole run %.3f s (status %d); binary results per stage from the "
+                "console %.3f ms on average, %.3f ms at most\n",
+                st.count, r.sec, r.status, st.count ? 1e3 * st.sum / st.count : 0.0, 1e3 * st.max);
+    if (files > 0)
+      std::printf("static elastic run, engine's account: %.1f MB a file; stage loop held %.3f ms per file (built "
+                  "%.3f, waited for the writer %.3f), written on the writer thread in %.3f ms per file\n",
+                  (b1.bytes - b0.bytes) / 1e6 / files, 1e3 * (b1.build - b0.build + b1.wait - b0.wait) / files,
+                  1e3 * (b1.build - b0.build) / files, 1e3 * (b1.wait - b0.wait) / files,
+                  1e3 * (b1.write - b0.write) / files);
+    bench::fs::remove_all(sdir);
+  }
 
   const bench::Run r = bench::run_job(dir);
   if (argc > 2) {
@@ -209,8 +254,8 @@ int main(int argc, char** argv) {
   // Stage boundaries, iteration lines, the eigen analysis (from the last
   // line before the eigen results file is named) and the binary files
   // (from their console line to the next line).
-  double eigen = 0, tEigen = -1, binSum = 0, binMax = 0;
-  int bins = 0, iters = 0;
+  double eigen = 0, tEigen = -1;
+  int iters = 0;
   std::vector<double> stageStart;
   for (size_t i = 0; i < r.lines.size(); ++i) {
     const std::string& t = r.lines[i].text;
@@ -219,13 +264,6 @@ int main(int argc, char** argv) {
       // The eigen results file's name follows an empty line.
       eigen = r.lines[i].t - r.lines[i - 2].t;
       tEigen = r.lines[i].t;
-    }
-    if (t.find("STORING RESULTS IN BINARY FILE") != std::string::npos && i + 2 < r.lines.size()) {
-      // The name is followed by an empty line, then by the next stage.
-      const double d = r.lines[i + 2].t - r.lines[i].t;
-      binSum += d;
-      binMax = std::max(binMax, d);
-      ++bins;
     }
     const auto p = t.find_first_not_of(' ');
     if (p != std::string::npos && p > 20 && std::isdigit(static_cast<unsigned char>(t[p])) &&
@@ -237,30 +275,48 @@ int main(int argc, char** argv) {
   std::printf("whole run %.3f s; eigen analysis %.3f s (ends at %.3f s)\n", r.sec, eigen, tEigen);
   std::printf("time steps: %.3f s, %.3f s per step; iterations %d, %.3f ms per iteration (all stages)\n", tSteps,
               steps ? tSteps / steps : 0.0, iters, iters ? 1e3 * (r.sec - eigen) / iters : 0.0);
-  std::printf("binary results: %d files, %.3f ms per stage on average, %.3f ms at most\n", bins,
-              bins ? 1e3 * binSum / bins : 0.0, 1e3 * binMax);
+  const Stages st = binary_stages(r);
+  std::printf("binary results: %d files, %.3f ms per stage on average, %.3f ms at most\n", st.count,
+              st.count ? 1e3 * st.sum / st.count : 0.0, 1e3 * st.max);
+  // The engine's own account of the run's binary results: building a file
+  // holds the stage loop up; the writer thread writes it while the next
+  // stage runs, and the stage loop waits for it only when it needs the
+  // buffer again or the run ends.
+  const kx::BinTimes run = kx::binary_results_times();
+  if (run.files > 0)
+    std::printf("binary results in the run: %d files of %.1f MB; built in %.3f ms per file, waited for %.3f ms "
+                "per file, written (writer thread) in %.3f ms per file\n",
+                run.files, run.bytes / 1e6 / run.files, 1e3 * run.build / run.files, 1e3 * run.wait / run.files,
+                1e3 * run.write / run.files);
   // The binary results of the last stage written again, on their own: the
-  // state section and the description, built and written to the file.
+  // time the stage loop is held (the state section and the description
+  // built, the file opened and handed to the writer), then the writer's
+  // time to finish the file.
   {
     std::ostringstream sink;
     std::istringstream none;
     const kx::EngineIO saved = kx::IO();
     kx::IO() = kx::EngineIO{&sink, &none, dir.string()};
-    double best = 1e30, sum = 0;
+    double best = 1e30, sum = 0, wbest = 1e30, wsum = 0;
     const int reps = 5;
     for (int k = 0; k < reps; ++k) {
       const auto t0 = bench::Clock::now();
       kx::WRITE_BINARY_RESULTS(1);
-      const double s = bench::seconds(t0, bench::Clock::now());
+      const auto t1 = bench::Clock::now();
+      kx::FINISH_BINARY_RESULTS();
+      const double s = bench::seconds(t0, t1), w = bench::seconds(t1, bench::Clock::now());
       best = std::min(best, s);
       sum += s;
+      wbest = std::min(wbest, w);
+      wsum += w;
     }
     kx::IO() = saved;
     std::uintmax_t bytes = 0;
     for (const auto& e : bench::fs::directory_iterator(dir))
       if (e.path().extension() == ".A5R") bytes = std::max(bytes, bench::fs::file_size(e.path()));
-    std::printf("binary results of a stage written alone: %.3f ms at best, %.3f ms on average (%.1f MB)\n",
-                1e3 * best, 1e3 * sum / reps, bytes / 1e6);
+    std::printf("binary results of a stage written alone (%.1f MB): stage held %.3f ms at best, %.3f ms on "
+                "average; file finished by the writer %.3f ms later at best, %.3f ms on average\n",
+                bytes / 1e6, 1e3 * best, 1e3 * sum / reps, 1e3 * wbest, 1e3 * wsum / reps);
   }
   bench::fs::remove_all(dir);
   return 0;

@@ -62,7 +62,9 @@ void STAGE_FAILURE_REPORTS(int) {
     const int t = M.MEMTYPE(m);
     h.trans = h.smlT = h.smlC = false;
 
-    for (int L = 1; L <= S.layN(m); ++L) {
+    // A member without layer state of its own holds the start values in
+    // every layer: its commit changes nothing and it reports no fracture.
+    for (int L = 1; has_layers(m) && L <= S.layN(m); ++L) {
       LayerState& Ls = LAY(m, L);
       if (history) {
         commit_layer(Ls);

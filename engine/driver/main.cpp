@@ -128,6 +128,10 @@ int run_engine(const std::string& dir, std::istream& in, std::ostream& out, int 
   } catch (const EngineStop& s) {
     status = s.status;
   }
+  // A run stopped while its last binary results file was being written:
+  // the file is complete before the run returns, and a failed write is
+  // reported beside the stop's own message.
+  if (!settle_binary_results()) status = 1;
   // The coupling link lives as long as the run: closed here, as at the end
   // of the process.
   reset_coupling();

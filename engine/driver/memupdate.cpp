@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <exception>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tables/geometry.h"
@@ -32,21 +32,6 @@ constexpr int END_N1 = 1, END_V1 = 2, END_M1 = 3, END_N2 = 4, END_V2 = 5, END_M2
 bool first_stage_all_active() {
   const Solution& W = SOL();
   return STG().NSTG == 1 && !W.DYNRESTART;
-}
-
-// Layered section analysis (MOCA, mode 1) of member m at the face strains
-// top and bot, with the shear strain gam (shear modes 2 to 4) and the
-// member's shear force V for the shear-stress distribution.
-SectionForces section_mode1(int m, double top, double bot, double gam, double V) {
-  Solution& W = SOL();
-  const StageRun& R = STG();
-  const LinkTables links{&GEO().LINKDIR, &W.NODEXC, &W.NODEYC, &W.LINKSHEAR};
-  SectionForces f;
-  f.V = V;
-  f.gam = gam;
-  MOCA(1, m, f.N, f.V, f.M, top, bot, f.eps, f.kap, f.gam, R.TIME, R.DTIME, f.fail,
-       R.MEMPRESTR(m), R.NSTG, LDS().ITEMP, W.ITMARK, links);
-  return f;
 }
 
 }  // namespace
@@ -89,28 +74,35 @@ double DOWELMOMENT(int m, double L, double r1, double r2) {
 
 namespace {
 
-// One member's part of the full section update: the face strains and the
-// section analysis (first half, independent of every other member), then
-// the forces, the unbalances and the end weights (second half).
+// One member's part of the full section update, in three steps: the face
+// strains, the bars and the mid-layer pass (start), the concrete layers
+// (each on its own), then the layer sums, the deep-member model, the forces,
+// the unbalances and the end weights (finish). The first two steps read and
+// write only the member's own state; the third runs in member order.
 struct MemberPass {
   bool link = false, wasOff = false, reactivating = false;
-  bool stopped = false;  // the first half ended the run (an error stop)
-  double L = 0, r1 = 0, r2 = 0;
+  bool layered = false;  // the layered analysis runs: its layers are evaluated
+  double L = 0, r1 = 0, r2 = 0, top = 0, bot = 0;
   SectionForces sf;
-  std::string console;  // console lines of the first half (parallel runs)
-  long long counts[3] = {0, 0, 0};
+  SectionAnalysis A;
+  size_t results = 0;        // where the member's layer results start (layer 1 at results + 1)
+  std::string console;       // console lines of the start step (parallel runs)
+  std::exception_ptr error;  // a stop raised by the start step
 };
 
-void section_first_half(int m, MemberPass& P, bool deepNow) {
+void section_start(int m, MemberPass& P) {
   const Model& M = MDL();
   Model& Mw = MDL();
   const Geometry& G = GEO();
   State& S = STATE();
   Solution& W = SOL();
+  const StageRun& R = STG();
   const bool chord = M.MODELOPT(OPT_GEOM_NONLIN) == 1;
   const bool allActive = first_stage_all_active();
   const int t = M.MEMTYPE(m);
   const int et = M.METYPE(m);
+  P.link = P.wasOff = P.reactivating = P.layered = false;
+  P.sf = SectionForces{};
   if (M.ELTYPE(t) == 9) {  // link element: no section forces
     P.link = true;
     for (int k = 1; k <= 6; ++k) S.MEMFPAIR(k, m) = 0.0;
@@ -147,15 +139,41 @@ void section_first_half(int m, MemberPass& P, bool deepNow) {
   } else if (S.MEMFAIL(m) != 0) {
     sf.eps = sf.kap = sf.gam = 100.0;
   } else {
-    const double Vm = (S.MEMEND(END_V2, m) - S.MEMEND(END_V1, m)) * 0.5;
-    const long long c0 = deepNow ? os::clock_count() : 0;
-    sf = section_mode1(m, top, bot, gamIn, Vm);
-    if (deepNow) STG().TMOCA += os::clock_count() - c0;
-    // Element type 8: the deep-member shear model.
-    if (et == 8 && deepNow) {
-      DEEPMEMBER(m, STG().NSTG, sf.N, sf.V, sf.M);
-      STG().TDPBM += os::clock_count() - c0;
-    }
+    // Layered section analysis (MOCA, mode 1) with the shear strain (shear
+    // modes 2 to 4) and the member's shear force for the distribution.
+    sf.V = (S.MEMEND(END_V2, m) - S.MEMEND(END_V1, m)) * 0.5;
+    sf.gam = gamIn;
+    P.top = top;
+    P.bot = bot;
+    P.A.start(1, m, sf.V, sf.gam, R.TIME, R.DTIME, R.MEMPRESTR(m), R.NSTG, LDS().ITEMP, W.ITMARK);
+    P.A.bars(top, bot);
+    P.layered = true;
+  }
+}
+
+// The layer sums of the member's section analysis (its layer results at r,
+// layer 1 at r[1]) and, for element type 8, the deep-member shear model.
+void section_sums(int m, MemberPass& P, const LayerResult* r) {
+  if (!P.layered) return;
+  Solution& W = SOL();
+  const LinkTables links{&GEO().LINKDIR, &W.NODEXC, &W.NODEYC, &W.LINKSHEAR};
+  const long long c0 = os::clock_count();
+  SectionAnalysis& A = P.A;
+  A.sum(r, links);
+  SectionForces& sf = P.sf;
+  sf.N = A.N();
+  sf.V = A.V();
+  sf.M = A.M();
+  sf.eps = 0.5 * (P.top + P.bot);
+  sf.kap = (P.bot - P.top) / A.h();
+  if (A.returnsShearStrain()) sf.gam = A.meanShearStrain();
+  sf.fail = 0;
+  const long long c1 = os::clock_count();
+  STG().TMOCA += c1 - c0;
+  // Element type 8: the deep-member shear model.
+  if (MDL().METYPE(m) == 8) {
+    DEEPMEMBER(m, STG().NSTG, sf.N, sf.V, sf.M);
+    STG().TDPBM += os::clock_count() - c1;
   }
 }
 
@@ -230,71 +248,98 @@ void section_second_half(int m, MemberPass& P) {
     ++W.MEMSHCNT(m);
 }
 
-// The section analyses of the members run in parallel when they are
-// independent of each other: not with link chains (their shear sums over
-// members) nor with deep members (their shear model runs after each
-// analysis). Each member's analysis reads and writes only that member's
-// state, its console lines are printed in member order and the layer
-// counters are added after, so the results are those of the sequential run
-// for any number of threads.
-bool members_in_parallel() {
-  const Model& M = MDL();
-  if (engine_threads() <= 1 || M.NMEMB < 2 || M.NLINKADJ > 0) return false;
-  for (int m = 1; m <= M.NMEMB; ++m)
-    if (M.METYPE(m) == 8) return false;
-  return true;
+// Storage of the layer results of an iteration's member update, kept from
+// one update to the next.
+std::vector<LayerResult>& layer_results() {
+  static std::vector<LayerResult> r;
+  return r;
 }
 
+// The full section update. On one thread each member runs its steps in
+// turn. On more, the members' start steps run in parallel, then every
+// concrete layer of every member as a task of its own (the layers are the
+// bulk of the work, and a member's layers are independent of each other),
+// and then each member's finish in member order: its console lines, its
+// layer sums in layer order, the deep-member model, the link-chain forces
+// and the rest of the update. Every sum is made in the order of the
+// sequential run and each task reads and writes only its own member's and
+// layer's state, so the results are the same for any number of threads.
 void update_full_section() {
   const Model& M = MDL();
-  State& S = STATE();
   const int n = M.NMEMB;
-  std::vector<MemberPass> P(static_cast<size_t>(n) + 1);
-  if (!members_in_parallel()) {
+  static std::vector<MemberPass> P;
+  if (P.size() < static_cast<size_t>(n) + 1) P.resize(static_cast<size_t>(n) + 1);
+  std::vector<LayerResult>& res = layer_results();
+  const State& S = STATE();
+  size_t total = 0;
+  int bars = 0;
+  for (int m = 1; m <= n; ++m) {
+    P[static_cast<size_t>(m)].results = total;
+    total += static_cast<size_t>(S.layN(m)) + 1;
+    bars += S.barN(m);
+  }
+  if (res.size() < total) res.resize(total);
+
+  if (engine_threads() <= 1) {
     for (int m = 1; m <= n; ++m) {
-      section_first_half(m, P[static_cast<size_t>(m)], true);
-      section_second_half(m, P[static_cast<size_t>(m)]);
+      MemberPass& p = P[static_cast<size_t>(m)];
+      const long long c0 = os::clock_count();
+      section_start(m, p);
+      if (p.layered) {
+        LayerResult* r = res.data() + p.results;
+        for (int i = 1; i <= p.A.layers(); ++i) {
+          p.A.layer(i, r[i]);
+          if (r[i].error) break;  // the sums stop the run there
+        }
+      }
+      STG().TMOCA += os::clock_count() - c0;
+      section_sums(m, p, res.data() + p.results);
+      section_second_half(m, p);
     }
     return;
   }
-  struct Capture {
-    explicit Capture(MemberPass& p) {
-      set_thread_console(&text);
-      set_thread_layer_counts(p.counts);
-    }
-    ~Capture() {
-      set_thread_console(nullptr);
-      set_thread_layer_counts(nullptr);
-    }
-    std::ostringstream text;
-  };
+
   const long long c0 = os::clock_count();
-  std::exception_ptr stop;
-  try {
-    parallel_for(n, [&](int i) {
-      MemberPass& p = P[static_cast<size_t>(i) + 1];
-      Capture cap(p);
-      try {
-        section_first_half(i + 1, p, false);
-      } catch (...) {
-        p.console = cap.text.str();
-        p.stopped = true;
-        throw;
-      }
-      p.console = cap.text.str();
-    });
-  } catch (...) {
-    stop = std::current_exception();
+  auto start = [&](int i) {
+    MemberPass& p = P[static_cast<size_t>(i) + 1];
+    ConsoleCapture cap;
+    p.error = nullptr;
+    try {
+      section_start(i + 1, p);
+    } catch (...) {
+      p.error = std::current_exception();
+      p.layered = false;
+    }
+    p.console = cap.take();
+  };
+  // The start steps are light (the bars), unless shear mode 4 evaluates a
+  // mid layer in each: a few members take less time here than a hand-out.
+  if (M.ISHEAR == 4 || bars > 64)
+    parallel_for(n, start);
+  else
+    for (int i = 0; i < n; ++i) start(i);
+  // The concrete layers of all members, one task each.
+  static std::vector<std::pair<int, int>> tasks;
+  tasks.clear();
+  for (int m = 1; m <= n; ++m) {
+    const MemberPass& p = P[static_cast<size_t>(m)];
+    if (p.layered)
+      for (int i = 1; i <= p.A.layers(); ++i) tasks.emplace_back(m, i);
   }
+  parallel_for(static_cast<int>(tasks.size()), [&](int k) {
+    const int m = tasks[static_cast<size_t>(k)].first, i = tasks[static_cast<size_t>(k)].second;
+    const MemberPass& p = P[static_cast<size_t>(m)];
+    p.A.layer(i, res[p.results + static_cast<size_t>(i)]);
+  });
   STG().TMOCA += os::clock_count() - c0;
   for (int m = 1; m <= n; ++m) {
     MemberPass& p = P[static_cast<size_t>(m)];
-    CON() << p.console;
-    for (int k = 0; k < 3; ++k) S.CONVCNT(k + 1) += p.counts[k];
+    if (!p.console.empty()) CON() << p.console;
     // A stop ends the run where the sequential run would have ended it.
-    if (p.stopped) std::rethrow_exception(stop);
+    if (p.error) std::rethrow_exception(p.error);
+    section_sums(m, p, res.data() + p.results);
+    section_second_half(m, p);
   }
-  for (int m = 1; m <= n; ++m) section_second_half(m, P[static_cast<size_t>(m)]);
 }
 
 void update_effective() {

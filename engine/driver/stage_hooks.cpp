@@ -58,11 +58,16 @@ void WRITE_ASCII_RESULTS(int iout, long long elapsed_s) {
 }
 
 // End-of-stage hook of the stage loop: the binary results of output stage
-// iout (the loop has applied the results option).
+// iout (the loop has applied the results option). The file of a stand-alone
+// run may still be being written when it returns: FINISH_BINARY_RESULTS.
 void WRITE_BINARY_RESULTS(int iout) {
   const Model& M = MDL();
   StageRun& R = STG();
   BinArgs a = stage_bin_args(M.ISTAGE1 + R.NSTG - 1, iout, SOL().CONVF);
+  // A stand-alone run writes the file while the next stage is analysed
+  // (the stage loop waits for it at the end of the run); a coupled run
+  // hands its coordinator complete files after every stage.
+  a.background = M.MODELFMT == 1;
   RESULTBIN(a, R.TIME, 1, SOL().MEMINACT);
 }
 

@@ -17,6 +17,7 @@
 #include "tables/state.h"
 #include "os/console.h"
 #include "os/files.h"
+#include "output/resultbin.h"
 #include "output/stagefname.h"
 
 namespace kx {
@@ -210,6 +211,10 @@ void ENDOFSTAGE(int n) {
   if (OUTPUTSTAGE(n)) {
     CHECKFINITE(ResultSet::stage);
     if (!R.series_cleared) CLEARSERIES();
+    // The binary results of earlier output stages are written while this
+    // stage runs: a write that has failed by now stops the run before any
+    // further results file.
+    CHECK_BINARY_RESULTS();
     const long long elapsed = (os::clock_count() - R.clock0) / R.rate;
     if (M.IRESULT != 3) WRITE_ASCII_RESULTS(R.IOUTSTG, elapsed);
     if (M.IRESULT != 2 && (M.IRESULT != 4 || R.NEXTB > M.NSTAGE)) WRITE_BINARY_RESULTS(R.IOUTSTG);
@@ -246,6 +251,11 @@ namespace {
 [[noreturn]] void run_summary() {
   StageRun& R = STG();
   const State& S = STATE();
+  // The last stage's binary results are complete (or their failure
+  // reported) before the run says it has ended.
+  const long long stamp = os::clock_count();
+  FINISH_BINARY_RESULTS();
+  R.TSTORE += os::clock_count() - stamp;
   R.TANAL = os::clock_count() - R.clock0;
   con_line("");
   for (int k = 1; k <= 3; ++k)

@@ -36,7 +36,7 @@ void STAGE_LAYER_TEMPERATURES(int) {
     bool same = m > 1 && M.MEMTYPE(m - 1) == t;
     for (int j = 1; same && j <= 5; ++j) same = R.MEMTLOAD(j, m) == R.MEMTLOAD(j, m - 1);
     if (same) {
-      for (int i = 1; i <= M.NCLAY(t); ++i) LAY(m, i).temp = LAY(m - 1, i).temp;
+      for (int i = 1; i <= M.NCLAY(t); ++i) set_layer_temp(m, i, layer_temp(m - 1, i));
       for (int k = 1; k <= M.NSLAY(t); ++k) BAR(m, k).temp = BAR(m - 1, k).temp;
       continue;
     }
@@ -80,7 +80,7 @@ void STAGE_START_SECTIONS(int n) {
       // member: same type, same concrete prestrain (a different prestrain
       // is a different load), the same temperatures.
       bool reuse = m > 1 && M.MEMTYPE(m - 1) == t && R.MEMPRESTR(m) == R.MEMPRESTR(m - 1);
-      for (int i = 1; reuse && i <= ncl; ++i) reuse = std::fabs(LAY(m, i).temp - LAY(m - 1, i).temp) <= 0.01;
+      for (int i = 1; reuse && i <= ncl; ++i) reuse = std::fabs(layer_temp(m, i) - layer_temp(m - 1, i)) <= 0.01;
       for (int k = 1; reuse && k <= nsl; ++k) reuse = std::fabs(ms[k] - msPrev[k]) <= 1e-5;
       if (reuse) {
         W.MEMEPSF(m) = W.MEMEPSF(m - 1);

@@ -1,13 +1,23 @@
 #include "output/resultbin.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 #include "common/textfile.h"
 #include "runtime/runtime.h"
@@ -28,34 +38,40 @@ const char* const TERM8 = "        EXECUTION IS TERMINATED.*";
 
 // ------------------------------------------------------------ writing ---
 
-// The whole file is built in memory, each record's length words patched in
-// when the record ends, and written in one call when the file is closed. The
-// buffer is kept from one file to the next (a stage's file of a large frame
-// is tens of megabytes: allocating and touching it afresh every stage costs
-// more than filling it).
-class Writer {
+struct ByteBuf {
+  std::unique_ptr<unsigned char[]> data;
+  size_t size = 0, cap = 0;
+};
+
+// A run of bytes of the buffer; a file is a list of them, in order.
+struct Piece {
+  size_t at = 0, len = 0;
+};
+
+// Records built in memory, each record's length words patched in when the
+// record ends. The file is the list of pieces of the buffer: what was
+// appended, and earlier bytes that stand again at a later place (a member's
+// layers that all hold the same values, written once).
+class RecWriter {
  public:
-  explicit Writer(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc), buf_(buffer()) {
-    buf_.size = 0;
-  }
-  bool ok() const { return static_cast<bool>(out_); }
+  RecWriter(ByteBuf& b, std::vector<Piece>& pieces) : buf_(b), pieces_(pieces) {}
   static constexpr bool writing = true;
   static constexpr bool restoring = false;
 
   void begin() {
     start_ = buf_.size;
-    raw(0, 4);
+    raw<4>(0);
   }
   void end() {
     const uint32_t n = static_cast<uint32_t>(buf_.size - start_ - 4);
-    put_at(start_, n, 4);
-    raw(n, 4);
+    put<4>(buf_.data.get() + start_, n);
+    raw<4>(n);
   }
-  void i4(int& v) { raw(static_cast<uint32_t>(static_cast<int32_t>(v)), 4); }
+  void i4(int& v) { raw<4>(static_cast<uint32_t>(static_cast<int32_t>(v))); }
   void r8(double& v) {
     uint64_t u;
     std::memcpy(&u, &v, 8);
-    raw(u, 8);
+    raw<8>(u);
   }
   void ch(const std::string& s, size_t n) {
     const size_t k = std::min(n, s.size());
@@ -68,44 +84,158 @@ class Writer {
     i4(v);
     return v;
   }
-  bool close() {
-    out_.write(reinterpret_cast<const char*>(buf_.data.get()), static_cast<std::streamsize>(buf_.size));
-    out_.close();
-    return !out_.fail();
+
+  // Bytes appended to the buffer so far.
+  size_t size() const { return buf_.size; }
+  // The len bytes at `at` of the buffer appended `times` more times.
+  void copy(size_t at, size_t len, int times) {
+    if (times <= 0 || len == 0) return;
+    unsigned char* p = grow(len * static_cast<size_t>(times));
+    for (int t = 0; t < times; ++t, p += len) std::memcpy(p, buf_.data.get() + at, len);
   }
+  // The len bytes at `at` of the buffer, already written, stand again next
+  // in the file.
+  void refer(size_t at, size_t len) {
+    close_piece();
+    add({at, len});
+  }
+  // The pieces complete: everything appended belongs to the file.
+  void finish() { close_piece(); }
 
  private:
-  struct Buffer {
-    std::unique_ptr<unsigned char[]> data;
-    size_t size = 0, cap = 0;
-  };
-  static Buffer& buffer() {
-    static Buffer b;
-    return b;
+  void add(Piece p) {
+    if (!pieces_.empty() && pieces_.back().at + pieces_.back().len == p.at)
+      pieces_.back().len += p.len;
+    else
+      pieces_.push_back(p);
+  }
+  void close_piece() {
+    if (buf_.size > open_) add({open_, buf_.size - open_});
+    open_ = buf_.size;
+  }
+  void resize(size_t cap) {
+    std::unique_ptr<unsigned char[]> d(new unsigned char[cap]);
+    if (buf_.size > 0) std::memcpy(d.get(), buf_.data.get(), buf_.size);
+    buf_.data = std::move(d);
+    buf_.cap = cap;
   }
   // Room for n more bytes at the end; returns where they go.
   unsigned char* grow(size_t n) {
-    if (buf_.size + n > buf_.cap) {
-      const size_t cap = std::max<size_t>({buf_.cap * 2, buf_.size + n, size_t(1) << 20});
-      std::unique_ptr<unsigned char[]> d(new unsigned char[cap]);
-      if (buf_.size > 0) std::memcpy(d.get(), buf_.data.get(), buf_.size);
-      buf_.data = std::move(d);
-      buf_.cap = cap;
-    }
+    if (buf_.size + n > buf_.cap) resize(std::max<size_t>({buf_.cap * 2, buf_.size + n, size_t(1) << 16}));
     unsigned char* p = buf_.data.get() + buf_.size;
     buf_.size += n;
     return p;
   }
   // Little-endian bytes of u.
-  static void put(unsigned char* p, uint64_t u, int bytes) {
-    for (int b = 0; b < bytes; ++b) p[b] = static_cast<unsigned char>((u >> (8 * b)) & 0xFF);
+  template <int Bytes>
+  static void put(unsigned char* p, uint64_t u) {
+    for (int b = 0; b < Bytes; ++b) p[b] = static_cast<unsigned char>((u >> (8 * b)) & 0xFF);
   }
-  void put_at(size_t at, uint64_t u, int bytes) { put(buf_.data.get() + at, u, bytes); }
-  void raw(uint64_t u, int bytes) { put(grow(static_cast<size_t>(bytes)), u, bytes); }
-  std::ofstream out_;
-  Buffer& buf_;
-  size_t start_ = 0;
+  template <int Bytes>
+  void raw(uint64_t u) {
+    put<Bytes>(grow(Bytes), u);
+  }
+  ByteBuf& buf_;
+  std::vector<Piece>& pieces_;
+  size_t start_ = 0, open_ = 0;
 };
+
+// The records of all the layers of a member without layer state depend on
+// its start layer, its layer count and the member values they repeat; a
+// file holds each such block once in its buffer, however many members share
+// it.
+struct StartKey {
+  int start = -1, n = 0, transrupt = 0, crackflag = 0;
+  uint64_t mshear = 0, ecmin = 0;
+  bool operator==(const StartKey& o) const {
+    return start == o.start && n == o.n && transrupt == o.transrupt && crackflag == o.crackflag &&
+           mshear == o.mshear && ecmin == o.ecmin;
+  }
+};
+struct StartBlock {
+  StartKey key;
+  Piece bytes;
+};
+
+// A binary results file on its way to the disk: the buffer it is built in,
+// the pieces of the buffer that make the file, and its write, which may run
+// on a thread of its own while the next stages are analysed (the buffer
+// belongs to that write until it is joined). A small buffer is kept for the
+// next file; a large one (a file mostly of its own bytes) is let go when
+// its write ends.
+struct Slot {
+  enum { IDLE, WRITING, WRITTEN, FAILED };
+  ByteBuf buf;
+  std::vector<Piece> pieces;
+  std::thread writer;
+  std::atomic<int> state{IDLE};  // set by the writer when it ends
+  double write_s = 0;            // the writer's time, read after the join
+  std::string name;              // the file, for the error message
+  long long seq = 0;             // the file's place in the run's order
+  size_t held = 0;               // bytes of buffer the write holds
+};
+
+// Files written in the background go to separate files, and a file system
+// writes separate files at once: a few may be on their way while the next
+// is built, each in a slot of its own, as long as their buffers stay small.
+constexpr int NSLOT = 4;
+constexpr size_t KEEP_BUFFER = size_t(16) << 20, BUSY_BUFFERS = size_t(48) << 20;
+
+struct BinFiles {
+  Slot slot[NSLOT];
+  long long seq = 0;
+  std::vector<StartBlock> blocks;  // of the file being built
+  BinTimes times;
+  ~BinFiles() {
+    for (Slot& s : slot)
+      if (s.writer.joinable()) s.writer.join();
+  }
+};
+
+BinFiles& binfiles() {
+  static BinFiles f;
+  return f;
+}
+
+double since(std::chrono::steady_clock::time_point t0) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Writes the pieces of the buffer to the open file descriptor and closes
+// it; false when a write or the close fails. The file was opened without
+// being cut: an earlier file of the name is cut here (freeing tens of
+// megabytes of a file system's blocks takes as long as writing them).
+bool write_out(int fd, const ByteBuf& b, const std::vector<Piece>& pieces) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
+    ::close(fd);
+    return false;
+  }
+  std::vector<iovec> iov;
+  iov.reserve(pieces.size());
+  for (const Piece& p : pieces)
+    if (p.len > 0) iov.push_back({b.data.get() + p.at, p.len});
+  bool ok = true;
+  size_t i = 0;
+  while (ok && i < iov.size()) {
+    const int n = static_cast<int>(std::min<size_t>(iov.size() - i, IOV_MAX));
+    const ssize_t w = ::writev(fd, iov.data() + i, n);
+    if (w < 0) {
+      ok = errno == EINTR;
+      continue;
+    }
+    // Past the pieces written in full; a piece written in part goes on
+    // from where it stopped.
+    size_t done = static_cast<size_t>(w);
+    while (i < iov.size() && done >= iov[i].iov_len) done -= iov[i++].iov_len;
+    if (i < iov.size()) {
+      iov[i].iov_base = static_cast<unsigned char*>(iov[i].iov_base) + done;
+      iov[i].iov_len -= done;
+    }
+    ok = w > 0 || i == iov.size();
+  }
+  return ::close(fd) == 0 && ok;
+}
 
 // ------------------------------------------------------------ reading ---
 
@@ -193,6 +323,165 @@ void r3(IO& io, double& a, double& b, double& c) {
 template <class IO>
 void ten(IO& io, Ten3& t) {
   r3(io, t.x, t.y, t.xy);
+}
+
+// Walks the state section as the writer would and notes a value that is not
+// finite; nothing is written or changed.
+class FiniteCheck {
+ public:
+  static constexpr bool writing = true;
+  static constexpr bool restoring = false;
+  bool finite = true;
+  void begin() {}
+  void end() {}
+  void i4(int&) {}
+  void r8(double& v) { finite = finite && std::isfinite(v); }
+  void ch(const std::string&, size_t) {}
+  int count(int v) { return v; }
+};
+
+// The records A25 to A67 of layer L of member k.
+template <class IO>
+void layer_records(IO& io, int k, LayerState& L) {
+  State& S = STATE();
+  LayHist& h = L.c;
+  r3(io, L.prevEx, L.prevEy, L.prevG);  // A25
+  rec(io, [&] {                         // A26
+    io.r8(L.eyLast);
+    io.r8(L.gLast);
+    io.r8(L.temp);
+    io.r8(L.shear);
+  });
+  rec(io, [&] {  // A27
+    io.i4(S.TRANSRUPT(k));
+    io.i4(L.smlFracC);
+  });
+  rec(io, [&] { io.r8(L.offST); });  // A28
+  rec(io, [&] {                      // A29
+    io.r8(L.Esec1);
+    io.r8(L.Esec2);
+    io.r8(L.EsecT);
+    io.r8(S.MSHEAR(k));
+  });
+  rec(io, [&] {  // A30
+    io.r8(L.w1);
+    io.r8(L.sp1);
+    io.r8(L.thetaCr);
+    io.r8(L.vci);
+  });
+  r3(io, L.slip, L.w2, L.sp2);  // A31
+  rec(io, [&] {                 // A32
+    io.r8(L.csL);
+    io.r8(L.csT);
+  });
+  rec(io, [&] {  // A33
+    io.r8(L.smlC.ep);
+    io.r8(L.smlC.emax);
+    io.r8(L.smlC.emin);
+    io.r8(L.smlC.er);
+    io.r8(L.smlC.sr);
+  });
+  r3(io, L.smlStrain, L.smlStress, L.estT);  // A34
+  rec(io, [&] {                              // A35
+    io.i4(S.CRACKFLAG(k));
+    io.i4(L.checkReq);
+    io.r8(L.vciAllow1);
+    io.r8(L.vciAllow2);
+  });
+  ten(io, h.slip);  // A36
+  rec(io, [&] {     // A37
+    io.r8(S.MEMECMIN(k));
+    io.r8(h.offC.x);
+    io.r8(h.offC.y);
+    io.r8(h.offC.xy);
+  });
+  ten(io, h.offT);  // A38
+  ten(io, h.offE);  // A39
+  rec(io, [&] {     // A40
+    io.i4(L.checkDone);
+    io.i4(L.cracked);
+  });
+  for (Ten3* t : {&h.pre, &h.therm, &h.em, &h.fm, &h.et, &h.ftm, &h.erC, &h.srC, &h.erT, &h.srT, &h.ErC})
+    ten(io, *t);  // A41 to A51
+  ten(io, h.bd);  // A52
+  for (Ten3* t : {&h.e0rC, &h.s0rC, &h.eiC, &h.siC, &h.ErT, &h.e0rT, &h.s0rT, &h.eiT})
+    ten(io, *t);   // A53 to A60
+  ten(io, h.bt);   // A61
+  ten(io, h.siT);  // A62
+  ten(io, h.dofs);  // A63
+  rec(io, [&] {     // A64
+    io.r8(L.rateStrA);
+    io.r8(L.rateStrB);
+    io.r8(L.smlPrev);
+    io.r8(L.stPrev);
+  });
+  rec(io, [&] {  // A65
+    io.r8(L.rateFyT);
+    io.r8(L.rateFuT);
+  });
+  r3(io, L.rateFc[0], L.rateE0[0], L.rateEc[0]);  // A66
+  r3(io, L.rateFc[1], L.rateE0[1], L.rateEc[1]);  // A67
+}
+
+// The layer records of a member without layer state of its own: every layer
+// holds the member's start values.
+//
+// Written: one layer's records, which the member's other layers repeat;
+// the whole block stands once in the buffer for all the members of the
+// file that share it.
+void start_layers(RecWriter& w, int k) {
+  State& S = STATE();
+  BinFiles& f = binfiles();
+  StartKey key;
+  key.start = S.layers.startOf(k);
+  key.n = S.layN(k);
+  key.transrupt = S.TRANSRUPT(k);
+  key.crackflag = S.CRACKFLAG(k);
+  std::memcpy(&key.mshear, &S.MSHEAR(k), 8);
+  std::memcpy(&key.ecmin, &S.MEMECMIN(k), 8);
+  // The blocks made last are the likeliest to fit the next member (members
+  // of a type are numbered in runs); a few are looked at.
+  for (size_t i = f.blocks.size(), looked = 0; i-- > 0 && looked < 8; ++looked)
+    if (f.blocks[i].key == key) {
+      w.refer(f.blocks[i].bytes.at, f.blocks[i].bytes.len);
+      return;
+    }
+  const size_t at = w.size();
+  LayerState L = start_layer_of(k);
+  layer_records(w, k, L);
+  w.copy(at, w.size() - at, key.n - 1);
+  f.blocks.push_back({key, {at, w.size() - at}});
+}
+
+// Checked: the start values and the member's values, once.
+void start_layers(FiniteCheck& c, int k) {
+  LayerState L = start_layer_of(k);
+  layer_records(c, k, L);
+}
+
+// The bytes of layer L's records.
+std::vector<unsigned char> layer_bytes(int k, LayerState& L) {
+  ByteBuf b;
+  std::vector<Piece> pieces;
+  RecWriter w(b, pieces);
+  layer_records(w, k, L);
+  return std::vector<unsigned char>(b.data.get(), b.data.get() + b.size);
+}
+
+// Read: each layer's records into a copy of the start layer; a member whose
+// saved layers hold anything but the start values gets its own layers.
+void start_layers(Reader& r, int k) {
+  State& S = STATE();
+  const int n = S.layN(k);
+  std::vector<LayerState> saved(static_cast<size_t>(n), start_layer_of(k));
+  for (LayerState& L : saved) layer_records(r, k, L);
+  if (!r.restoring) return;
+  LayerState L0 = start_layer_of(k);
+  const std::vector<unsigned char> start = layer_bytes(k, L0);
+  bool same = true;
+  for (int j = 0; same && j < n; ++j) same = layer_bytes(k, saved[static_cast<size_t>(j)]) == start;
+  if (same) return;
+  for (int j = 1; j <= n; ++j) LAY(k, j) = saved[static_cast<size_t>(j - 1)];
 }
 
 // The records A1 to A70: written by the write mode, read in the same order,
@@ -299,87 +588,14 @@ void state_section(IO& io, double& time, Tab1<int, MAXMEMB>& inact) {
       });
     }
 
-  for (int k = 1; k <= NM; ++k)
-    for (int j = 1; j <= S.layN(k); ++j) {
-      LayerState& L = LAY(k, j);
-      LayHist& h = L.c;
-      r3(io, L.prevEx, L.prevEy, L.prevG);  // A25
-      rec(io, [&] {                         // A26
-        io.r8(L.eyLast);
-        io.r8(L.gLast);
-        io.r8(L.temp);
-        io.r8(L.shear);
-      });
-      rec(io, [&] {  // A27
-        io.i4(S.TRANSRUPT(k));
-        io.i4(L.smlFracC);
-      });
-      rec(io, [&] { io.r8(L.offST); });  // A28
-      rec(io, [&] {                      // A29
-        io.r8(L.Esec1);
-        io.r8(L.Esec2);
-        io.r8(L.EsecT);
-        io.r8(S.MSHEAR(k));
-      });
-      rec(io, [&] {  // A30
-        io.r8(L.w1);
-        io.r8(L.sp1);
-        io.r8(L.thetaCr);
-        io.r8(L.vci);
-      });
-      r3(io, L.slip, L.w2, L.sp2);  // A31
-      rec(io, [&] {                 // A32
-        io.r8(L.csL);
-        io.r8(L.csT);
-      });
-      rec(io, [&] {  // A33
-        io.r8(L.smlC.ep);
-        io.r8(L.smlC.emax);
-        io.r8(L.smlC.emin);
-        io.r8(L.smlC.er);
-        io.r8(L.smlC.sr);
-      });
-      r3(io, L.smlStrain, L.smlStress, L.estT);  // A34
-      rec(io, [&] {                              // A35
-        io.i4(S.CRACKFLAG(k));
-        io.i4(L.checkReq);
-        io.r8(L.vciAllow1);
-        io.r8(L.vciAllow2);
-      });
-      ten(io, h.slip);  // A36
-      rec(io, [&] {     // A37
-        io.r8(S.MEMECMIN(k));
-        io.r8(h.offC.x);
-        io.r8(h.offC.y);
-        io.r8(h.offC.xy);
-      });
-      ten(io, h.offT);  // A38
-      ten(io, h.offE);  // A39
-      rec(io, [&] {     // A40
-        io.i4(L.checkDone);
-        io.i4(L.cracked);
-      });
-      for (Ten3* t : {&h.pre, &h.therm, &h.em, &h.fm, &h.et, &h.ftm, &h.erC, &h.srC, &h.erT, &h.srT, &h.ErC})
-        ten(io, *t);  // A41 to A51
-      ten(io, h.bd);  // A52
-      for (Ten3* t : {&h.e0rC, &h.s0rC, &h.eiC, &h.siC, &h.ErT, &h.e0rT, &h.s0rT, &h.eiT})
-        ten(io, *t);   // A53 to A60
-      ten(io, h.bt);   // A61
-      ten(io, h.siT);  // A62
-      ten(io, h.dofs);  // A63
-      rec(io, [&] {     // A64
-        io.r8(L.rateStrA);
-        io.r8(L.rateStrB);
-        io.r8(L.smlPrev);
-        io.r8(L.stPrev);
-      });
-      rec(io, [&] {  // A65
-        io.r8(L.rateFyT);
-        io.r8(L.rateFuT);
-      });
-      r3(io, L.rateFc[0], L.rateE0[0], L.rateEc[0]);  // A66
-      r3(io, L.rateFc[1], L.rateE0[1], L.rateEc[1]);  // A67
+  for (int k = 1; k <= NM; ++k) {
+    if (S.layN(k) <= 0) continue;
+    if (has_layers(k)) {
+      for (int j = 1; j <= S.layN(k); ++j) layer_records(io, k, LAY(k, j));
+    } else {
+      start_layers(io, k);
     }
+  }
 
   // A68 to A70: the current accelerations, velocities and displacements of
   // the time integration (DYNSTATE rows 2, 4, 6 / 8, 10, 12 / 14, 16, 18).
@@ -396,7 +612,7 @@ struct OutWork {
   Tab1<double, MAXMEMB> NR, VR, MR, IZIO;
 };
 
-void description_section(Writer& w, const BinArgs& a, const OutWork& ov) {
+void description_section(RecWriter& w, const BinArgs& a, const OutWork& ov) {
   Model& M = MDL();
   State& S = STATE();
   const int NM = M.NMEMB, NN = M.NNODE;
@@ -443,8 +659,15 @@ void description_section(Writer& w, const BinArgs& a, const OutWork& ov) {
       double v[4] = {ov.NR(k), ov.VR(k), ov.MR(k), ov.IZIO(k)};
       for (double& x : v) w.r8(x);
     });
-  for (int k = 1; k <= NM; ++k)                    // B40
-    for (int j = 1; j <= S.layN(k); ++j) R(LAY(k, j).temp);
+  for (int k = 1; k <= NM; ++k) {                  // B40
+    if (has_layers(k)) {
+      for (int j = 1; j <= S.layN(k); ++j) R(layer_view(k, j).temp);
+    } else if (S.layN(k) > 0) {
+      const size_t at = w.size();
+      R(start_layer_of(k).temp);
+      w.copy(at, w.size() - at, S.layN(k) - 1);
+    }
+  }
   for (int k = 1; k <= NM; ++k)                    // B41
     for (int s = 1; s <= S.barN(k); ++s) R(BAR(k, s).temp);
   for (int k = 1; k <= NM; ++k)                    // B42 to B44
@@ -475,23 +698,55 @@ void description_section(Writer& w, const BinArgs& a, const OutWork& ov) {
 
 [[noreturn]] void seed_stop(const char* msg) { fatal({msg, TERM8}); }
 
-// Walks the state section as the writer would and notes a value that is not
-// finite; nothing is written or changed.
-class FiniteCheck {
- public:
-  static constexpr bool writing = true;
-  static constexpr bool restoring = false;
-  bool finite = true;
-  void begin() {}
-  void end() {}
-  void i4(int&) {}
-  void r8(double& v) { finite = finite && std::isfinite(v); }
-  void ch(const std::string&, size_t) {}
-  int count(int v) { return v; }
-};
+// Waits for the write of slot s, if any; false when that write failed.
+bool join(Slot& s) {
+  if (!s.writer.joinable()) return true;
+  BinFiles& f = binfiles();
+  const auto t0 = std::chrono::steady_clock::now();
+  s.writer.join();
+  f.times.wait += since(t0);
+  f.times.write += s.write_s;
+  const bool ok = s.state.load(std::memory_order_acquire) != Slot::FAILED;
+  s.state.store(Slot::IDLE, std::memory_order_relaxed);
+  return ok;
+}
+
+[[noreturn]] void write_failed(const std::string& file) { fatal({"*ERROR* CANNOT WRITE FILE: " + file, TERM8}); }
+
+// The slots with a write, oldest file first.
+std::vector<Slot*> busy_slots() {
+  std::vector<Slot*> v;
+  for (Slot& s : binfiles().slot)
+    if (s.writer.joinable()) v.push_back(&s);
+  std::sort(v.begin(), v.end(), [](const Slot* a, const Slot* b) { return a->seq < b->seq; });
+  return v;
+}
+
+// Joins the writes that have ended (every write when `all`), oldest first;
+// the first that failed stops the run with its message.
+void settle(bool all) {
+  for (Slot* s : busy_slots())
+    if (all || s->state.load(std::memory_order_acquire) != Slot::WRITING)
+      if (!join(*s)) write_failed(s->name);
+}
 
 void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
+  BinFiles& f = binfiles();
+  // A file written at once comes after every file on its way; a file
+  // written in the background takes the slot of the oldest, and waits while
+  // the buffers on their way are large.
+  settle(!a.background);
+  Slot& s = f.slot[f.seq % NSLOT];
+  if (!join(s)) write_failed(s.name);
+  for (;;) {
+    size_t held = 0;
+    std::vector<Slot*> busy = busy_slots();
+    for (const Slot* b : busy) held += b->held;
+    if (busy.empty() || held <= BUSY_BUFFERS) break;
+    if (!join(*busy.front())) write_failed(busy.front()->name);
+  }
+  const auto t0 = std::chrono::steady_clock::now();
   int nfail = 0;
   CONVRATIO(M.NMEMB, nfail, M.ISHEAR);
   auto ov = std::make_unique<OutWork>();
@@ -504,11 +759,41 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
     con_line("");
   }
   const std::string file = rtrim(name);
-  Writer w(file.empty() ? std::string() : job_out(file));
-  if (file.empty() || !w.ok()) fatal({"*ERROR* CANNOT WRITE FILE: " + file, TERM8});
+  const int fd = file.empty() ? -1 : ::open(job_out(file).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) write_failed(file);
+
+  s.buf.size = 0;
+  s.pieces.clear();
+  f.blocks.clear();
+  RecWriter w(s.buf, s.pieces);
   state_section(w, time, inact);
   description_section(w, a, *ov);
-  if (!w.close()) fatal({"*ERROR* CANNOT WRITE FILE: " + file, TERM8});
+  w.finish();
+  f.times.build += since(t0);
+  for (const Piece& p : s.pieces) f.times.bytes += static_cast<long long>(p.len);
+  ++f.times.files;
+
+  s.name = file;
+  s.seq = ++f.seq;
+  if (!a.background) {
+    const auto t1 = std::chrono::steady_clock::now();
+    const bool ok = write_out(fd, s.buf, s.pieces);
+    f.times.write += since(t1);
+    if (!ok) write_failed(file);
+    return;
+  }
+  s.held = s.buf.cap;
+  s.state.store(Slot::WRITING, std::memory_order_relaxed);
+  s.writer = std::thread([&s, fd] {
+    const auto t1 = std::chrono::steady_clock::now();
+    const bool ok = write_out(fd, s.buf, s.pieces);
+    if (s.buf.cap > KEEP_BUFFER) {
+      s.buf = ByteBuf{};
+      s.pieces = std::vector<Piece>{};
+    }
+    s.write_s = since(t1);
+    s.state.store(ok ? Slot::WRITTEN : Slot::FAILED, std::memory_order_release);
+  });
 }
 
 void seed_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
@@ -541,7 +826,7 @@ void seed_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   // start equal to it, as after an end-of-stage commit.
   State& S = STATE();
   for (int k = 1; k <= MDL().NMEMB; ++k) {
-    for (int j = 1; j <= S.layN(k); ++j) {
+    for (int j = 1; has_layers(k) && j <= S.layN(k); ++j) {
       LayerState& L = LAY(k, j);
       L.t = L.c;
       L.smlT = L.smlC;
@@ -563,6 +848,23 @@ void RESULTBIN(const BinArgs& a, double& time, int mode, Tab1<int, MAXMEMB>& ina
   else if (mode == 2)
     seed_mode(a, time, inact);
 }
+
+void FINISH_BINARY_RESULTS() { settle(true); }
+
+void CHECK_BINARY_RESULTS() { settle(false); }
+
+bool settle_binary_results() {
+  bool ok = true;
+  for (Slot* s : busy_slots())
+    if (!join(*s)) {
+      con_item("*ERROR* CANNOT WRITE FILE: " + s->name);
+      con_item(TERM8);
+      ok = false;
+    }
+  return ok;
+}
+
+const BinTimes& binary_results_times() { return binfiles().times; }
 
 BinArgs stage_bin_args(int stage, int outno, double conv) {
   const Model& M = MDL();

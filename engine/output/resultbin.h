@@ -27,6 +27,12 @@ struct BinArgs {
   Tab1<std::string, MAXLCASE> lcname;   // load case file names (20 characters)
   double conv = 0;       // convergence factor of the stage's last iteration
   int modelfmt = 1;      // 1 stand-alone (prints the notice), other values silent
+  // Write mode: the file is built at once and written by a thread of its own
+  // while the caller goes on; FINISH_BINARY_RESULTS waits for it and
+  // reports a failed write (CHECK_BINARY_RESULTS and later writes report one
+  // that has failed by then). Without it the file is complete when RESULTBIN
+  // returns, after every file still on its way.
+  bool background = false;
 };
 
 // Mode 1 writes the binary results file of the stage named by LSID and
@@ -48,6 +54,29 @@ BinArgs stage_bin_args(int stage, int outno, double conv);
 // stop) and restores the state from it, with the elapsed time and the
 // members' inactive flags. Returns 1 for a restart, else 0.
 int READSEED(double& time, Tab1<int, MAXMEMB>& inact);
+
+// Waits for the binary results files still being written in the
+// background; a failed write stops the run with the writer's message, as a
+// write in the foreground does (the oldest failed file is named). Every
+// point where something may read the files calls it (the end of the run).
+void FINISH_BINARY_RESULTS();
+// The same without waiting: reports a background write that has already
+// failed, and leaves the writes that go on.
+void CHECK_BINARY_RESULTS();
+// For a run that has already stopped: waits, prints the message of every
+// failed write and returns false when there was one, without stopping
+// again.
+bool settle_binary_results();
+
+// Time spent on the binary results files since the program started (s):
+// building them, waiting for the writer thread, and writing them (on the
+// writer thread for background writes); bytes and files built.
+struct BinTimes {
+  double build = 0, wait = 0, write = 0;
+  long long bytes = 0;
+  int files = 0;
+};
+const BinTimes& binary_results_times();
 
 // True when every real of the state section that a results file of this
 // stage would save (and a restart would read back) is finite.

@@ -3,6 +3,7 @@
 // seed, and, over whole runs of the example, the seed name rules, the
 // restart that continues a run, and the results-file options.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -63,8 +64,10 @@ int32_t i4(const std::string& rec) {
 }
 
 // A small model: nn nodes, members of the given types; type 1 has c1
-// concrete and s1 bar layers, type 2 has one concrete layer and none.
-void model(int nn, const std::vector<int>& types, int c1, int s1) {
+// concrete and s1 bar layers, type 2 has one concrete layer and none. The
+// analysis type is left 0 (every member gets its layer state at the start)
+// unless given.
+void model(int nn, const std::vector<int>& types, int c1, int s1, int analysisType = 0) {
   reset_model();
   reset_state();
   reset_loads();
@@ -95,6 +98,7 @@ void model(int nn, const std::vector<int>& types, int c1, int s1) {
     M.MEMINER0(m) = 3.1e9;
     M.MEMEC(m) = 27000;
   }
+  M.IANTYPE = analysisType;
   INITSTATE();
 }
 
@@ -238,8 +242,8 @@ void expect_restored(const Snapshot& w) {
       }
     }
     for (int j = 1; j <= S.layN(m); ++j) {
-      const LayerState& a = S.lay[static_cast<size_t>(S.layOff(m) + j)];
-      const LayerState& b = W.lay[static_cast<size_t>(W.layOff(m) + j)];
+      const LayerState& a = S.layers.view(m, j);
+      const LayerState& b = W.layers.view(m, j);
       EXPECT_EQ(std::memcmp(&a.c, &b.c, sizeof(LayHist)), 0) << "layer " << j;
       // Every saved double after the two history copies.
       const size_t from = offsetof(LayerState, prevEx), to = offsetof(LayerState, smlFracC);
@@ -348,7 +352,104 @@ TEST(BinaryResults, ForeignOrDamagedSeedIsRefusedBeforeAnyRestore) {
   }
 }
 
+// Members of an effective-stiffness analysis have no layer state of their
+// own until their section is analysed. Their layer records are their start
+// values and the member values the records repeat: the same bytes as those
+// of members that own start layers, whether a member shares its block with
+// others or not. A seed of start layers leaves a member so; a seed with a
+// history gives it layers of its own.
+TEST(BinaryResults, MembersWithoutLayerStateWriteTheirStartLayers) {
+  InDir in;
+  auto members = [] {
+    model(3, {1, 1, 2, 1, 1}, 3, 2, 4);
+    State& S = STATE();
+    // Members 1, 2 and 5 alike, 4 with other values; member 3 has a history.
+    const double mshear[] = {0, 0.5, 0.5, 0.5, -1.25, 0.5}, ecmin[] = {0, -2e-3, -2e-3, 0, -3e-3, -2e-3};
+    for (int m = 1; m <= 5; ++m) {
+      S.MSHEAR(m) = mshear[m];
+      S.MEMECMIN(m) = ecmin[m];
+      S.TRANSRUPT(m) = m == 4 ? 1 : 0;
+      S.CRACKFLAG(m) = m == 4 ? 0 : 1;
+    }
+  };
+  members();
+  LAY(3, 1).w1 = 0.25;
+  const std::string lazy = write_binary(in, 1, 2.0);
+  for (int m : {1, 2, 4, 5}) EXPECT_FALSE(has_layers(m)) << m;
+  EXPECT_TRUE(has_layers(3));
+  for (int m = 1; m <= 5; ++m) own_layers(m);
+  EXPECT_EQ(write_binary(in, 2, 2.0), lazy);
+
+  members();
+  in.dir.write("SEEDL.A5R", lazy);
+  BinArgs a;
+  a.seedname = "SEEDL";
+  double time = -1;
+  RESULTBIN(a, time, 2, SOL().MEMINACT);
+  for (int m : {1, 2, 4, 5}) EXPECT_FALSE(has_layers(m)) << m;
+  ASSERT_TRUE(has_layers(3));
+  EXPECT_EQ(LAY(3, 1).w1, 0.25);
+  EXPECT_EQ(write_binary(in, 3, 2.0), lazy);
+}
+
+// A file the writer thread writes is complete once FINISH_BINARY_RESULTS
+// returns, and holds the bytes of a file written at once; a write that
+// fails (a disk that is full) stops the run with the same message either
+// way.
+TEST(BinaryResults, WriteInTheBackgroundGivesTheSameFileAndTheSameFailure) {
+  InDir in;
+  model(3, {1, 2, 1}, 3, 2);
+  fill_state();
+  const std::string now = write_binary(in, 4, 3.0);
+  for (bool background : {false, true}) {
+    SCOPED_TRACE(background ? "background" : "at once");
+    BinArgs a = stage_bin_args(7, 4, 1.000123);
+    a.background = background;
+    double time = 3.0;
+    RESULTBIN(a, time, 1, SOL().MEMINACT);
+    FINISH_BINARY_RESULTS();
+    EXPECT_EQ(in.dir.read("TINY_04.A5R"), now);
+
+    a.outno = background ? 6 : 5;
+    const std::string name = "TINY_0" + std::to_string(a.outno) + ".A5R";
+    ASSERT_EQ(::symlink("/dev/full", in.dir.path(name).c_str()), 0);
+    in.con.str("");
+    try {
+      RESULTBIN(a, time, 1, SOL().MEMINACT);
+      FINISH_BINARY_RESULTS();
+      ADD_FAILURE() << "the write was not refused";
+    } catch (const EngineStop& s) {
+      EXPECT_EQ(s.status, 1);
+    }
+    EXPECT_NE(in.con.str().find(" *ERROR* CANNOT WRITE FILE: " + name + "\n         EXECUTION IS TERMINATED.*\n"),
+              std::string::npos)
+        << in.con.str();
+  }
+}
+
 // ------------------------------------------------ whole runs of the example
+
+// A stand-alone run writes a stage's binary results while the next stages
+// run. One that cannot be written stops the run with the error at the first
+// output stage after the failure is known (a later stage's files may be
+// written by then), and the last stage's before the run ends.
+TEST(SeedRestart, BinaryResultsThatCannotBeWrittenStopTheRun) {
+  for (int stage : {4, 10}) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    kxtest::JobFolder d;
+    d.copy_example("cantilever");
+    const std::string n = stage < 10 ? "CANT_0" + std::to_string(stage) : "CANT_10";
+    ASSERT_EQ(::symlink("/dev/full", d.path(n + ".A5R").c_str()), 0);
+    kxtest::RunResult r = kxtest::run(d);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(" *ERROR* CANNOT WRITE FILE: " + n + ".A5R\n         EXECUTION IS TERMINATED.*\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("*PROGRAM EXECUTION IS COMPLETED*"), std::string::npos);
+    EXPECT_TRUE(d.exists(n + ".A5E"));
+  }
+}
+
 
 void set_field(kxtest::JobFolder& d, int record, int col, const std::string& text) {
   std::istringstream in(d.read("KOLVEX.JOB"));

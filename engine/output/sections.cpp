@@ -3,9 +3,13 @@
 // stresses layer by layer, and the deep-member results.
 #include <cmath>
 #include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
 
-#include "tables/state.h"
+#include "os/threads.h"
 #include "output/a5e_parts.h"
+#include "tables/state.h"
 
 namespace kx {
 
@@ -69,7 +73,7 @@ void net_strains(std::ostream& out, int m, int p, int t, int ncl) {
     double c = M.LAYERTAB(L, t).yL;
     double ect = D != 0 ? (s1 + (s2 - s1) * c / D) * 1000.0 : s1 * 1000.0;
     FLine l;
-    l.X(4).I(2, L).X(3).F(6, 2, LAY(m, L).temp).X(1).F(8, 3, ect)
+    l.X(4).I(2, L).X(3).F(6, 2, layer_view(m, L).temp).X(1).F(8, 3, ect)
         .X(2).F(8, 3, r.strain[1] * 1000.0)
         .X(2).F(8, 3, r.strain[2] * 1000.0)
         .X(2).F(8, 3, r.strain[5] * 1000.0)
@@ -94,7 +98,7 @@ void concrete_stresses(std::ostream& out, int m, int p, int ncl) {
   empty(out);
   for (int L = 1; L <= ncl; ++L) {
     const LayerOut& r = OUTREC(p, L);
-    const LayerState& ls = LAY(m, L);
+    const LayerState& ls = layer_view(m, L);
     rec(out, FLine()
                  .X(4).I(2, L)
                  .X(1).F(9, 3, r.stress[1]).X(1).F(9, 3, r.stress[2]).X(1).F(9, 3, r.stress[5])
@@ -134,8 +138,8 @@ void longitudinal_reinforcement(std::ostream& out, int m, int t, int ncl, int ns
     if (ncl > 0) {
       int a = b.conc < 1 ? 1 : (b.conc > ncl ? ncl : b.conc);
       int u = a > 1 ? a - 1 : 1;
-      const LayerState& la = LAY(m, a);
-      const LayerState& lu = LAY(m, u);
+      const LayerState& la = layer_view(m, a);
+      const LayerState& lu = layer_view(m, u);
       double edge = M.LAYERTAB(a, t).yL - M.LAYERTAB(a, t).Dc / 2.0;
       if (y < edge) {
         ce = lu.csL, cs = lu.csLs;
@@ -167,7 +171,7 @@ void transverse_reinforcement(std::ostream& out, int m, int p, int ncl) {
   empty(out);
   for (int L = 1; L <= ncl; ++L) {
     const LayerOut& r = OUTREC(p, L);
-    const LayerState& ls = LAY(m, L);
+    const LayerState& ls = layer_view(m, L);
     double ce = ls.csT * 1000.0;
     if (ce == 100000.0) ce = 99999.99;  // the rupture marker, kept inside F9.3
     rec(out, FLine()
@@ -225,39 +229,55 @@ void deep_member(std::ostream& out, int m) {
   empty(out, 2);
 }
 
-}  // namespace
-
-void a5e_member_blocks(std::ostream& out) {
+// The block of listed member p (member m of type t); the first block
+// carries the crack-state legend.
+void member_block(std::ostream& out, int p, int m, int t, bool first) {
   const Model& M = MDL();
   const State& S = STATE();
-  bool first = true;
+  int ncl = S.outN(p) < S.layN(m) ? S.outN(p) : S.layN(m);
+  int nsl = S.barN(m);
+
+  empty(out, 2);
+  rec(out, FLine().X(23).A("MEMBER SECTION STRESSES AND STRAINS"));
+  rec(out, FLine().X(23).A(std::string(35, '*')));
+  rec(out, FLine().X(33).A("AVERAGE VALUES"));
+  empty(out);
+  rec(out, FLine().X(34).A("MEMBER : ", 9).I(3, m));
+  empty(out);
+  average_values(out, m);
+  crack_conditions(out, p, ncl, first);
+  net_strains(out, m, p, t, ncl);
+  concrete_stresses(out, m, p, ncl);
+  if (M.NSLAY(t) != 0) longitudinal_reinforcement(out, m, t, ncl, nsl);
+  bool trans = false;
+  for (int L = 1; L <= M.NCLAY(t); ++L)
+    if (M.LAYERTAB(L, t).RhoT > 0) trans = true;
+  if (trans) transverse_reinforcement(out, m, p, ncl);
+  if (M.METYPE(m) == 8) deep_member(out, m);
+}
+
+}  // namespace
+
+// The blocks only read the tables, so they are formatted on the engine's
+// threads, each into its own text, and written in list order.
+void a5e_member_blocks(std::ostream& out) {
+  const Model& M = MDL();
+  std::vector<int> list;
   for (int p = 1; p <= M.NMOUT; ++p) {
     int m = M.MOUTLIST(p);
     if (m < 1 || m > M.NMEMB) continue;  // not a member of the model
     int t = M.MEMTYPE(m);
     if (t < 1 || t > MAXMTYPE) continue;
-    int ncl = S.outN(p) < S.layN(m) ? S.outN(p) : S.layN(m);
-    int nsl = S.barN(m);
-
-    empty(out, 2);
-    rec(out, FLine().X(23).A("MEMBER SECTION STRESSES AND STRAINS"));
-    rec(out, FLine().X(23).A(std::string(35, '*')));
-    rec(out, FLine().X(33).A("AVERAGE VALUES"));
-    empty(out);
-    rec(out, FLine().X(34).A("MEMBER : ", 9).I(3, m));
-    empty(out);
-    average_values(out, m);
-    crack_conditions(out, p, ncl, first);
-    first = false;
-    net_strains(out, m, p, t, ncl);
-    concrete_stresses(out, m, p, ncl);
-    if (M.NSLAY(t) != 0) longitudinal_reinforcement(out, m, t, ncl, nsl);
-    bool trans = false;
-    for (int L = 1; L <= M.NCLAY(t); ++L)
-      if (M.LAYERTAB(L, t).RhoT > 0) trans = true;
-    if (trans) transverse_reinforcement(out, m, p, ncl);
-    if (M.METYPE(m) == 8) deep_member(out, m);
+    list.push_back(p);
   }
+  std::vector<std::string> text(list.size());
+  parallel_for(static_cast<int>(list.size()), [&](int k) {
+    const int p = list[static_cast<size_t>(k)], m = M.MOUTLIST(p);
+    std::ostringstream o;
+    member_block(o, p, m, M.MEMTYPE(m), k == 0);
+    text[static_cast<size_t>(k)] = o.str();
+  });
+  for (const std::string& s : text) out << s;
 }
 
 }  // namespace kx

@@ -100,7 +100,7 @@ void a5e_failure_notes(std::ostream& out, const A5EInput& in, const OutVals& v) 
     for (int m = 1; m <= M.NMEMB; ++m) {
       bool first = true;
       for (int L = 1; L <= S.layN(m); ++L) {
-        int f = LAY(m, L).smlFracC;
+        int f = layer_view(m, L).smlFracC;
         if (f == 0) continue;
         layer_line(out, first, m, "LAYER:", L, f);
         first = false;

@@ -1,6 +1,8 @@
 #include "runtime/runtime.h"
 
 #include <iostream>
+#include <ostream>
+#include <streambuf>
 
 #include "os/console.h"
 #include "os/files.h"
@@ -20,6 +22,58 @@ thread_local std::ostream* thread_console = nullptr;
 
 std::ostream& CON() { return thread_console != nullptr ? *thread_console : *IO().out; }
 void set_thread_console(std::ostream* out) { thread_console = out; }
+
+namespace {
+
+// A stream buffer that appends to a string: a capture that catches nothing
+// (nearly every one) costs no more than a look at the string's size.
+class StringBuf : public std::streambuf {
+ public:
+  std::string text;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* p, std::streamsize n) override {
+    text.append(p, static_cast<size_t>(n));
+    return n;
+  }
+};
+
+thread_local bool capture_busy = false;
+
+}  // namespace
+
+struct ConsoleCapture::Stream {
+  StringBuf buf;
+  std::ostream out{&buf};
+};
+
+ConsoleCapture::ConsoleCapture() : prev_(thread_console), own_(capture_busy) {
+  thread_local Stream mine;  // the thread's own, made at its first capture
+  buf_ = own_ ? new Stream : &mine;
+  capture_busy = true;
+  thread_console = &buf_->out;
+}
+
+ConsoleCapture::~ConsoleCapture() {
+  thread_console = prev_;
+  if (own_) {
+    delete buf_;
+  } else {
+    buf_->buf.text.clear();
+    buf_->out.clear();
+    capture_busy = false;
+  }
+}
+
+std::string ConsoleCapture::take() {
+  std::string s;
+  if (!buf_->buf.text.empty()) s.swap(buf_->buf.text);
+  return s;
+}
 
 void con_item(const std::string& text) { CON() << ' ' << text << '\n'; }
 void con_line(const std::string& text) { CON() << text << '\n'; }

@@ -29,6 +29,27 @@ std::ostream& CON();
 // prints them in member order.
 void set_thread_console(std::ostream* out);
 
+// Collects this thread's console output while it lives, into a buffer the
+// thread keeps for the next capture (a capture inside another one gets a
+// buffer of its own), then restores the thread's console. Work run on the
+// engine's threads takes its lines with take() and prints them in the order
+// of the sequential run.
+class ConsoleCapture {
+ public:
+  ConsoleCapture();
+  ~ConsoleCapture();
+  ConsoleCapture(const ConsoleCapture&) = delete;
+  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
+  // The lines written so far (and an empty buffer after).
+  std::string take();
+
+ private:
+  struct Stream;
+  std::ostream* prev_;
+  Stream* buf_;
+  bool own_;
+};
+
 // A console line written item by item: one leading blank, then the text.
 void con_item(const std::string& text);
 // A fixed-layout console line, printed as given.

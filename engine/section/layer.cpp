@@ -631,9 +631,9 @@ thread_local long long* thread_counts = nullptr;
 
 void set_thread_layer_counts(long long* counts3) { thread_counts = counts3; }
 
-int LAYER_OF_MEMBER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
+int LAYER_OF_MEMBER_EVAL(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
   const Model& M = MDL();
-  State& S = STATE();
+  const State& S = STATE();
   const int t = M.MEMTYPE(m);
   const ConcLayer& lt = M.LAYERTAB(i, t);
   C.conc = &M.MTCONC(t);
@@ -667,10 +667,14 @@ int LAYER_OF_MEMBER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, 
     C.out = nullptr;
     pass = LAYER(C, L, H, R);
   }
+  return pass;
+}
 
-  if (C.localCheck) S.MEMLCHK(m) += 1;
-  if (C.cracked) S.CRACKFLAG(m) = 1;
-  S.MEMECMIN(m) = std::min(S.MEMECMIN(m), std::min(L.e2, 0.0));
+void LAYER_TALLY(int m, bool localCheck, bool cracked, double e2, int pass) {
+  State& S = STATE();
+  if (localCheck) S.MEMLCHK(m) += 1;
+  if (cracked) S.CRACKFLAG(m) = 1;
+  S.MEMECMIN(m) = std::min(S.MEMECMIN(m), std::min(e2, 0.0));
   if (thread_counts != nullptr) {
     thread_counts[2] += 1;
     if (pass >= 50) thread_counts[1] += 1;
@@ -680,6 +684,11 @@ int LAYER_OF_MEMBER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, 
     if (pass >= 50) S.CONVCNT(2) += 1;
     if (pass >= 120) S.CONVCNT(1) += 1;
   }
+}
+
+int LAYER_OF_MEMBER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
+  const int pass = LAYER_OF_MEMBER_EVAL(C, i, m, L, H, R);
+  LAYER_TALLY(m, C.localCheck != 0, C.cracked != 0, L.e2, pass);
   return pass;
 }
 

@@ -67,4 +67,13 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R);
 // convergence counters, the detailed output of a listed member).
 int LAYER_OF_MEMBER(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R);
 
+// LAYER_OF_MEMBER in its two steps. The evaluation writes nothing but the
+// layer's state L, C and the layer's detailed-output records, so the layers
+// of a member can be evaluated at the same time; the tally then adds the
+// results to the member's tables (C's local-check and crack flags, the
+// layer's smallest principal strain e2 after the evaluation and the pass
+// count) and is made in layer order.
+int LAYER_OF_MEMBER_EVAL(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R);
+void LAYER_TALLY(int m, bool localCheck, bool cracked, double e2, int pass);
+
 }  // namespace kx

@@ -154,7 +154,7 @@ std::vector<Shot> alone() {
   }
   // Nothing was read from or written to the tables.
   EXPECT_EQ(MDL().NMEMB, 0);
-  EXPECT_TRUE(STATE().lay.empty());
+  EXPECT_TRUE(STATE().layers.block.empty() && STATE().layers.own.empty());
   return out;
 }
 

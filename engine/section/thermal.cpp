@@ -182,7 +182,7 @@ void HEATCOND(int m, int t, const double tl[6]) {
   if ((ncl <= 0 && nsl <= 0) || !(h > 0)) return;
   const double kc = M.MTCONC(t).Kc;
   for (int i = 1; i <= ncl; ++i)
-    LAY(m, i).temp = SLABTEMP(h - M.LAYERTAB(i, t).yL, h, kc, tl[1], tl[2], tl[3], tl[4], tl[5]);
+    set_layer_temp(m, i, SLABTEMP(h - M.LAYERTAB(i, t).yL, h, kc, tl[1], tl[2], tl[3], tl[4], tl[5]));
   for (int k = 1; k <= nsl; ++k)
     BAR(m, k).temp = SLABTEMP(h - M.REBARTAB(k, t).Ys, h, kc, tl[1], tl[2], tl[3], tl[4], tl[5]);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace kx {
@@ -32,6 +33,40 @@ void start_layer(LayerState& L, double Ec, double Est) {
 }
 
 State& STATE() { return *holder(); }
+
+LayerStore& LayerStore::operator=(const LayerStore& o) {
+  if (this == &o) return *this;
+  startOf = o.startOf;
+  start = o.start;
+  block = o.block;
+  own = o.own;
+  for (int m = 0; m <= MAXMEMB; ++m) {
+    const LayerState* p = o.at(m);
+    const size_t k = static_cast<size_t>(m);
+    if (p == nullptr)
+      at(m) = nullptr;
+    else if (k < o.own.size() && !o.own[k].empty() && p == o.own[k].data())
+      at(m) = own[k].data();
+    else
+      at(m) = block.data() + (p - o.block.data());
+  }
+  return *this;
+}
+
+LayerState* own_layers(int m) {
+  State& S = STATE();
+  LayerStore& L = S.layers;
+  if (L.at(m) != nullptr || S.layN(m) <= 0) return L.at(m);
+  std::vector<LayerState>& b = L.own[static_cast<size_t>(m)];
+  b.assign(static_cast<size_t>(S.layN(m)), start_layer_of(m));
+  L.at(m) = b.data();
+  return b.data();
+}
+
+void set_layer_temp(int m, int j, double t) {
+  if (!has_layers(m) && t == 0.0 && !std::signbit(t)) return;
+  LAY(m, j).temp = t;
+}
 
 void reset_state() { holder() = std::make_unique<State>(); }
 
@@ -67,28 +102,58 @@ void INITSTATE() {
     S.MEMDOWELF(1, m) = S.MEMDOWELF(2, m) = 0;
   }
 
-  // Layer and bar tables: one allocation per run, sized by the layers of
-  // each member's type.
-  size_t nl = 1, nb = 1;
+  // Bar tables: one allocation per run, sized by the bar layers of each
+  // member's type; the layer counts of the members.
+  size_t nl = 0, nb = 1;
   for (int m = 1; m <= M.NMEMB; ++m) {
     int t = M.MEMTYPE(m);
     int ncl = (t >= 1 && t <= MAXMTYPE) ? M.NCLAY(t) : 0;
     int nsl = (t >= 1 && t <= MAXMTYPE) ? M.NSLAY(t) : 0;
-    S.layOff(m) = static_cast<int>(nl) - 1;
     S.layN(m) = ncl;
     nl += static_cast<size_t>(ncl);
     S.barOff(m) = static_cast<int>(nb) - 1;
     S.barN(m) = nsl;
     nb += static_cast<size_t>(nsl);
   }
-  S.lay.assign(nl, LayerState{});
   S.bar.assign(nb, BarState{});
 
+  // Start layers: one for each distinct pair of concrete modulus and
+  // transverse-steel modulus (compared bit for bit, so a member's start
+  // layer is exactly the one it would have been given).
+  LayerStore& Ls = S.layers;
+  Ls.start.clear();
   for (int m = 1; m <= M.NMEMB; ++m) {
     int t = M.MEMTYPE(m);
+    double Ec = M.MEMEC(m);
     double Est = (t >= 1 && t <= MAXMTYPE) ? M.MTREINF(t).Est : 0.0;
-    for (int j = 1; j <= S.layN(m); ++j) {
-      start_layer(LAY(m, j), M.MEMEC(m), Est);
+    int found = -1;
+    for (size_t k = Ls.start.size(); k-- > 0 && found < 0;) {
+      const LayerState& L = Ls.start[k];
+      if (std::memcmp(&L.Esec1, &Ec, sizeof Ec) == 0 && std::memcmp(&L.EsecT, &Est, sizeof Est) == 0)
+        found = static_cast<int>(k);
+    }
+    if (found < 0) {
+      found = static_cast<int>(Ls.start.size());
+      Ls.start.emplace_back();
+      start_layer(Ls.start.back(), Ec, Est);
+    }
+    Ls.startOf(m) = found;
+  }
+
+  // Layer blocks: every member's at once for the layered analysis, which
+  // evaluates every section in every iteration; on first use otherwise.
+  Ls.at.fill(nullptr);
+  Ls.block.clear();
+  Ls.own.clear();
+  Ls.own.resize(static_cast<size_t>(M.NMEMB) + 1);
+  if (M.IANTYPE < 2 || M.IANTYPE > 5) {
+    Ls.block.reserve(nl);
+    for (int m = 1; m <= M.NMEMB; ++m)
+      for (int j = 1; j <= S.layN(m); ++j) Ls.block.push_back(start_layer_of(m));
+    size_t at = 0;
+    for (int m = 1; m <= M.NMEMB; ++m) {
+      if (S.layN(m) > 0) Ls.at(m) = Ls.block.data() + at;
+      at += static_cast<size_t>(S.layN(m));
     }
   }
 

@@ -5,10 +5,19 @@
 // member geometry, before a seed file may overwrite it.
 //
 // Layout. The per-layer and per-bar state is one named struct per concrete
-// layer (LayerState) and per bar layer (BarState). The tables of these are
-// allocated once per run by INITSTATE from the run's counts (the layers of
-// each member's type), never reallocated during the run, and reached one-based
-// through LAY(m, j) and BAR(m, s). The per-member tables have the fixed member
+// layer (LayerState) and per bar layer (BarState), reached one-based through
+// LAY(m, j) and BAR(m, s). The bar table is allocated once per run by
+// INITSTATE from the run's counts. A member's concrete layers (1,824 bytes a
+// layer) exist only once its analysis evaluates them: the layered analysis
+// (analysis type 1) gets every member's layers from INITSTATE in one block;
+// the effective-stiffness types (2 to 5) analyse a member's section only at a
+// stage start, and only where a member differs from the one before it, so
+// there a member gets its layers on its first write through LAY (section
+// analysis, a temperature other than 0, a seed that holds a history). Until
+// then every layer of the member holds its start values, which layer_view
+// gives to the readers (the results writers, the failure tables); nothing
+// that reads the state can tell the two apart. Layer blocks are never moved
+// or freed during the run. The per-member tables have the fixed member
 // capacity (they are small).
 //
 // Committed and trial values. "c" (committed) members hold the state of the
@@ -24,6 +33,7 @@
 // saved; after the end-of-stage commit trial equals committed. Fields marked
 // "not saved" are rebuilt by every evaluation or are report values.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "tables/model.h"
@@ -222,6 +232,24 @@ enum FailInd {
 enum MemSect { SECT_ESLMAX = 1, SECT_ESLMIN, SECT_ESTMAX, SECT_ESTMIN, SECT_WCRMAX, SECT_EXTRA,
                SECT_R1, SECT_R2 };
 
+// The concrete layers of the members (see the head): member m's layer j at
+// at(m)[j - 1], or, while at(m) is nullptr, start[startOf(m)]. A copy is a
+// deep copy.
+struct LayerStore {
+  Tab1<LayerState*, MAXMEMB> at;
+  Tab1<int, MAXMEMB> startOf;
+  std::vector<LayerState> start;             // the distinct start layers of the run (by Ec and Est)
+  std::vector<LayerState> block;             // every member's layers (layered analysis)
+  std::vector<std::vector<LayerState>> own;  // per member, allocated on first use
+  LayerStore() = default;
+  LayerStore(const LayerStore& o) { *this = o; }
+  LayerStore& operator=(const LayerStore& o);
+  const LayerState& view(int m, int j) const {
+    const LayerState* p = at(m);
+    return p != nullptr ? p[j - 1] : start[static_cast<size_t>(startOf(m))];
+  }
+};
+
 struct State {
   // --- per DOF and per node ---
   Tab1<double, MAXEQ> DISP;
@@ -275,13 +303,13 @@ struct State {
   Tab1<double, 12> RATEFAC;  // strain-rate factors
   Tab1<long long, 3> CONVCNT;  // layer-update convergence counters
 
-  // --- per layer and per bar layer, allocated by INITSTATE ---
-  std::vector<LayerState> lay;  // flat: member m's layer j at layOff[m] + j
+  // --- per layer and per bar layer, allocated by INITSTATE (layers: see the head) ---
   std::vector<BarState> bar;    // flat: member m's bar s at barOff[m] + s
   std::vector<LayerOut> out;    // flat: output position p's layer j at outOff[p] + j
-  Tab1<int, MAXMEMB> layOff, barOff, layN, barN;
+  Tab1<int, MAXMEMB> barOff, layN, barN;
   Tab1<int, MAXMOUT> outOff, outN;
   Tab1<int, MAXMEMB> outPos;    // first output-list position of a member, 0 when not listed
+  LayerStore layers;
 };
 
 State& STATE();
@@ -291,11 +319,37 @@ void reset_state();
 // the model's counts).
 void INITSTATE();
 
+// Gives member m its own layers, at their start values, unless it has them;
+// returns its first layer. Members are independent: threads that each work
+// on their own members may call it at once.
+LayerState* own_layers(int m);
+
+// Layer j of member m, to change (the member gets its layers first).
 inline LayerState& LAY(int m, int j) {
   State& S = STATE();
   assert(j >= 1 && j <= S.layN(m));
-  return S.lay[static_cast<size_t>(S.layOff(m) + j)];
+  LayerState* p = S.layers.at(m);
+  if (p == nullptr) p = own_layers(m);
+  return p[j - 1];
 }
+// Whether member m has layer state of its own.
+inline bool has_layers(int m) { return STATE().layers.at(m) != nullptr; }
+// The start values of member m's layers (what every layer of a member
+// without layer state holds).
+inline const LayerState& start_layer_of(int m) {
+  const LayerStore& L = STATE().layers;
+  return L.start[static_cast<size_t>(L.startOf(m))];
+}
+// Layer j of member m, to read: never allocates.
+inline const LayerState& layer_view(int m, int j) {
+  assert(j >= 1 && j <= STATE().layN(m));
+  return STATE().layers.view(m, j);
+}
+// The temperature of layer j of member m (above TREF), and its change. A
+// member without layer state keeps it so for a temperature of +0 (its start
+// value).
+inline double layer_temp(int m, int j) { return layer_view(m, j).temp; }
+void set_layer_temp(int m, int j, double t);
 inline BarState& BAR(int m, int s) {
   State& S = STATE();
   assert(s >= 1 && s <= S.barN(m));

@@ -1,12 +1,21 @@
 #include "os/threads.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KX_CPU_RELAX() _mm_pause()
+#else
+#define KX_CPU_RELAX() std::this_thread::yield()
+#endif
 
 namespace kx {
 
@@ -26,8 +35,19 @@ int engine_threads() {
 
 namespace {
 
-// Workers that sleep between jobs. One job at a time: parallel_for is
-// called from the engine's main thread only.
+thread_local bool in_task = false;  // a task that calls parallel_for runs its loop itself
+
+// Workers for short fork-join jobs, such as the layers of one iteration's
+// member update (a few microseconds of work each, hundreds per job, a job
+// every fraction of a millisecond). A job is published through one atomic
+// ticket holding its sequence number (odd while the job is open) and the
+// index of its next task, so a worker claims a task with one
+// compare-and-swap, and a worker that arrives after its job has closed
+// finds the sequence number changed and claims nothing. The caller takes
+// part in its own job and waits for the job's tasks, not for every worker to
+// look in, so a worker that the system has put aside delays nobody. Between
+// jobs the workers spin for a short while, since in an iteration the next
+// job follows soon, then sleep.
 class Pool {
  public:
   explicit Pool(int workers) {
@@ -36,87 +56,139 @@ class Pool {
   ~Pool() {
     {
       std::lock_guard<std::mutex> g(m_);
-      quit_ = true;
+      quit_.store(true);
     }
-    cv_.notify_all();
+    wake_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
-  int workers() const { return static_cast<int>(threads_.size()); }
 
   void run(int n, const std::function<void(int)>& task) {
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(n));
-    {
+    std::vector<std::exception_ptr> errors;
+    task_.store(&task);
+    errors_.store(&errors);
+    n_.store(n);
+    done_.store(0);
+    failed_.store(false);
+    const uint64_t seq = (ticket_.load() >> 32) + 1;  // odd: open
+    ticket_.store(seq << 32);
+    if (sleepers_.load() > 0) {
       std::lock_guard<std::mutex> g(m_);
-      task_ = &task;
-      errors_ = &errors;
-      n_ = n;
-      next_.store(0);
-      busy_ = static_cast<int>(threads_.size());
-      ++job_;
+      wake_.notify_all();
     }
-    cv_.notify_all();
-    drain();
-    {
-      std::unique_lock<std::mutex> g(m_);
-      done_.wait(g, [this] { return busy_ == 0; });
-      task_ = nullptr;
-      errors_ = nullptr;
+    drain(seq);
+    // Wait for the tasks that other threads are still running.
+    for (int spin = 0; done_.load() < n; ++spin) {
+      if (spin < kPauses)
+        KX_CPU_RELAX();
+      else
+        std::this_thread::yield();
     }
-    for (const std::exception_ptr& e : errors)
-      if (e) std::rethrow_exception(e);
+    ticket_.store((seq + 1) << 32);  // closed: a late claim fails
+    task_.store(nullptr);
+    errors_.store(nullptr);
+    if (failed_.load())
+      for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
   }
 
  private:
-  void drain() {
+  // Runs tasks of job seq until none is left to claim.
+  void drain(uint64_t seq) {
     for (;;) {
-      const int i = next_.fetch_add(1);
-      if (i >= n_) return;
+      uint64_t t = ticket_.load();
+      int i;
+      for (;;) {
+        if ((t >> 32) != seq) return;
+        i = static_cast<int>(t & 0xffffffffu);
+        if (i >= n_.load()) return;
+        if (ticket_.compare_exchange_weak(t, t + 1)) break;
+      }
+      // The claim succeeded while job seq was open, and the job stays open
+      // until this task is done, so the task and the error list are its.
+      const std::function<void(int)>* task = task_.load();
       try {
-        (*task_)(i);
+        (*task)(i);
       } catch (...) {
-        (*errors_)[static_cast<size_t>(i)] = std::current_exception();
+        std::lock_guard<std::mutex> g(errm_);
+        std::vector<std::exception_ptr>& errors = *errors_.load();
+        if (errors.empty()) errors.resize(static_cast<size_t>(n_.load()));
+        errors[static_cast<size_t>(i)] = std::current_exception();
+        failed_.store(true);
       }
-    }
-  }
-  void work() {
-    long seen = 0;
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> g(m_);
-        cv_.wait(g, [&] { return quit_ || job_ != seen; });
-        if (quit_) return;
-        seen = job_;
-      }
-      drain();
-      {
-        std::lock_guard<std::mutex> g(m_);
-        if (--busy_ == 0) done_.notify_one();
-      }
+      done_.fetch_add(1);
     }
   }
 
+  // An open job other than the one last worked on.
+  static bool fresh(uint64_t seq, uint64_t seen) { return (seq & 1) != 0 && seq != seen; }
+
+  void work() {
+    uint64_t seen = 0;
+    for (;;) {
+      uint64_t seq = ticket_.load() >> 32;
+      if (!fresh(seq, seen)) {
+        // Spin a while for the next job, then sleep until it comes.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicros);
+        for (int spin = 1; !fresh(seq, seen) && !quit_.load(); ++spin) {
+          if (spin < kPauses)
+            KX_CPU_RELAX();
+          else
+            std::this_thread::yield();
+          seq = ticket_.load() >> 32;
+          if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+        }
+      }
+      if (!fresh(seq, seen)) {
+        std::unique_lock<std::mutex> g(m_);
+        sleepers_.fetch_add(1);
+        wake_.wait(g, [&] { return quit_.load() || fresh(ticket_.load() >> 32, seen); });
+        sleepers_.fetch_sub(1);
+        seq = ticket_.load() >> 32;
+      }
+      if (quit_.load()) return;
+      if (!fresh(seq, seen)) continue;
+      seen = seq;
+      in_task = true;
+      drain(seq);
+      in_task = false;
+    }
+  }
+
+  // Longer than the serial part of an iteration (assembly and solve) of a
+  // small job, short enough not to hold idle cores between stages.
+  static constexpr int kSpinMicros = 200;
+  // Pauses before a waiting thread yields its core at each look: on a busy
+  // machine a core held by a spinning thread may be the one that a thread
+  // running a task of the job is waiting for.
+  static constexpr int kPauses = 64;
+
   std::vector<std::thread> threads_;
-  std::mutex m_;
-  std::condition_variable cv_, done_;
-  const std::function<void(int)>* task_ = nullptr;
-  std::vector<std::exception_ptr>* errors_ = nullptr;
-  int n_ = 0;
-  std::atomic<int> next_{0};
-  int busy_ = 0;
-  long job_ = 0;
-  bool quit_ = false;
+  std::mutex m_, errm_;
+  std::condition_variable wake_;
+  std::atomic<uint64_t> ticket_{0};  // job sequence number << 32 | next task
+  std::atomic<const std::function<void(int)>*> task_{nullptr};
+  std::atomic<std::vector<std::exception_ptr>*> errors_{nullptr};
+  std::atomic<int> n_{0}, done_{0}, sleepers_{0};
+  std::atomic<bool> failed_{false}, quit_{false};
 };
 
 }  // namespace
 
 void parallel_for(int n, const std::function<void(int)>& task) {
   const int threads = engine_threads();
-  if (threads <= 1 || n <= 1) {
+  if (threads <= 1 || n <= 1 || in_task) {
     for (int i = 0; i < n; ++i) task(i);
     return;
   }
   static Pool pool(threads - 1);
-  pool.run(n, task);
+  in_task = true;
+  try {
+    pool.run(n, task);
+  } catch (...) {
+    in_task = false;
+    throw;
+  }
+  in_task = false;
 }
 
 }  // namespace kx

@@ -14,9 +14,22 @@ MessageSink& Sink() {
   static MessageSink sink;
   return sink;
 }
+
+int& OpenMessages() {
+  static int open = 0;
+  return open;
+}
+
+struct Showing {
+  Showing() { ++OpenMessages(); }
+  ~Showing() { --OpenMessages(); }
+};
 }  // namespace
 
+bool MessageShowing() { return OpenMessages() > 0; }
+
 void ShowMessage(const std::string& text) {
+  Showing showing;
   if (Sink()) {
     Sink()(text);
     return;

@@ -12,6 +12,9 @@ using MessageSink = std::function<void(const std::string& text)>;
 // as caption, or hands it to the installed sink.
 void ShowMessage(const std::string& text);
 
+// True while a message is being shown (a box is open).
+bool MessageShowing();
+
 // Installs a sink (an empty one restores the message box); returns the
 // previous sink.
 MessageSink SetMessageSink(MessageSink sink);

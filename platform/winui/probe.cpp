@@ -7,9 +7,12 @@
 #include <wx/dialog.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/time.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -70,7 +73,10 @@ TestProbe* TestProbe::Start(ProbeHost* host) {
   delete wxLog::SetActiveTarget(new wxLogStderr);
   wxSetAssertHandler(&PrintAssert);
   SetMessageSink([](const std::string& text) {
-    if (TestProbe* p = Get()) p->AppendMessage(text);
+    if (TestProbe* p = Get()) {
+      p->AppendMessage(text);
+      if (p->holdMs_ > 0) p->HoldBox(text);
+    }
   });
   return Get();
 }
@@ -85,6 +91,22 @@ void TestProbe::Stop() {
 void TestProbe::AppendMessage(const std::string& text) {
   std::ofstream out(dir_ + "/messages.log", std::ios::app);
   out << text << "\n----\n";
+}
+
+void TestProbe::HoldBox(const std::string& text) {
+  wxDialog box(nullptr, wxID_ANY, "Pelix");
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(new wxStaticText(&box, wxID_ANY, wxString::FromUTF8(text)), 0, wxALL, 12);
+  sizer->Add(new wxButton(&box, wxID_OK, "OK"), 0, wxALIGN_CENTER | wxALL, 8);
+  box.SetSizerAndFit(sizer);
+  wxTimer answer;
+  answer.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
+    if (box.IsModal()) box.EndModal(wxID_OK);
+  });
+  answer.StartOnce(holdMs_);
+  boxesAtMost_ = std::max(boxesAtMost_, ++boxesOpen_);
+  box.ShowModal();
+  --boxesOpen_;
 }
 
 std::string TestProbe::PathIn(const std::string& name) const {
@@ -299,6 +321,7 @@ bool TestProbe::RunLine(const std::string& line) {
     return ToInt(rest, number) && host_->ProbeGoToStage(number);
   }
   if (verb == "dialog") return RunDialog(rest);
+  if (verb == "boxes") return ToInt(rest, holdMs_) && holdMs_ >= 0;
   if (verb == "shot") return !rest.empty() && host_->ProbeShot(PathIn(rest));
   if (verb == "print") return !rest.empty() && host_->ProbePrint(PathIn(rest));
   if (verb == "size") {
@@ -312,6 +335,7 @@ bool TestProbe::RunLine(const std::string& line) {
     if (name.find('/') != std::string::npos || name == "..") return false;
     std::ostringstream text;
     host_->ProbeDump(text);
+    if (holdMs_ > 0) text << "message_boxes.open_at_most = " << boxesAtMost_ << "\n";
     std::ofstream(dir_ + "/" + name) << text.str();
     return true;
   }

@@ -6,7 +6,11 @@
 //   open <path> | cmd <id> | key <name> | wait <ms> | dialog set <id> <value>
 //   (a push button's value is "click")
 //   | dialog click <id> | dialog rightclick <id> | dialog ok | dialog cancel | shot <file.png> | print <file.ps>
-//   | dump [name] | size <width> <height> | quit
+//   | dump [name] | size <width> <height> | boxes <ms> | quit
+// "boxes <ms>" makes every later message a real modal box as well, held
+// open for <ms> (0: no box), so timers and events run under it as under a
+// user's box; the dumps then carry "message_boxes.open_at_most", the
+// largest number of such boxes open at once.
 // A line that cannot be run is logged as "probe: <line>" and the script
 // goes on.
 #pragma once
@@ -72,6 +76,8 @@ class TestProbe : public wxEvtHandler {
   void OnWake(wxTimerEvent& event);
   bool RunLine(const std::string& line);
   bool RunDialog(const std::string& args);
+  // A message shown as a modal box that closes itself after holdMs_.
+  void HoldBox(const std::string& text);
 
   std::string dir_;
   ProbeHost* host_;
@@ -81,6 +87,9 @@ class TestProbe : public wxEvtHandler {
   bool started_ = false;
   wxLongLong waitUntil_ = 0;
   wxTimer wake_;
+  int holdMs_ = 0;
+  int boxesOpen_ = 0;
+  int boxesAtMost_ = 0;
 };
 
 }  // namespace winui

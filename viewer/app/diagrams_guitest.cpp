@@ -7,6 +7,7 @@
 #include <wx/init.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -125,6 +126,12 @@ TEST(PelixDiagrams, ShearAndAxialSwitchAndFollowTheStageWithThePanelClosed) {
   EXPECT_EQ(shear["stage.index"], "0");
   EXPECT_EQ(shear["diagram.stage_box"], "4");
   EXPECT_EQ(shear["pane.1"], "Load stage: 4");
+  // The reaction sums are the diagram's copies of stage 4's reactions: at
+  // the base of the cantilever they balance member 1's first end, Fx = -V1
+  // and the moment M1 (no axial force).
+  char reactions[96];
+  std::snprintf(reactions, sizeof reactions, "Fx= %.2f Fy= 0.00 Fz= %.2f (kN&m)", -ends4[4], ends4[0]);
+  EXPECT_EQ(shear["pane.3"], reactions);
   EXPECT_EQ(shear["view_options.control 1536"].back(), '0');
   EXPECT_EQ(shear["view_options.control 1537"].back(), '0');
   EXPECT_EQ(shear["view_options.control 1573"].substr(0, 8), "enabled ");

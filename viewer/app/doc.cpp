@@ -42,7 +42,10 @@ bool CMirvakDoc::OnOpenDocument(const wxString& path) {
     if (auto* view = wxDynamicCast(v, CMirvakView)) {
       if (!view->InitialUpdateDone()) view->OnInitialUpdate();
       if (wxWindow* frame = view->GetFrame())
-        if (auto* f = wxDynamicCast(frame, wxFrame)) AppendJobMenus(f->GetMenuBar(), structureType);
+        if (auto* f = wxDynamicCast(frame, wxFrame)) {
+          AppendJobMenus(f->GetMenuBar(), structureType);
+          AppendViewCommands(f->GetMenuBar(), structureType);
+        }
     }
   UpdateAllViews();
   return true;

@@ -15,6 +15,7 @@
 #include "platform/winui/ids.h"
 #include "platform/winui/strings.h"
 #include "result_commands.h"
+#include "view.h"
 #include "viewer/scene/mesh.h"
 
 using namespace pelix;
@@ -133,6 +134,36 @@ void AppendJobMenus(wxMenuBar* bar, int structureType) {
   for (const auto& [title, menu] : tops) bar->Insert(static_cast<size_t>(at++), menu, wxString::FromUTF8(title));
 }
 
+void AppendViewCommands(wxMenuBar* bar, int structureType) {
+  const int v = bar ? bar->FindMenu("&View") : wxNOT_FOUND;
+  if (v == wxNOT_FOUND || bar->FindMenu("&Window") != wxNOT_FOUND) return;
+  auto item = [](wxMenu* menu, int number, const char* label) {
+    const int id = winui::CommandId(number);
+    menu->Append(id, label, wxString::FromUTF8(winui::CommandStatusText(id)));
+  };
+  // The plane views and the crack view are left out for the frame edition.
+  const bool frame = structureType == 5;
+  wxMenu* view = bar->GetMenu(static_cast<size_t>(v));
+  view->AppendSeparator();
+  item(view, 32849, "Default View");
+  if (!frame) {
+    item(view, 32914, "XY Plane");
+    item(view, 32915, "XZ Plane");
+    item(view, 32916, "YZ Plane");
+  }
+  item(view, 32917, "Set Camera View");
+  auto* scale = new wxMenu;
+  item(scale, 32919, "Select Scale Factor");
+  item(scale, 32920, "Default Scale Factor");
+  view->AppendSubMenu(scale, "Set Deform. Scale");
+  if (!frame) item(view, 32924, "Set Crack View");
+  auto* window = new wxMenu;
+  item(window, 32811, "Background Color");
+  int at = bar->FindMenu("&Help");
+  if (at == wxNOT_FOUND) at = static_cast<int>(bar->GetMenuCount());
+  bar->Insert(static_cast<size_t>(at), window, "&Window");
+}
+
 void CMirvakDoc::BindJobCommands() {
   for (const MenuCommand& c : JobMenuCommands()) {
     if (c.action == Action::kViewCommand) continue;
@@ -163,7 +194,6 @@ void CMirvakDoc::BindJobCommands() {
       {winui::ID_MEMBER_SPACING_DOWN, [](CMirvakDoc& d) { d.StepMemberNumberSpacing(-1); }},
       {winui::ID_FOOTER_WIDE, [](CMirvakDoc& d) { d.StepFooterWidth(1); }},
       {winui::ID_FOOTER_NARROW, [](CMirvakDoc& d) { d.StepFooterWidth(-1); }},
-      {winui::ID_FRAME_VIEW_2D, [](CMirvakDoc& d) { d.ToggleFrameView2D(); }},
       {winui::ID_TOGGLE_LEGEND, [](CMirvakDoc& d) { d.OnToggleLegend(); }},
       {CommandId(kShowNodes), [](CMirvakDoc& d) { d.OnShowNodes(); }},
       {CommandId(kShowNodeNumbers), [](CMirvakDoc& d) { d.OnShowNodeNumbers(); }},
@@ -176,6 +206,21 @@ void CMirvakDoc::BindJobCommands() {
     Bind(wxEVT_MENU, [this, run](wxCommandEvent&) { run(*this); }, id);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
   }
+  // The 2-D deformed frame is drawn from the members' sectional results: in
+  // the job's main view it is offered only while they are read ("Detailed
+  // Reading"); with another view of the job active it stays enabled.
+  auto frameView2D = [this] {
+    const CMirvakView* v = GetActiveMirvakView();
+    const CMesh3d* m = GetMesh();
+    return !(v && v->GetDocument() == this && m && !m->detailed_reading);
+  };
+  Bind(
+      wxEVT_MENU,
+      [this, frameView2D](wxCommandEvent&) {
+        if (frameView2D()) ToggleFrameView2D();
+      },
+      winui::ID_FRAME_VIEW_2D);
+  Bind(wxEVT_UPDATE_UI, [frameView2D](wxUpdateUIEvent& e) { e.Enable(frameView2D()); }, winui::ID_FRAME_VIEW_2D);
 }
 
 void DumpDisplayState(std::ostream& out, const CMirvakDoc& d) {
@@ -207,4 +252,8 @@ void DumpDisplayState(std::ostream& out, const CMirvakDoc& d) {
   out << "mesh.member_label_offset = " << m->member_label_offset << "\n";
   out << "mesh.status_width_factor = " << m->status_width_factor << "\n";
   out << "mesh.legend_range = " << m->legend_min << " " << m->legend_max << "\n";
+  out << "mesh.element_visible = ";
+  for (unsigned char v : m->element_visible) out << int(v);
+  out << "\n";
+  out << "mesh.solid_wireframe = " << int(m->elements_toggled) << "\n";
 }

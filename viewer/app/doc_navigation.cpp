@@ -30,15 +30,30 @@ void ClampToStagesRead(CMesh3d& m) {
   if (CStageControl* c = m.StageControl()) c->SetCurrentStage(last);
 }
 
+// Reads the stage file of the current index (frame edition). A file that is
+// missing or cut short has been reported by the reader, and a cut file has
+// already replaced the tables read before the cut: the stage shown before
+// is made current again and read afresh, so the picture is one stage's.
+void ReadStageOrKeep(CMesh3d& m, int before) {
+  m.ReadNextStageFile(m.current_stage_index);
+  if (m.last_stage_status == 1) return;
+  m.current_stage_index = before;
+  if (CStageControl* sc = m.StageControl()) sc->SetCurrentStage(before);
+  m.SetCurrentStage();
+  m.ReadNextStageFile(before);
+  m.SetDirty(1);
+}
+
 }  // namespace
 
 void CMirvakDoc::StepStageForward() {
   CMesh3d* m = GetMesh();
   if (!m) return;
   LeaveDiagramStage(*this);
+  const int before = m->current_stage_index;
   m->NextStage();
   if (m->GetStructureType() == kFrameEdition)
-    m->ReadNextStageFile(m->current_stage_index);
+    ReadStageOrKeep(*m, before);
   else
     ClampToStagesRead(*m);
   RecolourStage(*this);
@@ -51,8 +66,9 @@ void CMirvakDoc::StepStageBack() {
   CMesh3d* m = GetMesh();
   if (!m) return;
   LeaveDiagramStage(*this);
+  const int before = m->current_stage_index;
   m->PreviousStage();
-  if (m->GetStructureType() == kFrameEdition) m->ReadNextStageFile(m->current_stage_index);
+  if (m->GetStructureType() == kFrameEdition) ReadStageOrKeep(*m, before);
   RecolourStage(*this);
   ViewOptionsStageChanged(*this);
   FollowStageWithDiagram(*this);

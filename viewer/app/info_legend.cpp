@@ -68,7 +68,9 @@ const Item kItems[] = {
 CrackWidthsDialog::CrackWidthsDialog(CMirvakDoc* doc) : m_doc(doc), m_timer(this, kTimerSelfClose) {}
 
 bool CrackWidthsDialog::Create() {
-  if (!wxDialog::Create(nullptr, wxID_ANY, "Info", wxDefaultPosition, wxDefaultSize,
+  // Owned by the main window, so it stays above it (the document, not the
+  // owner, decides how long it lives).
+  if (!wxDialog::Create(GetMainFrame(), wxID_ANY, "Info", wxDefaultPosition, wxDefaultSize,
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
     return false;
   SetClientSize(ConvertDialogToPixels(wxSize(129, 212)));

@@ -254,6 +254,7 @@ class Host : public winui::ProbeHost {
         if (ref->IsOpen()) {
           const wxPoint at = ref->Get()->GetScreenPosition();
           out << "tool_origin " << id << " = " << at.x << " " << at.y << "\n";
+          out << "tool_owner " << id << " = " << (ref->Get()->GetParent() == main ? "main" : "none") << "\n";
         }
       }
       const wxRect mr = main->GetScreenRect();

@@ -87,10 +87,11 @@ TEST_F(PelixResults, FrameEditionMenusLeaveOutAndEnableAsTheRulesSay) {
   ASSERT_TRUE(x_.ok());
   auto s = Run({"dump open.txt"})["open.txt"];
   EXPECT_EQ(s["doc.structure_type"], "5");
-  EXPECT_EQ(s["menubar"], "&File &View &Results &Structure &Help");
+  EXPECT_EQ(s["menubar"], "&File &View &Results &Structure &Window &Help");
   // Left out for the frame edition.
   for (int id : {32843, 32992, 32805, 33010, 33011, 32867, 33013, 33014, 32815, 32816, 32817, 32818, 32819, 32820,
-                 32870, 32826, 32828, 32829, 32873, 32839, 32841, 32842, 32879, 32793, 32794, 32798, 33050, 33068})
+                 32870, 32826, 32828, 32829, 32873, 32839, 32841, 32842, 32879, 32793, 32794, 32798, 33050, 33068,
+                 32914, 32915, 32916, 32924})
     EXPECT_EQ(s.count("menu " + std::to_string(id)), 0u) << id;
   struct Item {
     int id;
@@ -112,6 +113,9 @@ TEST_F(PelixResults, FrameEditionMenusLeaveOutAndEnableAsTheRulesSay) {
       {33059, "unchecked, enabled"},  {33060, "checked, enabled"},    // Medium after opening
       {33061, "unchecked, disabled"}, {33066, "unchecked, enabled"},
       {33063, "unchecked, enabled"},  {33064, "checked, enabled"}, {33065, "unchecked, enabled"},
+      // The main view's camera, scale and background commands.
+      {32849, "unchecked, enabled"},  {32917, "unchecked, enabled"}, {32919, "unchecked, enabled"},
+      {32920, "unchecked, enabled"},  {32811, "unchecked, enabled"},
   };
   for (const Item& i : items) EXPECT_EQ(s["menu " + std::to_string(i.id)], i.state) << i.id;
   EXPECT_EQ(s["menu_label 32891"], "Average es");

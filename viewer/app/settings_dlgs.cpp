@@ -1,6 +1,7 @@
 #include "settings_dlgs.h"
 
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
@@ -9,8 +10,10 @@
 
 #include <cfloat>
 
+#include "doc.h"
 #include "platform/winui/ddx.h"
 #include "variable_table.h"
+#include "viewer/scene/mesh.h"
 
 namespace {
 
@@ -248,6 +251,101 @@ void CSelectVariable::OnOK(wxCommandEvent&) {
   if (m_nSelection >= 0) {
     m_strName = table[m_nSelection].name;
     m_nCode = table[m_nSelection].code;
+  }
+  EndModal(wxID_OK);
+}
+
+// ---------------------------------------------------------------- elements
+
+namespace {
+
+int StructureTypeOf(CMirvakDoc* doc) {
+  CMesh3d* m = doc && doc->IsLoaded() ? doc->GetMesh() : nullptr;
+  return m ? m->GetStructureType() : 0;
+}
+
+}  // namespace
+
+CToggleElementsDlg::CToggleElementsDlg(wxWindow* parent, CMirvakDoc* doc)
+    : wxDialog(parent, wxID_ANY, "Toggle Elements Dialog", wxDefaultPosition, wxDefaultSize,
+               wxDEFAULT_DIALOG_STYLE),
+      m_pDoc(doc),
+      m_model(StructureTypeOf(doc)) {
+  using namespace pelix;
+  struct Box {
+    int id;
+    const char* label;
+  };
+  struct Edition {
+    const char* title;
+    std::vector<Box> boxes;
+  };
+  const Edition editions[] = {
+      {"Kolvex2", {{kBoxK2Membrane, "Membrane (Tri/Rect/Quad)"}, {kBoxK2Truss, "Truss"}, {kBoxK2Bond, "Bond"}}},
+      {"Kolvex3", {{kBoxK3Solid, "Solid (Wedge/Hex)"}, {kBoxK3Truss, "Truss"}, {kBoxK3Bond, "Bond"}}},
+      {"Kolvex4", {{kBoxK4Shell, "Shell"}, {kBoxK4Truss, "Truss"}}},
+      {"Kolvex5", {{kBoxK5Member, "Member"}}},
+      {"Kolvex6", {{kBoxK6Annular, "Annuluar (Tri/Quad)"}, {kBoxK6Truss, "Truss"}, {kBoxK6RingBar, "Ring Bar"}}},
+  };
+  auto* top = new wxBoxSizer(wxVERTICAL);
+  auto* grid = new wxGridSizer(3, wxSize(4, 4));
+  for (const Edition& e : editions) {
+    auto* g = Group(this, e.title);
+    for (const Box& b : e.boxes) g->Add(new wxCheckBox(g->GetStaticBox(), b.id, b.label), 0, wxALL, 3);
+    grid->Add(g, 1, wxEXPAND);
+  }
+  top->Add(grid, 0, wxEXPAND | wxALL, 6);
+  top->Add(new wxCheckBox(this, kBoxSolidWireframe, "Draw Solid Wireframe"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
+  OkCancel(this, top);
+  SetSizerAndFit(top);
+  for (int id : {kBoxK2Membrane, kBoxK3Solid, kBoxK4Shell, kBoxK6Annular})
+    Bind(wxEVT_CHECKBOX, &CToggleElementsDlg::OnMainElementCheck, this, id);
+  Bind(wxEVT_BUTTON, &CToggleElementsDlg::OnOK, this, wxID_OK);
+}
+
+void CToggleElementsDlg::Exchange(bool save) {
+  for (int id : pelix::kToggleExchangeOrder) {
+    auto* box = wxDynamicCast(FindWindow(id), wxCheckBox);
+    if (!box) continue;
+    if (save) {
+      m_model.SetChecked(id, box->GetValue());
+    } else {
+      box->SetValue(m_model.Checked(id));
+      box->Enable(m_model.Enabled(id));
+    }
+  }
+}
+
+void CToggleElementsDlg::OnInitDialog() {
+  CMesh3d* m = m_pDoc && m_pDoc->IsLoaded() ? m_pDoc->GetMesh() : nullptr;
+  if (m) {
+    // The wire-frame is drawn only over hidden main elements: the opening
+    // clears it while they are shown, and the next paint follows.
+    if (m_model.Open(m->element_visible, m->elements_toggled)) m->SetDirty(1);
+  } else {
+    unsigned char visible[pelix::kElementKindCount] = {};
+    unsigned char wire = 0;
+    m_model.Open(visible, wire);
+  }
+  Exchange(false);
+}
+
+int CToggleElementsDlg::ShowModal() {
+  OnInitDialog();
+  return wxDialog::ShowModal();
+}
+
+void CToggleElementsDlg::OnMainElementCheck(wxCommandEvent& event) {
+  m_model.MainElementClicked(event.IsChecked());
+  if (wxWindow* w = FindWindow(pelix::kBoxSolidWireframe)) w->Enable(m_model.Enabled(pelix::kBoxSolidWireframe));
+}
+
+void CToggleElementsDlg::OnOK(wxCommandEvent&) {
+  Exchange(true);
+  if (CMesh3d* m = m_pDoc && m_pDoc->IsLoaded() ? m_pDoc->GetMesh() : nullptr) {
+    m_model.Apply(m->element_visible, m->elements_toggled);
+    m->SetDirty(1);
+    m_pDoc->UpdateAllViews();
   }
   EndModal(wxID_OK);
 }

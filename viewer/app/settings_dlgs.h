@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "toggle_elements.h"
+
+class CMirvakDoc;
+
 class CViewDialog : public wxDialog {
  public:
   explicit CViewDialog(wxWindow* parent);
@@ -55,4 +59,24 @@ class CDisplScale : public wxDialog {
  private:
   bool Exchange(bool save);
   void OnOK(wxCommandEvent&);
+};
+
+// Toggle Elements: the element kinds of the job's edition shown or hidden,
+// and the member wire-frame drawn over the picture. OK writes the boxes into
+// the document's scene and redraws its views; the frame edition's dialog
+// only shows "Member" ticked.
+class CToggleElementsDlg : public wxDialog {
+ public:
+  CToggleElementsDlg(wxWindow* parent, CMirvakDoc* doc);
+  int ShowModal() override;
+  // The opening of the dialog: boxes enabled and ticked from the scene.
+  void OnInitDialog();
+
+ private:
+  void Exchange(bool save);
+  void OnMainElementCheck(wxCommandEvent& event);
+  void OnOK(wxCommandEvent&);
+
+  CMirvakDoc* m_pDoc;
+  pelix::ToggleElementsModel m_model;
 };

@@ -113,6 +113,13 @@ void SetCrackView(CMirvakView& v) {
     winui::ShowMessage("There is no Crack Data");
 }
 
+void ToggleElements(CMirvakView& v) {
+  CMirvakDoc* d = v.GetDocument();
+  if (!d || !d->IsLoaded()) return;
+  CToggleElementsDlg dlg(nullptr, d);
+  dlg.ShowModal();
+}
+
 // ---------------------------------------------------------------- mouse
 
 void OnLeftDown(CMirvakView& v, CMirvakCanvas& c, wxMouseEvent& e) {
@@ -233,6 +240,7 @@ void BindViewInput(CMirvakView* view, CMirvakCanvas* canvas) {
   on(32919, OnSelectScaleFactor);
   on(32920, OnDefaultScaleFactor);
   on(32924, SetCrackView);
+  on(33050, ToggleElements);
   // The navigation dialog is never offered.
   view->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, winui::ID_NAVIGATION_DIALOG);
   on(32977, OnToggleFaceFill);

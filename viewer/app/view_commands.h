@@ -1,6 +1,7 @@
 // The main view's input: mouse panning and zooming, and the view commands
 // (plane views, default view, camera dialog, background colour, the
-// deformation rescale and the crack view). Bound to a view when it is made.
+// deformation rescale, the crack view and the element toggle). Bound to a
+// view when it is made.
 #pragma once
 
 class CMirvakView;

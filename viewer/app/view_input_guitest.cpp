@@ -105,7 +105,8 @@ TEST_F(ViewInput, CameraDialogRefusesOutOfRangeAndStoresOnOk) {
        "dialog set 1050 0.5", "dialog ok", "dump refused.txt", "dialog set 1050 -7", "dialog set 1052 11",
        "dialog ok", "dialog set 1052 abc", "dialog ok", "dialog set 1052 2", "dialog set 1045 30",
        "dialog set 1051 2", "dialog set 1090 1", "dialog ok", "dump stored.txt", "cmd 32849", "dump default.txt",
-       "cmd 32915", "dump xz.txt", "cmd 32916", "dump yz.txt", "quit"});
+       "cmd 32915", "dump xz.txt", "cmd 32916", "dump yz.txt", "cmd 32917", "dialog set 1050 0",
+       "dialog set 1052 10", "dialog ok", "dump limits.txt", "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto cam = ReadDump(d.file("cam.txt"));
@@ -137,6 +138,10 @@ TEST_F(ViewInput, CameraDialogRefusesOutOfRangeAndStoresOnOk) {
   EXPECT_EQ(def["camera.projection"], "0");
   EXPECT_EQ(ReadDump(d.file("xz.txt"))["camera.rotation"], "-90 0 0");
   EXPECT_EQ(ReadDump(d.file("yz.txt"))["camera.rotation"], "-90 0 -90");
+  // The limits themselves are taken.
+  auto limits = ReadDump(d.file("limits.txt"));
+  EXPECT_EQ(limits["camera.translation"], "0 0 0");
+  EXPECT_EQ(limits["camera.scale"], "10 10 10");
 }
 
 TEST_F(ViewInput, DeformationScaleDialogRescales) {
@@ -147,7 +152,8 @@ TEST_F(ViewInput, DeformationScaleDialogRescales) {
                           {"size 1000 700", "wait 400", "open " + Job(), "dump open.txt", "cmd 32919",
                            "dump dlg.txt", "dialog set 1087 0.005", "dialog ok", "dialog set 1087 4", "dialog ok",
                            "dump four.txt", "cmd 32919", "dialog cancel", "dump cancelled.txt", "cmd 32920",
-                           "dump default.txt", "quit"});
+                           "dump default.txt", "cmd 32919", "dialog set 1087 0.01", "dialog ok", "dump least.txt",
+                           "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto open = ReadDump(d.file("open.txt"));
@@ -163,6 +169,8 @@ TEST_F(ViewInput, DeformationScaleDialogRescales) {
   EXPECT_NEAR(std::stof(ReadDump(d.file("four.txt"))["stage.deformation_scale"]), 4 * model, 1e-6);
   EXPECT_NEAR(std::stof(ReadDump(d.file("cancelled.txt"))["stage.deformation_scale"]), 4 * model, 1e-6);
   EXPECT_NEAR(std::stof(ReadDump(d.file("default.txt"))["stage.deformation_scale"]), model, 1e-6);
+  // The least factor the dialog takes.
+  EXPECT_NEAR(std::stof(ReadDump(d.file("least.txt"))["stage.deformation_scale"]), 0.01f * model, 1e-6);
 }
 
 TEST_F(ViewInput, DisplayTogglesSwitchOffAndRestore) {
@@ -221,4 +229,84 @@ TEST_F(ViewInput, DisplayTogglesSwitchOffAndRestore) {
   EXPECT_EQ(threeD["camera.rotation"], "0 0 0");
   EXPECT_EQ(threeD["camera.translation"], "0 0 -5");
   EXPECT_EQ(threeD["camera.projection"], "0");
+}
+
+TEST_F(ViewInput, ToggleElementsOnTheFrameEditionShowsMemberOnly) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + Job(), "cmd 33086", "dump open.txt",
+                           "cmd 33050", "dump dlg.txt", "dialog set 1521 0", "dialog ok", "dump ok.txt",
+                           "shot ok.png", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(ReadMessages(d.probe()).empty());
+  auto open = ReadDump(d.file("open.txt"));
+  ASSERT_EQ(open["doc.structure_type"], "5");
+  EXPECT_EQ(open["mesh.element_visible"], "11111111111");
+  EXPECT_EQ(open["mesh.solid_wireframe"], "0");
+  // The frame edition has no menu item for it; the command still opens the
+  // dialog, which shows the members and offers nothing.
+  EXPECT_EQ(open.count("menu 33050"), 0u);
+  auto dlg = ReadDump(d.file("dlg.txt"));
+  EXPECT_EQ(dlg["current_dialog"], "Toggle Elements Dialog");
+  for (int id : {1504, 1506, 1507, 1508, 1510, 1511, 1516, 1518, 1521, 1522, 1524, 1527, 1528})
+    EXPECT_EQ(dlg["control " + std::to_string(id)], id == 1521 ? "disabled shown 1" : "disabled shown 0") << id;
+  // OK closes it and rewrites only the wire-frame byte, with what it showed.
+  auto ok = ReadDump(d.file("ok.txt"));
+  EXPECT_EQ(ok["shown_dialogs"], open["shown_dialogs"]);
+  EXPECT_EQ(ok["mesh.element_visible"], "11111111111");
+  EXPECT_EQ(ok["mesh.solid_wireframe"], "0");
+  wxInitializer wx;
+  wxImage::AddHandler(new wxPNGHandler);
+  EXPECT_GT(CountColour(d.file("ok.png"), 0, 0, 255), 200);
+  EXPECT_EQ(CountColour(d.file("ok.png"), 0, 0, 76), 0);
+}
+
+TEST_F(ViewInput, ToggleElementsOfAMembraneJobDrawsTheWireframeOverHiddenMembranes) {
+  // The portal's files with the structure type of the membrane edition.
+  char t[] = "/tmp/pelixk2XXXXXX";
+  const std::string k2 = ::mkdtemp(t);
+  ProbeDirs::Shell("cp -r '" + dir_ + "/.' '" + k2 + "/' && sed -i 's/^\\(Structure Type  *\\)5\\s*$/\\12/' '" + k2 +
+                   "/KOLVEX.JOB'");
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(
+      x, d.probe(), d.home(),
+      {"key Escape", "size 1000 700", "wait 300", "open " + k2 + "/KOLVEX.JOB", "cmd 33086", "dump open.txt",
+       "shot before.png", "cmd 33050", "dump dlg.txt", "dialog set 1504 0", "dump cleared.txt", "dialog set 1504 1",
+       "dump ticked.txt", "dialog set 1504 0", "dialog set 1528 1", "dialog set 1506 0", "dialog ok",
+       "dump ok.txt", "shot ok.png", "cmd 33050", "dump again.txt", "dialog cancel", "quit"});
+  ProbeDirs::Shell("rm -rf '" + k2 + "'");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(ReadMessages(d.probe()).empty());
+  auto open = ReadDump(d.file("open.txt"));
+  ASSERT_EQ(open["doc.structure_type"], "2");
+  // The element editions keep the items the frame edition leaves out.
+  for (int id : {33050, 32914, 32915, 32916, 32924})
+    EXPECT_EQ(open["menu " + std::to_string(id)], "unchecked, enabled") << id;
+  auto control = [&](const char* file, int id) { return ReadDump(d.file(file))["control " + std::to_string(id)]; };
+  // Membrane, truss and bond offered and shown; the wire-frame box only
+  // while the membranes are cleared.
+  for (int id : {1504, 1506, 1507}) EXPECT_EQ(control("dlg.txt", id), "enabled shown 1") << id;
+  for (int id : {1508, 1516, 1521, 1522}) EXPECT_EQ(control("dlg.txt", id), "disabled shown 0") << id;
+  EXPECT_EQ(control("dlg.txt", 1528), "disabled shown 0");
+  EXPECT_EQ(control("cleared.txt", 1528), "enabled shown 0");
+  EXPECT_EQ(control("ticked.txt", 1528), "disabled shown 0");
+  // OK: membranes and trusses hidden, the wire-frame on and drawn in its
+  // dark blue over the frame.
+  auto ok = ReadDump(d.file("ok.txt"));
+  EXPECT_EQ(ok["mesh.element_visible"], "00111111111");
+  EXPECT_EQ(ok["mesh.solid_wireframe"], "1");
+  wxInitializer wx;
+  wxImage::AddHandler(new wxPNGHandler);
+  EXPECT_EQ(CountColour(d.file("before.png"), 0, 0, 76), 0);
+  EXPECT_GT(CountColour(d.file("ok.png"), 0, 0, 76), 200);
+  // Opened again: the boxes show the scene's bytes.
+  EXPECT_EQ(control("again.txt", 1504), "enabled shown 0");
+  EXPECT_EQ(control("again.txt", 1506), "enabled shown 0");
+  EXPECT_EQ(control("again.txt", 1528), "enabled shown 1");
 }

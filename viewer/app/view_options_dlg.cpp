@@ -136,7 +136,9 @@ bool CViewOptions::Exchange(bool save) {
 }
 
 bool CViewOptions::Create() {
-  if (!wxDialog::Create(nullptr, wxID_ANY, "View Options", wxDefaultPosition, wxDefaultSize,
+  // Owned by the main window, so it stays above it (the document, not the
+  // owner, decides how long it lives).
+  if (!wxDialog::Create(GetMainFrame(), wxID_ANY, "View Options", wxDefaultPosition, wxDefaultSize,
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
     return false;
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -427,7 +429,10 @@ void CViewOptions::OnTimer(wxTimerEvent& e) {
     StopTimers();
     return;
   }
-  if (m_bStepping) return;
+  // Ticks that arrive while a step runs, or while any message box is open,
+  // are dropped: playback waits under the box and goes on once it is
+  // answered, so a failing step can never stack a second box on it.
+  if (m_bStepping || winui::MessageShowing()) return;
   m_bStepping = true;
   if (e.GetId() == TIMER_FORWARD) {
     const int stages = panel_doc::StagesLoaded(*m);
@@ -439,13 +444,18 @@ void CViewOptions::OnTimer(wxTimerEvent& e) {
     } else if (!(m_bYieldSearch && m->GetDirty())) {
       // The search looks at every stage it passes: the next step waits
       // until the stage shown has been drawn.
+      const int before = m->current_stage_index;
       StepForward();
-      // A stage file that is missing or incomplete ends the playback.
-      if (m->GetStructureType() == kFrameEdition && m->last_stage_status != 1) SetPlaying(false);
+      // A stage file that is missing or incomplete keeps the stage shown
+      // before, and ends the playback.
+      if (m->GetStructureType() == kFrameEdition && m->current_stage_index == before) SetPlaying(false);
     }
   } else if (e.GetId() == TIMER_BACKWARD) {
+    const int before = m->current_stage_index;
     StepBack();
-    if (m->current_stage_index == 0) SetPlayingBack(false);
+    if (m->current_stage_index == 0 ||
+        (m->GetStructureType() == kFrameEdition && m->current_stage_index == before))
+      SetPlayingBack(false);
   }
   m_bStepping = false;
 }

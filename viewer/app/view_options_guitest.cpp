@@ -110,6 +110,19 @@ int FirstYieldingStage(const std::string& folder, const std::string& base) {
   return 0;
 }
 
+// A copy of the cyclic job's folder whose stage 8 file ends after its
+// member end forces (empty when it cannot be made).
+std::string CutStageEightCopy(const std::string& folder) {
+  char t[] = "/tmp/pelixcutXXXXXX";
+  const std::string cut = ::mkdtemp(t);
+  ProbeDirs::Shell("cp -r '" + folder + "/.' '" + cut + "/'");
+  const std::string s8 = ReadText(cut + "/COLC_08.A5E");
+  const size_t at = s8.find("SUPPORT REACTIONS");
+  if (at == std::string::npos || s8.find("MEMBER END FORCES") > at) return "";
+  std::ofstream(cut + "/COLC_08.A5E") << s8.substr(0, at);
+  return cut;
+}
+
 std::string Control(const std::map<std::string, std::string>& dump, int id) {
   const auto it = dump.find("control " + std::to_string(id));
   return it == dump.end() ? std::string() : it->second;
@@ -134,6 +147,7 @@ TEST_F(ViewOptionsJobs, OpensWithTheJobStepsAndPlays) {
   auto open = ReadDump(d.file("open.txt"));
   EXPECT_EQ(open["tool 267"], "shown");
   EXPECT_EQ(open["current_dialog"], "View Options");
+  EXPECT_EQ(open["tool_owner 267"], "main");
   // The document's initial mirrors.
   const std::map<int, std::string> ticks = {
       {1536, "enabled shown 1"},  {1537, "enabled shown 1"},  {1538, "enabled shown 0"},
@@ -305,6 +319,7 @@ TEST_F(ViewOptionsJobs, InfoLegendClosesItselfOnceAndStaysTheSecondTime) {
   auto shown = ReadDump(d.file("shown.txt"));
   EXPECT_EQ(shown["tool 269"], "shown");
   EXPECT_EQ(shown["current_dialog"], "Info");
+  EXPECT_EQ(shown["tool_owner 269"], "main");
   const auto main = Words(shown["main.screen_rect"]);
   ASSERT_EQ(main.size(), 4u);
   const int right = std::stoi(main[0]) + std::stoi(main[2]);
@@ -343,4 +358,114 @@ TEST_F(ViewOptionsJobs, FrameViewSwitchOpensOneInfoLegendOncePerJob) {
   EXPECT_EQ(ReadDump(d.file("gone.txt"))["tool 269"], "closed");
   EXPECT_EQ(ReadDump(d.file("later.txt"))["tool 269"], "closed");
   EXPECT_TRUE(ReadMessages(d.probe()).empty());
+}
+
+TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksOnIt) {
+  // The cyclic job with stage 8 cut short: playback must stop there.
+  const std::string cut = CutStageEightCopy(Folder("cyclic"));
+  ASSERT_FALSE(cut.empty());
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  // Every message is a real modal box held open for 2.5 s. Play, then a
+  // refused scale raises a box while the playback timer runs.
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + cut + "/KOLVEX.JOB", "boxes 2500",
+                           "dialog click 1552", "dialog set 1542 0", "dialog click 1548", "wait 800",
+                           "dump under.txt", "wait 1000", "dump still.txt", "wait 5000", "dump after.txt", "quit"},
+                          {}, 45);
+  ProbeDirs::Shell("rm -rf '" + cut + "'");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  // Under the box the playback is on but takes no step.
+  auto under = ReadDump(d.file("under.txt"));
+  auto still = ReadDump(d.file("still.txt"));
+  EXPECT_EQ(under["current_dialog"], "Pelix");
+  EXPECT_EQ(under["view_options.playing"], "1");
+  EXPECT_EQ(still["current_dialog"], "Pelix");
+  EXPECT_EQ(still["stage.index"], under["stage.index"]);
+  EXPECT_LT(std::stoi(under["stage.index"]), 6);
+  // Once it is answered playback goes on to the cut stage, reports it in
+  // one box and stops on the stage before; no two boxes were ever open.
+  auto after = ReadDump(d.file("after.txt"));
+  EXPECT_EQ(after["stage.index"], "6");
+  EXPECT_EQ(after["view_options.playing"], "0");
+  EXPECT_EQ(after["view_options.control 1552"], "enabled shown Play");
+  EXPECT_EQ(after["current_dialog"], "View Options");
+  EXPECT_EQ(after["message_boxes.open_at_most"], "1");
+  const std::vector<std::string> want = {"Please choose a scale factor between 0.0 and 100.0",
+                                         "Incomplete load file found!\nOutput file reading stopped at Load Stage 8"};
+  EXPECT_EQ(ReadMessages(d.probe()), want);
+}
+
+TEST_F(ViewOptionsJobs, DetailedReadingOffDisablesTheTwoDViewAndCrackViewButtons) {
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "wait 200",
+                           "dump on.txt", "dialog set 1546 0", "wait 300", "dump off.txt", "cmd 33087",
+                           "dump refused.txt", "dialog set 1546 1", "wait 300", "dump again.txt", "cmd 33087",
+                           "dump toggled.txt", "quit"});
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  // The toolbar's buttons by command id.
+  auto enabled = [&](const char* file, int id) {
+    auto dump = ReadDump(d.file(file));
+    int n = 0;
+    for (const std::string& w : Words(dump["toolbar"])) {
+      if (w == "|") continue;
+      ++n;
+      if (w == std::to_string(id)) return dump["tool_enabled." + std::to_string(n)];
+    }
+    return std::string("absent");
+  };
+  for (int id : {33087, 33084}) {
+    EXPECT_EQ(enabled("on.txt", id), "yes") << id;
+    EXPECT_EQ(enabled("off.txt", id), "no") << id;
+    EXPECT_EQ(enabled("again.txt", id), "yes") << id;
+  }
+  EXPECT_EQ(ReadDump(d.file("off.txt"))["view_options.control 1546"], "enabled shown 0");
+  // A disabled 2-D view is not switched on by its command either.
+  EXPECT_EQ(ReadDump(d.file("refused.txt"))["doc.frame_view_2d"], "0");
+  EXPECT_EQ(ReadDump(d.file("toggled.txt"))["doc.frame_view_2d"], "1");
+  EXPECT_TRUE(ReadMessages(d.probe()).empty());
+}
+
+TEST_F(ViewOptionsJobs, AStageFileCutShortLeavesTheStageBeforeWholeInEitherDirection) {
+  const std::string cut = CutStageEightCopy(Folder("cyclic"));
+  ASSERT_FALSE(cut.empty());
+  XServer x;
+  ASSERT_TRUE(x.ok());
+  ProbeDirs d;
+  // M1 moments coloured; the cut file has the member end forces of stage 8
+  // but not its later tables.
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "wait 300", "open " + cut + "/KOLVEX.JOB", "cmd 33037",
+                           "stage 7", "dump s7.txt", "key PageUp", "dump forward.txt", "stage 9", "dump s9.txt",
+                           "key PageDown", "dump back.txt", "cmd 32987", "dialog click 1553", "wait 1500",
+                           "dump played_back.txt", "quit"});
+  ProbeDirs::Shell("rm -rf '" + cut + "'");
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto s7 = ReadDump(d.file("s7.txt")), s9 = ReadDump(d.file("s9.txt"));
+  ASSERT_EQ(s7["doc.family"], "14");
+  ASSERT_NE(s7["mesh.legend_range"], s9["mesh.legend_range"]);
+  // Forward from 7 and back from 9 into the cut stage: the stage shown
+  // before stays, with its own moments.
+  auto forward = ReadDump(d.file("forward.txt")), back = ReadDump(d.file("back.txt"));
+  EXPECT_EQ(forward["stage.index"], "6");
+  EXPECT_EQ(forward["mesh.legend_range"], s7["mesh.legend_range"]);
+  EXPECT_EQ(forward["view_options.control 1550"], "enabled shown 7");
+  EXPECT_EQ(back["stage.index"], "8");
+  EXPECT_EQ(back["mesh.legend_range"], s9["mesh.legend_range"]);
+  EXPECT_EQ(back["view_options.control 1550"], "enabled shown 9");
+  // With the legend put away, backward playback from 9 stops there, at the
+  // cut stage, with one more message.
+  auto played = ReadDump(d.file("played_back.txt"));
+  EXPECT_EQ(played["stage.index"], "8");
+  EXPECT_EQ(played["view_options.playing_back"], "0");
+  EXPECT_EQ(played["view_options.control 1553"], "enabled shown Back");
+  const std::string m = "Incomplete load file found!\nOutput file reading stopped at Load Stage 8";
+  EXPECT_EQ(ReadMessages(d.probe()), (std::vector<std::string>{m, m, m}));
 }

@@ -48,8 +48,10 @@ class PanelHost : public CDiagramHost {
     doc_nodes = n, doc_members = m, doc_lengths = l, doc_types = t;
   }
   void SetDiagramValuesFlag(bool on) override { doc_values = on; }
+  void KeepDiagramStage(int index) override { kept.push_back(index); }
 
   unsigned char flags[3] = {};
+  std::vector<int> kept;  // stage indices reported as shown
   std::map<int, bool> checks, enabled;
   std::string box = "1";
   std::vector<float> rx, ry, rm;
@@ -136,6 +138,9 @@ TEST_F(DiagramsOnPushover, ShearThenAxialLeavesOnlyAxial) {
   EXPECT_FALSE(host->checks[kNodeNumbers]);
   EXPECT_FALSE(host->checks[kMemberNumbers]);
   EXPECT_EQ(host->box, "7");
+  // Each diagram that came on reported the stage whose forces it copied
+  // (index 6, stage 7), not the stage 1 the model is then held at.
+  EXPECT_EQ(host->kept, (std::vector<int>{6, 6}));
 }
 
 // Shear twice: off, with the diagram values check disabled and cleared, the

@@ -224,6 +224,11 @@ void CViewData::OnEditCopy(wxCommandEvent&) {
 
 void CViewData::SelectedRange(long& from, long& to) const { m_ctrlResultText->GetSelection(&from, &to); }
 
+void CViewData::DumpScroll(std::ostream& out) const {
+  out << "data_platform.scroll = " << m_ctrlResultText->GetScrollPos(wxVERTICAL) << " "
+      << m_ctrlResultText->GetScrollThumb(wxVERTICAL) << " " << m_ctrlResultText->GetScrollRange(wxVERTICAL) << "\n";
+}
+
 void CViewData::LoadFields() {
   CMesh3dData* m = model_of(m_pDoc);
   if (!m) return;
@@ -525,6 +530,7 @@ void DumpPlotToolWindows(std::ostream& out) {
     d->SelectedRange(from, to);
     out << "data_platform.text_chars = " << d->ResultTextLength() << "\n";
     out << "data_platform.selection = " << from << " " << to << "\n";
+    d->DumpScroll(out);
     out << "data_platform.enabled =";
     for (int id : {1020, 1042, 1041, 1040, 1035, 1028})
       out << " " << (d->FindWindow(id) && d->FindWindow(id)->IsEnabled() ? 1 : 0);

@@ -32,6 +32,8 @@ class CViewData : public wxDialog {
   // and its selection.
   long ResultTextLength() const { return m_ctrlResultText->GetLastPosition(); }
   void SelectedRange(long& from, long& to) const;
+  // The text area's vertical scroll position, thumb and range.
+  void DumpScroll(std::ostream& out) const;
   // Where a popup menu's choice comes from; tests replace it. Returns the
   // chosen command, or wxID_NONE when the menu was dismissed.
   static std::function<int(wxWindow*, wxMenu&, const wxPoint&)>& MenuChooser();

@@ -95,6 +95,12 @@ TEST(PelixDataPlatform, GenerateExportAndPlot) {
   EXPECT_EQ(s["data_platform.range"], "78 80");
   // Two blocks of eight lines and three rows.
   EXPECT_EQ(s["data_platform.text_lines"], "22");
+  // More lines than the area shows: each append has scrolled it down past
+  // the lines added, so the last lines stand at its bottom.
+  const auto scroll = kxtest::Ints(s["data_platform.scroll"]);  // position, thumb, range
+  ASSERT_EQ(scroll.size(), 3u);
+  EXPECT_GT(scroll[0], 0);
+  EXPECT_EQ(scroll[0] + scroll[1], scroll[2]);
   const std::string text = kxtest::slurp(target + ".xls");
   std::istringstream in(text);
   std::string line;
