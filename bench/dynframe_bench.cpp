@@ -20,6 +20,8 @@
 #include "benchkit.h"
 #include "driver/stage_hooks.h"
 #include "output/resultbin.h"
+#include "tables/model.h"
+#include "tables/state.h"
 
 namespace {
 
@@ -317,6 +319,27 @@ int main(int argc, char** argv) {
     std::printf("binary results of a stage written alone (%.1f MB): stage held %.3f ms at best, %.3f ms on "
                 "average; file finished by the writer %.3f ms later at best, %.3f ms on average\n",
                 bytes / 1e6, 1e3 * best, 1e3 * sum / reps, 1e3 * wbest, 1e3 * wsum / reps);
+    // The same with every member's layers its own (as in the layered
+    // analysis): every layer's records built value by value.
+    for (int m = 1; m <= kx::MDL().NMEMB; ++m) kx::own_layers(m);
+    kx::IO() = kx::EngineIO{&sink, &none, dir.string()};
+    best = wbest = 1e30;
+    sum = wsum = 0;
+    for (int k = 0; k < reps; ++k) {
+      const auto t0 = bench::Clock::now();
+      kx::WRITE_BINARY_RESULTS(1);
+      const auto t1 = bench::Clock::now();
+      kx::FINISH_BINARY_RESULTS();
+      const double s = bench::seconds(t0, t1), w = bench::seconds(t1, bench::Clock::now());
+      best = std::min(best, s);
+      sum += s;
+      wbest = std::min(wbest, w);
+      wsum += w;
+    }
+    kx::IO() = saved;
+    std::printf("the same with every member's layers its own: stage held %.3f ms at best, %.3f ms on average; "
+                "file finished by the writer %.3f ms later at best, %.3f ms on average\n",
+                1e3 * best, 1e3 * sum / reps, 1e3 * wbest, 1e3 * wsum / reps);
   }
   bench::fs::remove_all(dir);
   return 0;

@@ -99,6 +99,10 @@ class RecWriter {
     close_piece();
     add({at, len});
   }
+  // Room for n bytes in all.
+  void reserve(size_t n) {
+    if (n > buf_.cap) resize(n);
+  }
   // The pieces complete: everything appended belongs to the file.
   void finish() { close_piece(); }
 
@@ -157,12 +161,10 @@ struct StartBlock {
   Piece bytes;
 };
 
-// A binary results file on its way to the disk: the buffer it is built in,
-// the pieces of the buffer that make the file, and its write, which may run
-// on a thread of its own while the next stages are analysed (the buffer
-// belongs to that write until it is joined). A small buffer is kept for the
-// next file; a large one (a file mostly of its own bytes) is let go when
-// its write ends.
+// A binary results file on its way to the disk: the buffer it is built in
+// (kept for a later file), the pieces of the buffer that make the file, and
+// its write, which may run on a thread of its own while the next stages are
+// analysed (the buffer belongs to that write until it is joined).
 struct Slot {
   enum { IDLE, WRITING, WRITTEN, FAILED };
   ByteBuf buf;
@@ -172,18 +174,23 @@ struct Slot {
   double write_s = 0;            // the writer's time, read after the join
   std::string name;              // the file, for the error message
   long long seq = 0;             // the file's place in the run's order
-  size_t held = 0;               // bytes of buffer the write holds
 };
 
 // Files written in the background go to separate files, and a file system
 // writes separate files at once: a few may be on their way while the next
-// is built, each in a slot of its own, as long as their buffers stay small.
+// is built, each in a slot of its own, as long as their buffers are small
+// (members without layer state share their blocks). A file whose buffer is
+// large (every member's layers its own, as in the layered analysis, whose
+// stages take long) takes the first slot alone: one buffer, kept from file
+// to file (a stage's file of a large frame is tens of megabytes; allocating
+// and touching it afresh costs more than filling it).
 constexpr int NSLOT = 4;
-constexpr size_t KEEP_BUFFER = size_t(16) << 20, BUSY_BUFFERS = size_t(48) << 20;
+constexpr size_t SMALL_BUFFER = size_t(16) << 20;
 
 struct BinFiles {
   Slot slot[NSLOT];
   long long seq = 0;
+  size_t last = 0;  // buffer bytes of the last file built
   std::vector<StartBlock> blocks;  // of the file being built
   BinTimes times;
   ~BinFiles() {
@@ -733,19 +740,13 @@ void settle(bool all) {
 void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
   BinFiles& f = binfiles();
-  // A file written at once comes after every file on its way; a file
-  // written in the background takes the slot of the oldest, and waits while
-  // the buffers on their way are large.
-  settle(!a.background);
-  Slot& s = f.slot[f.seq % NSLOT];
+  // A file written at once, or a large one, comes after every file on its
+  // way; a small file written in the background takes the slot of the
+  // oldest.
+  const bool small = f.last <= SMALL_BUFFER;
+  settle(!a.background || !small);
+  Slot& s = f.slot[small ? f.seq % NSLOT : 0];
   if (!join(s)) write_failed(s.name);
-  for (;;) {
-    size_t held = 0;
-    std::vector<Slot*> busy = busy_slots();
-    for (const Slot* b : busy) held += b->held;
-    if (busy.empty() || held <= BUSY_BUFFERS) break;
-    if (!join(*busy.front())) write_failed(busy.front()->name);
-  }
   const auto t0 = std::chrono::steady_clock::now();
   int nfail = 0;
   CONVRATIO(M.NMEMB, nfail, M.ISHEAR);
@@ -766,9 +767,11 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   s.pieces.clear();
   f.blocks.clear();
   RecWriter w(s.buf, s.pieces);
+  w.reserve(f.last);
   state_section(w, time, inact);
   description_section(w, a, *ov);
   w.finish();
+  f.last = s.buf.size;
   f.times.build += since(t0);
   for (const Piece& p : s.pieces) f.times.bytes += static_cast<long long>(p.len);
   ++f.times.files;
@@ -782,15 +785,10 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
     if (!ok) write_failed(file);
     return;
   }
-  s.held = s.buf.cap;
   s.state.store(Slot::WRITING, std::memory_order_relaxed);
   s.writer = std::thread([&s, fd] {
     const auto t1 = std::chrono::steady_clock::now();
     const bool ok = write_out(fd, s.buf, s.pieces);
-    if (s.buf.cap > KEEP_BUFFER) {
-      s.buf = ByteBuf{};
-      s.pieces = std::vector<Piece>{};
-    }
     s.write_s = since(t1);
     s.state.store(ok ? Slot::WRITTEN : Slot::FAILED, std::memory_order_release);
   });
