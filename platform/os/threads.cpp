@@ -41,11 +41,13 @@ thread_local bool in_task = false;  // a task that calls parallel_for runs its l
 // member update (a few microseconds of work each, hundreds per job, a job
 // every fraction of a millisecond).
 //
-// A job's tasks are cut into one run of consecutive tasks per thread; each
-// thread works through its own run first and then takes tasks from the
-// others'. A job of the same size gives a thread the same tasks every time
-// unless they are taken from it, so the state a task works on (a layer's
-// history) stays in that thread's cache from one iteration to the next.
+// A job's tasks are dealt into one run per thread, as cards are dealt, so
+// that neighbouring tasks, which are often alike in cost (the layers of one
+// member), spread over all threads; each thread works through its own run
+// first and then takes tasks from the others'. A job of the same size gives
+// a thread the same tasks every time unless they are taken from it, so the
+// state a task works on (a layer's history) stays in that thread's cache
+// from one iteration to the next.
 //
 // Each run has an atomic ticket holding the job's sequence number (odd
 // while the job is open) and the run's next task, so a task is claimed with
@@ -79,11 +81,9 @@ class Pool {
     const uint64_t seq = seq_.load() + 1;  // odd: open
     const size_t T = runs_.size();
     for (size_t r = 0; r < T; ++r) {
-      runs_[r].end.store(static_cast<int>(static_cast<long long>(n) * static_cast<long long>(r + 1) /
-                                          static_cast<long long>(T)));
-      runs_[r].ticket.store(seq << 32 |
-                            static_cast<uint64_t>(static_cast<long long>(n) * static_cast<long long>(r) /
-                                                  static_cast<long long>(T)));
+      const int q = static_cast<int>(r), t = static_cast<int>(T);
+      runs_[r].end.store(q < n ? (n - q + t - 1) / t : 0);
+      runs_[r].ticket.store(seq << 32);
     }
     seq_.store(seq);
     if (sleepers_.load() > 0) {
@@ -109,18 +109,20 @@ class Pool {
   }
 
  private:
+  // Run q holds the tasks q, q + T, q + 2T, ... of a job, T the number of
+  // threads.
   struct alignas(64) Run {
-    std::atomic<uint64_t> ticket{0};  // job sequence number << 32 | next task of the run
-    std::atomic<int> end{0};          // one past the run's last task
+    std::atomic<uint64_t> ticket{0};  // job sequence number << 32 | next place in the run
+    std::atomic<int> end{0};          // the run's number of tasks
   };
 
-  // Claims the next task of run r in job seq; false when it has none left.
-  bool claim(Run& r, uint64_t seq, int& i) {
+  // Claims the next place of run r in job seq; false when it has none left.
+  bool claim(Run& r, uint64_t seq, int& k) {
     uint64_t t = r.ticket.load();
     for (;;) {
       if ((t >> 32) != seq) return false;
-      i = static_cast<int>(t & 0xffffffffu);
-      if (i >= r.end.load()) return false;
+      k = static_cast<int>(t & 0xffffffffu);
+      if (k >= r.end.load()) return false;
       if (r.ticket.compare_exchange_weak(t, t + 1)) return true;
     }
   }
@@ -129,10 +131,12 @@ class Pool {
   // is left to claim.
   void drain(uint64_t seq, size_t self) {
     const size_t T = runs_.size();
-    for (size_t k = 0; k < T; ++k) {
-      Run& r = runs_[(self + k) % T];
-      int i;
-      while (claim(r, seq, i)) {
+    for (size_t j = 0; j < T; ++j) {
+      const size_t q = (self + j) % T;
+      Run& r = runs_[q];
+      int k;
+      while (claim(r, seq, k)) {
+        const int i = static_cast<int>(q) + k * static_cast<int>(T);
         // The claim succeeded while job seq was open, and the job stays
         // open until this task is done, so the task and the error list are
         // its.
