@@ -1,5 +1,8 @@
 #include "os/threads.h"
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,8 +30,14 @@ int engine_threads() {
       const long k = std::strtol(v, &end, 10);
       if (end != v && *end == '\0' && k >= 1) return static_cast<int>(k > 256 ? 256 : k);
     }
+    // The cores this process may run on (a container or taskset may allow
+    // fewer than the machine has).
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) >= 1)
+      return std::min(256, CPU_COUNT(&set));
     const unsigned hw = std::thread::hardware_concurrency();
-    return hw == 0 ? 1 : static_cast<int>(hw);
+    return hw == 0 ? 1 : static_cast<int>(std::min(256u, hw));
   }();
   return n;
 }

@@ -1,6 +1,6 @@
-// The engine's worker threads. Their number is the machine's cores, or the
-// value of the environment variable KX_THREADS (1 gives the sequential
-// engine); it is read once per process.
+// The engine's worker threads. Their number is the cores the process may run
+// on, or the value of the environment variable KX_THREADS (1 gives the
+// sequential engine); it is read once per process.
 #pragma once
 
 #include <functional>
