@@ -138,7 +138,14 @@ double CONCCOMP(int base, int post, int soft, double e0d, double e, double ep, d
     case 0: R = N; blend = true; break;
     case 1: {
       double fcp = std::max(20.0, fcd);
-      double Z = std::max(0.5, 0.5 / (std::pow(Mc / 170.0, 0.9) +
+      // Mc is the same for the two envelope points of a pass, and stays at
+      // its floor in a cracked layer: the last power is kept.
+      thread_local double lastMc = -1, lastPow = 0;
+      if (Mc != lastMc) {
+        lastPow = std::pow(Mc / 170.0, 0.9);
+        lastMc = Mc;
+      }
+      double Z = std::max(0.5, 0.5 / (lastPow +
                                        (-500 * e0d) * (3 + 0.29 * fcp) / (145 * fcp - 1000) + epp));
       R = -fp * (1 + Z * (ec - epp));
       break;

@@ -83,11 +83,18 @@ double TENSTIFF(int opt, double M, double e, double Ecd, double ecr, double fcr,
 }
 
 TensoftLaw tensoft_law(double fcd, double agg) {
-  TensoftLaw T;
-  // Fracture energy of the concrete (N/mm).
-  T.Gf = std::pow(fcd / 0.051, 0.46) * 0.004932670292061677 * std::pow(1 + agg / 11.27, 0.22);
-  T.rf = 0.33 * std::sqrt(fcd);
-  return T;
+  // The law depends on the strength and the aggregate alone, which rarely
+  // change from one layer to the next: the last one is kept.
+  thread_local double lastFc = -1, lastAgg = -1;
+  thread_local TensoftLaw last;
+  if (fcd != lastFc || agg != lastAgg) {
+    // Fracture energy of the concrete (N/mm).
+    last.Gf = std::pow(fcd / 0.051, 0.46) * 0.004932670292061677 * std::pow(1 + agg / 11.27, 0.22);
+    last.rf = 0.33 * std::sqrt(fcd);
+    lastFc = fcd;
+    lastAgg = agg;
+  }
+  return last;
 }
 
 double TENSOFT(int opt, double fcd, double fcr, double ecr, double w, double agg, double s, double e,
@@ -97,17 +104,23 @@ double TENSOFT(int opt, double fcd, double fcr, double ecr, double w, double agg
 
 double TENSOFT(const TensoftLaw& T, int opt, double fcr, double ecr, double w, double s, double e, double emax) {
   const double Gf = T.Gf;
-  double U = std::max(0.1, fcr);
-  double Lr = s / 2;
-  const double rf = T.rf;
-  double gF = U < rf ? Gf * U / (Lr * rf) : Gf / Lr;
-  double ef = gF / U;
-  double ets = std::min(20 * ecr, std::max(1.1 * ecr, ecr + 2 * ef));
-  double eend = ecr + 10 * ef;
-  double wp = w * (s / 2) / s;
   double M = std::max({ecr, e, emax});
   double D = M - ecr;
   double P = 0;
+  // The strain-based laws (1 to 3) need the softening strains, the crack
+  // based ones (4, 5) the crack opening.
+  double gF = 0, ef = 0, ets = 0, eend = 0, wp = 0;
+  if (opt >= 1 && opt <= 3) {
+    double U = std::max(0.1, fcr);
+    double Lr = s / 2;
+    const double rf = T.rf;
+    gF = U < rf ? Gf * U / (Lr * rf) : Gf / Lr;
+    ef = gF / U;
+    ets = std::min(20 * ecr, std::max(1.1 * ecr, ecr + 2 * ef));
+    eend = ecr + 10 * ef;
+  } else if (opt == 4 || opt == 5) {
+    wp = w * (s / 2) / s;
+  }
   switch (opt) {
     case 1: P = M < ets ? fcr * (1 - D / (ets - ecr)) : 0.0; break;
     case 2: {

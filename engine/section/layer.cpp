@@ -156,6 +156,13 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   double fHyst[3] = {0, 0, 0};
   int fHystSide[3] = {0, 0, 0};
   LocalWarn lwarn;
+  // The last confinement and softening factors and what they were found for.
+  struct {
+    double sx, sy, fcd, ft, Ks, Ke;
+  } conf = {std::nan(""), 0, 0, 0, 1, 1};
+  struct {
+    double e1, e2, e0d, fcd, beta;
+  } soft = {std::nan(""), 0, 0, 0, 1};
 
   for (pass = 1; pass <= 120; ++pass) {
     // Net strains.
@@ -292,9 +299,20 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
           code1 = cracked ? 1 : 0;
         }
       } else {
-        double Ks = 1, Ke = 1;
-        CONFINE(oBase, oConf, 0, sx_lat, sy_lat, 0.0, fcd, Ks, Ke, fcrd);
-        const double bsoft = cracked ? COMPSOFT(oSoft, oSlip, e1, e2, e0d, fcd) : 1.0;
+        // The two directions of a pass in compression usually share the
+        // lateral stresses, strengths and strains of these two rules.
+        if (!(conf.sx == sx_lat && conf.sy == sy_lat && conf.fcd == fcd && conf.ft == fcrd)) {
+          conf = {sx_lat, sy_lat, fcd, fcrd, 1, 1};
+          CONFINE(oBase, oConf, 0, sx_lat, sy_lat, 0.0, fcd, conf.Ks, conf.Ke, fcrd);
+        }
+        const double Ks = conf.Ks, Ke = conf.Ke;
+        double bsoft = 1.0;
+        if (cracked) {
+          if (!(soft.e1 == e1 && soft.e2 == e2 && soft.e0d == e0d && soft.fcd == fcd)) {
+            soft = {e1, e2, e0d, fcd, COMPSOFT(oSoft, oSlip, e1, e2, e0d, fcd)};
+          }
+          bsoft = soft.beta;
+        }
         const double fp = PEAKSTR(oSoft, bsoft, Ks, UNITFAC(0, 0, 0, 0), R.f[6 + d], fc);
         const double ep = PEAKSTN(oSoft, bsoft, Ke, UNITFAC(0, 0, 0, 0), R.f[8 + d], -e0);
         const double sdir = d == 1 ? f1 : f2;

@@ -1,0 +1,76 @@
+// The engine's fork-join pool: every task runs exactly once in jobs of any
+// size, one after another (also after the workers have gone to sleep), a
+// task's exception comes back to the caller (the one of the lowest index)
+// after the other tasks have run, and a task that itself calls parallel_for
+// runs that loop on its own thread. The tests run with several threads
+// (KX_THREADS is set for them).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "os/threads.h"
+
+TEST(Pool, EveryTaskRunsOnceInJobsOfAnySize) {
+  EXPECT_GE(kx::engine_threads(), 2);
+  for (int n : {0, 1, 2, 3, 7, 15, 16, 17, 200, 1100, 5000}) {
+    for (int rep = 0; rep < 50; ++rep) {
+      std::vector<std::atomic<int>> hits(static_cast<size_t>(n));
+      kx::parallel_for(n, [&](int i) { hits[static_cast<size_t>(i)].fetch_add(1); });
+      int bad = 0;
+      for (auto& h : hits) bad += h.load() != 1;
+      ASSERT_EQ(bad, 0) << n << " tasks, job " << rep;
+    }
+  }
+}
+
+TEST(Pool, JobsAfterTheWorkersSleepStillRunOnAllThreads) {
+  for (int rep = 0; rep < 3; ++rep) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the workers' spin
+    std::atomic<int> sum{0};
+    std::vector<std::thread::id> who(64);
+    kx::parallel_for(64, [&](int i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      who[static_cast<size_t>(i)] = std::this_thread::get_id();
+      sum.fetch_add(i);
+    });
+    EXPECT_EQ(sum.load(), 64 * 63 / 2);
+    int others = 0;
+    for (const auto& id : who) others += id != std::this_thread::get_id();
+    EXPECT_GT(others, 0) << "no task ran on a worker";
+  }
+}
+
+TEST(Pool, LowestIndexExceptionAfterAllTasks) {
+  std::atomic<int> ran{0};
+  try {
+    kx::parallel_for(100, [&](int i) {
+      ran.fetch_add(1);
+      if (i == 71 || i == 40) throw std::runtime_error("task " + std::to_string(i));
+    });
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "task 40");
+  }
+  EXPECT_EQ(ran.load(), 100);
+  // The pool goes on working.
+  std::atomic<int> after{0};
+  kx::parallel_for(30, [&](int) { after.fetch_add(1); });
+  EXPECT_EQ(after.load(), 30);
+}
+
+TEST(Pool, NestedLoopRunsOnTheTasksThread) {
+  std::vector<std::atomic<int>> hits(20 * 10);
+  kx::parallel_for(20, [&](int i) {
+    const auto self = std::this_thread::get_id();
+    kx::parallel_for(10, [&](int j) {
+      EXPECT_EQ(std::this_thread::get_id(), self);
+      hits[static_cast<size_t>(i * 10 + j)].fetch_add(1);
+    });
+  });
+  for (auto& h : hits) EXPECT_EQ(h.load(), 1);
+}
