@@ -140,6 +140,7 @@ class Pool {
   // is left to claim.
   void drain(uint64_t seq, size_t self) {
     const size_t T = runs_.size();
+    int finished = 0;  // added to the job's count once, not task by task
     for (size_t j = 0; j < T; ++j) {
       const size_t q = (self + j) % T;
       Run& r = runs_[q];
@@ -159,9 +160,10 @@ class Pool {
           errors[static_cast<size_t>(i)] = std::current_exception();
           failed_.store(true);
         }
-        done_.fetch_add(1);
+        ++finished;
       }
     }
+    if (finished > 0) done_.fetch_add(finished);
   }
 
   // An open job other than the one last worked on.
