@@ -748,6 +748,13 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   settle(!a.background || !small, &f.times.wait);
   Slot& s = f.slot[small ? f.seq % NSLOT : 0];
   if (!join(s, &f.times.wait)) write_failed(s.name);
+  // Large files keep one buffer only: the first slot's.
+  if (!small)
+    for (Slot& o : f.slot)
+      if (&o != &s && o.buf.cap > SMALL_BUFFER) {
+        o.buf = ByteBuf{};
+        o.pieces = std::vector<Piece>{};
+      }
   const auto t0 = std::chrono::steady_clock::now();
   int nfail = 0;
   CONVRATIO(M.NMEMB, nfail, M.ISHEAR);
