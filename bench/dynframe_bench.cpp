@@ -234,10 +234,11 @@ int main(int argc, char** argv) {
                 st.count, r.sec, r.status, st.count ? 1e3 * st.sum / st.count : 0.0, 1e3 * st.max);
     if (files > 0)
       std::printf("static elastic run, engine's account: %.1f MB a file; stage loop held %.3f ms per file (built "
-                  "%.3f, waited for the writer %.3f), written on the writer thread in %.3f ms per file\n",
+                  "%.3f, waited for a writer %.3f); the end of the run waited %.3f ms for the last files; "
+                  "written on the writer threads in %.3f ms per file\n",
                   (b1.bytes - b0.bytes) / 1e6 / files, 1e3 * (b1.build - b0.build + b1.wait - b0.wait) / files,
                   1e3 * (b1.build - b0.build) / files, 1e3 * (b1.wait - b0.wait) / files,
-                  1e3 * (b1.write - b0.write) / files);
+                  1e3 * (b1.finish - b0.finish), 1e3 * (b1.write - b0.write) / files);
     bench::fs::remove_all(sdir);
   }
 
@@ -286,10 +287,11 @@ int main(int argc, char** argv) {
   // buffer again or the run ends.
   const kx::BinTimes run = kx::binary_results_times();
   if (run.files > 0)
-    std::printf("binary results in the run: %d files of %.1f MB; built in %.3f ms per file, waited for %.3f ms "
-                "per file, written (writer thread) in %.3f ms per file\n",
+    std::printf("binary results of both runs: %d files of %.1f MB; built in %.3f ms per file, waited for a "
+                "writer %.3f ms per file, at the runs' ends %.3f ms in all, written (writer threads) in %.3f ms "
+                "per file\n",
                 run.files, run.bytes / 1e6 / run.files, 1e3 * run.build / run.files, 1e3 * run.wait / run.files,
-                1e3 * run.write / run.files);
+                1e3 * run.finish, 1e3 * run.write / run.files);
   // The binary results of the last stage written again, on their own: the
   // time the stage loop is held (the state section and the description
   // built, the file opened and handed to the writer), then the writer's

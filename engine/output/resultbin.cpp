@@ -705,13 +705,14 @@ void description_section(RecWriter& w, const BinArgs& a, const OutWork& ov) {
 
 [[noreturn]] void seed_stop(const char* msg) { fatal({msg, TERM8}); }
 
-// Waits for the write of slot s, if any; false when that write failed.
-bool join(Slot& s) {
+// Waits for the write of slot s, if any, adding the time waited to
+// *waited; false when that write failed.
+bool join(Slot& s, double* waited) {
   if (!s.writer.joinable()) return true;
   BinFiles& f = binfiles();
   const auto t0 = std::chrono::steady_clock::now();
   s.writer.join();
-  f.times.wait += since(t0);
+  *waited += since(t0);
   f.times.write += s.write_s;
   const bool ok = s.state.load(std::memory_order_acquire) != Slot::FAILED;
   s.state.store(Slot::IDLE, std::memory_order_relaxed);
@@ -731,10 +732,10 @@ std::vector<Slot*> busy_slots() {
 
 // Joins the writes that have ended (every write when `all`), oldest first;
 // the first that failed stops the run with its message.
-void settle(bool all) {
+void settle(bool all, double* waited) {
   for (Slot* s : busy_slots())
     if (all || s->state.load(std::memory_order_acquire) != Slot::WRITING)
-      if (!join(*s)) write_failed(s->name);
+      if (!join(*s, waited)) write_failed(s->name);
 }
 
 void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
@@ -744,9 +745,9 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   // way; a small file written in the background takes the slot of the
   // oldest.
   const bool small = f.last <= SMALL_BUFFER;
-  settle(!a.background || !small);
+  settle(!a.background || !small, &f.times.wait);
   Slot& s = f.slot[small ? f.seq % NSLOT : 0];
-  if (!join(s)) write_failed(s.name);
+  if (!join(s, &f.times.wait)) write_failed(s.name);
   const auto t0 = std::chrono::steady_clock::now();
   int nfail = 0;
   CONVRATIO(M.NMEMB, nfail, M.ISHEAR);
@@ -847,14 +848,14 @@ void RESULTBIN(const BinArgs& a, double& time, int mode, Tab1<int, MAXMEMB>& ina
     seed_mode(a, time, inact);
 }
 
-void FINISH_BINARY_RESULTS() { settle(true); }
+void FINISH_BINARY_RESULTS() { settle(true, &binfiles().times.finish); }
 
-void CHECK_BINARY_RESULTS() { settle(false); }
+void CHECK_BINARY_RESULTS() { settle(false, &binfiles().times.wait); }
 
 bool settle_binary_results() {
   bool ok = true;
   for (Slot* s : busy_slots())
-    if (!join(*s)) {
+    if (!join(*s, &binfiles().times.finish)) {
       con_item("*ERROR* CANNOT WRITE FILE: " + s->name);
       con_item(TERM8);
       ok = false;

@@ -69,10 +69,12 @@ void CHECK_BINARY_RESULTS();
 bool settle_binary_results();
 
 // Time spent on the binary results files since the program started (s):
-// building them, waiting for the writer thread, and writing them (on the
-// writer thread for background writes); bytes and files built.
+// building them, waiting for the writer threads to make room for the next
+// file (wait) or to finish every file (finish, the end of a run), and
+// writing them (on the writer threads for background writes); bytes and
+// files built.
 struct BinTimes {
-  double build = 0, wait = 0, write = 0;
+  double build = 0, wait = 0, finish = 0, write = 0;
   long long bytes = 0;
   int files = 0;
 };
