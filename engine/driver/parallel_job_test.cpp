@@ -1,7 +1,9 @@
 // The parallel section analysis gives the sequential engine's results: the
 // cyclic example (cracking, yielding and reversed loading in every member)
 // run by the real program with one and with four threads writes the same
-// files, byte for byte.
+// files, byte for byte, console lines included; as shipped, and in shear
+// mode 4, where the members' start steps run in parallel too, each with its
+// mid-layer pass.
 #include <dirent.h>
 
 #include <gtest/gtest.h>
@@ -48,10 +50,23 @@ void run(const JobFolder& d, int threads) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
 }
 
-TEST(ParallelSections, OneAndFourThreadsWriteTheSameFiles) {
+void shear_mode_4(const JobFolder& d) {
+  std::string aux = d.read("KX5.AUX");
+  const std::string from = "Shear Analysis Mode                    1";
+  const size_t at = aux.find(from);
+  ASSERT_NE(at, std::string::npos);
+  aux.replace(at, from.size(), "Shear Analysis Mode                    4");
+  d.write("KX5.AUX", aux);
+}
+
+void one_and_four_threads(bool mode4) {
   JobFolder one, four;
   one.copy_example("cyclic");
   four.copy_example("cyclic");
+  if (mode4) {
+    shear_mode_4(one);
+    shear_mode_4(four);
+  }
   run(one, 1);
   run(four, 4);
   const std::vector<std::string> names = files(one);
@@ -69,5 +84,9 @@ TEST(ParallelSections, OneAndFourThreadsWriteTheSameFiles) {
   EXPECT_GT(results, 5);
   EXPECT_NE(one.read("console.out").find("*PROGRAM EXECUTION IS COMPLETED*"), std::string::npos);
 }
+
+TEST(ParallelSections, OneAndFourThreadsWriteTheSameFiles) { one_and_four_threads(false); }
+
+TEST(ParallelSections, OneAndFourThreadsWriteTheSameFilesInShearMode4) { one_and_four_threads(true); }
 
 }  // namespace
