@@ -300,48 +300,43 @@ int main(int argc, char** argv) {
     std::ostringstream sink;
     std::istringstream none;
     const kx::EngineIO saved = kx::IO();
-    kx::IO() = kx::EngineIO{&sink, &none, dir.string()};
-    double best = 1e30, sum = 0, wbest = 1e30, wsum = 0;
-    const int reps = 5;
-    for (int k = 0; k < reps; ++k) {
-      const auto t0 = bench::Clock::now();
-      kx::WRITE_BINARY_RESULTS(1);
-      const auto t1 = bench::Clock::now();
-      kx::FINISH_BINARY_RESULTS();
-      const double s = bench::seconds(t0, t1), w = bench::seconds(t1, bench::Clock::now());
-      best = std::min(best, s);
-      sum += s;
-      wbest = std::min(wbest, w);
-      wsum += w;
-    }
-    kx::IO() = saved;
+    // Writes stage 1's binary results five times: the best and mean time
+    // the stage is held, and the writer's time to finish after it.
+    struct Times {
+      double best = 1e30, mean = 0, wbest = 1e30, wmean = 0;
+    };
+    const auto time_writes = [&] {
+      kx::IO() = kx::EngineIO{&sink, &none, dir.string()};
+      Times t;
+      const int reps = 5;
+      for (int k = 0; k < reps; ++k) {
+        const auto t0 = bench::Clock::now();
+        kx::WRITE_BINARY_RESULTS(1);
+        const auto t1 = bench::Clock::now();
+        kx::FINISH_BINARY_RESULTS();
+        const double s = bench::seconds(t0, t1), w = bench::seconds(t1, bench::Clock::now());
+        t.best = std::min(t.best, s);
+        t.mean += s / reps;
+        t.wbest = std::min(t.wbest, w);
+        t.wmean += w / reps;
+      }
+      kx::IO() = saved;
+      return t;
+    };
+    const Times alone = time_writes();
     std::uintmax_t bytes = 0;
     for (const auto& e : bench::fs::directory_iterator(dir))
       if (e.path().extension() == ".A5R") bytes = std::max(bytes, bench::fs::file_size(e.path()));
     std::printf("binary results of a stage written alone (%.1f MB): stage held %.3f ms at best, %.3f ms on "
                 "average; file finished by the writer %.3f ms later at best, %.3f ms on average\n",
-                bytes / 1e6, 1e3 * best, 1e3 * sum / reps, 1e3 * wbest, 1e3 * wsum / reps);
+                bytes / 1e6, 1e3 * alone.best, 1e3 * alone.mean, 1e3 * alone.wbest, 1e3 * alone.wmean);
     // The same with every member's layers its own (as in the layered
     // analysis): every layer's records built value by value.
     for (int m = 1; m <= kx::MDL().NMEMB; ++m) kx::own_layers(m);
-    kx::IO() = kx::EngineIO{&sink, &none, dir.string()};
-    best = wbest = 1e30;
-    sum = wsum = 0;
-    for (int k = 0; k < reps; ++k) {
-      const auto t0 = bench::Clock::now();
-      kx::WRITE_BINARY_RESULTS(1);
-      const auto t1 = bench::Clock::now();
-      kx::FINISH_BINARY_RESULTS();
-      const double s = bench::seconds(t0, t1), w = bench::seconds(t1, bench::Clock::now());
-      best = std::min(best, s);
-      sum += s;
-      wbest = std::min(wbest, w);
-      wsum += w;
-    }
-    kx::IO() = saved;
+    const Times owned = time_writes();
     std::printf("the same with every member's layers its own: stage held %.3f ms at best, %.3f ms on average; "
                 "file finished by the writer %.3f ms later at best, %.3f ms on average\n",
-                1e3 * best, 1e3 * sum / reps, 1e3 * wbest, 1e3 * wsum / reps);
+                1e3 * owned.best, 1e3 * owned.mean, 1e3 * owned.wbest, 1e3 * owned.wmean);
   }
   bench::fs::remove_all(dir);
   return 0;
