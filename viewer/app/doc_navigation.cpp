@@ -17,7 +17,7 @@ namespace {
 // The contour of the displayed family for the stage now current; the
 // material colours do not depend on the stage and stay.
 void RecolourStage(CMirvakDoc& doc) {
-  if (doc.m_nResultFamily != pelix::kMaterialsFamily) doc.ReapplyContour();
+  if (doc.m_nResultFamily != kFamilyMaterials) doc.ReapplyContour();
 }
 
 // Editions that read every stage at once hold the stages read; the index

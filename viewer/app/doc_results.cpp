@@ -31,33 +31,33 @@ bool HasRecord(const CRecordList<T>& list) {
 // (empty: no message).
 bool HasFamilyData(const CMesh3d& m, int family, std::string& message) {
   switch (family) {
-    case kDisplacements:
-    case kReactions:
+    case kFamilyDisplacements:
+    case kFamilyReactions:
       message.clear();
       return m.member_view || HasRecord(m.node_results);
-    case kTotalStresses:
-    case kPrincipalStresses:
+    case kFamilyTotalStress:
+    case kFamilyPrincipalStress:
       message = "No Stress Data! Check Input Files";
       return m.ElementStressListCount() > 0 || HasRecord(m.concrete_stresses);
-    case kTotalStrains:
-    case kPrincipalStrains:
+    case kFamilyTotalStrain:
+    case kFamilyPrincipalStrain:
       message = "No Strain Data! Check Input Files";
       return m.ElementStrainListCount() > 0 || HasRecord(m.net_strains);
-    case kTrussResults:
+    case kFamilyTruss:
       message = m.GetStructureType() == 6 ? "No Trusses, Ringbars and/or Stress/Strain Data! Check Input Files"
                                           : "No Trusses and/or Truss Stress/Strain Data! Check Input Files";
       return (m.TrussResultListCount() > 0 && m.members.GetSize() > 0) ||
              (m.TrussResultList2Count() > 0 && m.PointElementListCount() > 0);
-    case kReinforcement:
+    case kFamilyReinforcement:
       message = "No Reinf. Stress/Strain Data! Check Input Files";
       return HasRecord(m.trans_rebars) || HasRecord(m.long_rebars);
-    case kBondSlip:
+    case kFamilyBondSlip:
       message = "No Bond Slip Stress Data! Check Input Files";
       return m.BondSlipListCount() > 0;
-    case kMemberForces:
+    case kFamilyEndForces:
       message = "No Member End Force Data! Check Input Files";
       return HasRecord(m.end_forces);
-    case kMemberDeformations:
+    case kFamilyDeformations:
       message = "No Member Deformation Data! Check Input Files";
       return HasRecord(m.deformations);
     default:
@@ -72,18 +72,18 @@ void RunContour(CMirvakDoc& d, CMesh3d& m, int family) {
   const int v = m.view_code, c = d.m_nComponent, dm = d.m_nDrawMode, cm = d.m_nColorMode;
   const std::string cap = d.m_strVariable;
   switch (family) {
-    case kDisplacements: m.ColorByDisplacement(v, c, dm, cm, cap); break;
-    case kReactions: m.ColorByReaction(v, c, dm, cm, cap); break;
-    case kTotalStresses: m.ColorByTotalStress(v, c, dm, cm, cap); break;
-    case kTotalStrains: m.ColorByTotalStrain(v, c, dm, cm, cap); break;
-    case kPrincipalStresses: m.ColorByPrincipalStress(v, c, dm, cm, cap); break;
-    case kPrincipalStrains: m.ColorByPrincipalStrain(v, c, dm, cm, cap); break;
-    case kTrussResults: m.ColorByTrussResult(v, c, dm, cm, cap); break;
-    case kReinforcement: m.ColorByReinforcement(v, c, dm, cm, cap); break;
-    case kTemperaturesFamily: m.ColorByTemperature(v, c, dm, cm, cap); break;
-    case kBondSlip: m.ColorByBondSlip(c, dm, cm); break;
-    case kMemberForces: m.ColorByMemberEndForce(c, dm, cm); break;
-    case kMemberDeformations: m.ColorByMemberDeformation(c, dm, cm); break;
+    case kFamilyDisplacements: m.ColorByDisplacement(v, c, dm, cm, cap); break;
+    case kFamilyReactions: m.ColorByReaction(v, c, dm, cm, cap); break;
+    case kFamilyTotalStress: m.ColorByTotalStress(v, c, dm, cm, cap); break;
+    case kFamilyTotalStrain: m.ColorByTotalStrain(v, c, dm, cm, cap); break;
+    case kFamilyPrincipalStress: m.ColorByPrincipalStress(v, c, dm, cm, cap); break;
+    case kFamilyPrincipalStrain: m.ColorByPrincipalStrain(v, c, dm, cm, cap); break;
+    case kFamilyTruss: m.ColorByTrussResult(v, c, dm, cm, cap); break;
+    case kFamilyReinforcement: m.ColorByReinforcement(v, c, dm, cm, cap); break;
+    case kFamilyTemperature: m.ColorByTemperature(v, c, dm, cm, cap); break;
+    case kFamilyBondSlip: m.ColorByBondSlip(c, dm, cm); break;
+    case kFamilyEndForces: m.ColorByMemberEndForce(c, dm, cm); break;
+    case kFamilyDeformations: m.ColorByMemberDeformation(c, dm, cm); break;
     default: break;
   }
 }
@@ -110,13 +110,13 @@ bool ShowFamily(CMirvakDoc& d, int family) {
     return false;
   }
   m->hotspot_mode = 0;
-  if (family != kBondSlip && family != kMemberForces && family != kMemberDeformations) d.m_bGaussPoints = 0;
+  if (family != kFamilyBondSlip && family != kFamilyEndForces && family != kFamilyDeformations) d.m_bGaussPoints = 0;
   d.ResetResultOverlays();
   d.m_nResultFamily = family;
   m->result_family = family;
-  const bool byNode = family == kDisplacements || family == kReactions;
+  const bool byNode = family == kFamilyDisplacements || family == kFamilyReactions;
   d.m_nColorMode = byNode ? kColorByNode : kColorByElement;
-  d.m_nDrawMode = family == kTrussResults || family == kBondSlip ? 1 : 0;
+  d.m_nDrawMode = family == kFamilyTruss || family == kFamilyBondSlip ? 1 : 0;
   SmoothShading();
   d.m_nPolygonMode = GL_LINE;
   RunContour(d, *m, family);
@@ -176,17 +176,17 @@ void RebuildCoordinateLists(CMesh3d& m) {
 
 }  // namespace
 
-void CMirvakDoc::ShowDisplacements() { ShowFamily(*this, kDisplacements); }
-void CMirvakDoc::ShowReactions() { ShowFamily(*this, kReactions); }
-void CMirvakDoc::ShowTotalStresses() { ShowFamily(*this, kTotalStresses); }
-void CMirvakDoc::ShowTotalStrains() { ShowFamily(*this, kTotalStrains); }
-void CMirvakDoc::ShowPrincipalStresses() { ShowFamily(*this, kPrincipalStresses); }
-void CMirvakDoc::ShowPrincipalStrains() { ShowFamily(*this, kPrincipalStrains); }
-void CMirvakDoc::ShowTrussResults() { ShowFamily(*this, kTrussResults); }
-void CMirvakDoc::ShowReinforcementResults() { ShowFamily(*this, kReinforcement); }
-void CMirvakDoc::ShowBondSlip() { ShowFamily(*this, kBondSlip); }
-void CMirvakDoc::ShowMemberForces() { ShowFamily(*this, kMemberForces); }
-void CMirvakDoc::ShowMemberDeformations() { ShowFamily(*this, kMemberDeformations); }
+void CMirvakDoc::ShowDisplacements() { ShowFamily(*this, kFamilyDisplacements); }
+void CMirvakDoc::ShowReactions() { ShowFamily(*this, kFamilyReactions); }
+void CMirvakDoc::ShowTotalStresses() { ShowFamily(*this, kFamilyTotalStress); }
+void CMirvakDoc::ShowTotalStrains() { ShowFamily(*this, kFamilyTotalStrain); }
+void CMirvakDoc::ShowPrincipalStresses() { ShowFamily(*this, kFamilyPrincipalStress); }
+void CMirvakDoc::ShowPrincipalStrains() { ShowFamily(*this, kFamilyPrincipalStrain); }
+void CMirvakDoc::ShowTrussResults() { ShowFamily(*this, kFamilyTruss); }
+void CMirvakDoc::ShowReinforcementResults() { ShowFamily(*this, kFamilyReinforcement); }
+void CMirvakDoc::ShowBondSlip() { ShowFamily(*this, kFamilyBondSlip); }
+void CMirvakDoc::ShowMemberForces() { ShowFamily(*this, kFamilyEndForces); }
+void CMirvakDoc::ShowMemberDeformations() { ShowFamily(*this, kFamilyDeformations); }
 
 void CMirvakDoc::ResetResultOverlays() {
   CMesh3d* m = GetMesh();
@@ -202,7 +202,7 @@ void CMirvakDoc::ResetResultOverlays() {
 void CMirvakDoc::ReapplyContour() {
   CMesh3d* m = GetMesh();
   if (!m) return;
-  if (m_nResultFamily == kMaterialsFamily) {
+  if (m_nResultFamily == kFamilyMaterials) {
     m_bMaterials = 0;
     ShowMaterials();
     return;
@@ -242,21 +242,21 @@ void CMirvakDoc::ToggleDeformations() {
   RebuildCoordinateLists(*m);
 
   switch (m_nResultFamily) {
-    case kDisplacements:
-    case kReactions:
-    case kTotalStresses:
-    case kTotalStrains:
-    case kPrincipalStresses:
-    case kPrincipalStrains:
-    case kTrussResults:
-    case kReinforcement:
-    case kMemberForces:
-    case kMemberDeformations: ShowFamily(*this, m_nResultFamily); break;
+    case kFamilyDisplacements:
+    case kFamilyReactions:
+    case kFamilyTotalStress:
+    case kFamilyTotalStrain:
+    case kFamilyPrincipalStress:
+    case kFamilyPrincipalStrain:
+    case kFamilyTruss:
+    case kFamilyReinforcement:
+    case kFamilyEndForces:
+    case kFamilyDeformations: ShowFamily(*this, m_nResultFamily); break;
     default: break;
   }
   if (m_nResultFamily != 0) {
     m->result_family = m_nResultFamily;
-    m->SetColorMode(m_nResultFamily == kDisplacements || m_nResultFamily == kReactions ? kColorByNode
+    m->SetColorMode(m_nResultFamily == kFamilyDisplacements || m_nResultFamily == kFamilyReactions ? kColorByNode
                                                                                        : kColorByElement);
   }
   RestoreSupportsAndLoads(*this, *m);
@@ -286,8 +286,8 @@ void CMirvakDoc::ShowMaterials() {
   m->hotspot_mode = 0;
   ResetResultOverlays();
   if (m_bMaterials) {
-    m_nResultFamily = kMaterialsFamily;
-    m->result_family = kMaterialsFamily;
+    m_nResultFamily = kFamilyMaterials;
+    m->result_family = kFamilyMaterials;
     m_strVariable = "          Material Type";
     m_nColorMode = kColorByElement;
     m_nDrawMode = 0;
@@ -348,8 +348,8 @@ void CMirvakDoc::OnElementTemperatures() {
   m->hotspot_mode = 0;
   m_bGaussPoints = 0;
   ResetResultOverlays();
-  m_nResultFamily = kTemperaturesFamily;
-  m->result_family = kTemperaturesFamily;
+  m_nResultFamily = kFamilyTemperature;
+  m->result_family = kFamilyTemperature;
   m_nColorMode = kColorByElement;
   m_nDrawMode = 0;
   SmoothShading();
