@@ -66,26 +66,10 @@ bool HasFamilyData(const CMesh3d& m, int family, std::string& message) {
   }
 }
 
-// The scene's contour routine of a family with the document's stored
-// component, modes and caption.
-void RunContour(CMirvakDoc& d, CMesh3d& m, int family) {
-  const int v = m.view_code, c = d.m_nComponent, dm = d.m_nDrawMode, cm = d.m_nColorMode;
-  const std::string cap = d.m_strVariable;
-  switch (family) {
-    case kFamilyDisplacements: m.ColorByDisplacement(v, c, dm, cm, cap); break;
-    case kFamilyReactions: m.ColorByReaction(v, c, dm, cm, cap); break;
-    case kFamilyTotalStress: m.ColorByTotalStress(v, c, dm, cm, cap); break;
-    case kFamilyTotalStrain: m.ColorByTotalStrain(v, c, dm, cm, cap); break;
-    case kFamilyPrincipalStress: m.ColorByPrincipalStress(v, c, dm, cm, cap); break;
-    case kFamilyPrincipalStrain: m.ColorByPrincipalStrain(v, c, dm, cm, cap); break;
-    case kFamilyTruss: m.ColorByTrussResult(v, c, dm, cm, cap); break;
-    case kFamilyReinforcement: m.ColorByReinforcement(v, c, dm, cm, cap); break;
-    case kFamilyTemperature: m.ColorByTemperature(v, c, dm, cm, cap); break;
-    case kFamilyBondSlip: m.ColorByBondSlip(c, dm, cm); break;
-    case kFamilyEndForces: m.ColorByMemberEndForce(c, dm, cm); break;
-    case kFamilyDeformations: m.ColorByMemberDeformation(c, dm, cm); break;
-    default: break;
-  }
+// The scene's contour routine of the mesh's family with the document's
+// stored component, modes and caption.
+void RunContour(CMirvakDoc& d, CMesh3d& m) {
+  m.ApplyResultFamily(m.view_code, d.m_nComponent, d.m_nDrawMode, d.m_nColorMode, d.m_strVariable);
 }
 
 void SmoothShading() {
@@ -119,7 +103,7 @@ bool ShowFamily(CMirvakDoc& d, int family) {
   d.m_nDrawMode = family == kFamilyTruss || family == kFamilyBondSlip ? 1 : 0;
   SmoothShading();
   d.m_nPolygonMode = GL_LINE;
-  RunContour(d, *m, family);
+  RunContour(d, *m);
   d.ShowLegend();
   RestoreSupportsAndLoads(d, *m);
   d.UpdateAllViews();
@@ -207,7 +191,9 @@ void CMirvakDoc::ReapplyContour() {
     ShowMaterials();
     return;
   }
-  RunContour(*this, *m, m_nResultFamily);
+  // The mesh holds the document's family whenever one is displayed; a
+  // custom colour clears the document's alone, and then nothing is coloured.
+  if (m_nResultFamily != kFamilyNone) RunContour(*this, *m);
 }
 
 void CMirvakDoc::ReapplyResultFamily() {
