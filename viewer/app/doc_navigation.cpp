@@ -76,7 +76,7 @@ void CMirvakDoc::GoToStage(int stageNumber) {
   if (!sc) return;
   const int first = sc->GetFirstStage();
   const bool frame = m->GetStructureType() == kFrameEdition;
-  const int loaded = frame ? m->stage_file_count : sc->GetStagesRead();
+  const int loaded = panel_doc::StagesLoaded(*m);
   if (!pelix::FrameStageInRange(stageNumber, first, loaded)) {
     winui::ShowMessage("Wrong Load Stage No.");
     if (loaded <= 0) return;
