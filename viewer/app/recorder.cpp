@@ -79,14 +79,10 @@ void LoadedStageRange(CMirvakDoc& doc, int& first, int& count) {
 }
 
 void JumpToStageForRecording(CMirvakDoc& doc, int stageNumber) {
-  CMesh3d* m = doc.GetMesh();
-  CStageControl* sc = m ? m->StageControl() : nullptr;
-  if (!sc) return;
   // The stage is inside the loaded range (the loop clamps it), so the
-  // document's jump shows no message: it reads the stage file of the frame
-  // edition, applies the displayed result family again and redraws.
-  sc->SetCurrentStage(stageNumber - sc->GetFirstStage());
-  m->SetCurrentStage();
+  // document's jump shows no message: it makes the stage current, reads the
+  // stage file of the frame edition, applies the displayed result family
+  // again and redraws.
   doc.GoToStage(stageNumber);
 }
 
