@@ -22,6 +22,7 @@
 #include "platform/winui/message.h"
 #include "platform/winui/probe.h"
 #include "view.h"
+#include "view_options_doc.h"
 #include "viewer/data/mesh_data.h"
 #include "viewer/scene/mesh.h"
 
@@ -75,7 +76,7 @@ void LoadedStageRange(CMirvakDoc& doc, int& first, int& count) {
   CStageControl* sc = m ? m->StageControl() : nullptr;
   if (!sc) return;
   first = sc->GetFirstStage();
-  count = m->GetStructureType() == kFrameEdition ? m->stage_file_count : sc->GetStagesRead();
+  count = panel_doc::StagesLoaded(*m);
 }
 
 void JumpToStageForRecording(CMirvakDoc& doc, int stageNumber) {
