@@ -76,13 +76,6 @@ void SmoothShading() {
   if (CurrentGlContextKey()) glShadeModel(GL_SMOOTH);
 }
 
-// Supports and loads as the document has them, the supports at the size of
-// type 1.
-void RestoreSupportsAndLoads(CMirvakDoc& d, CMesh3d& m) {
-  if (d.m_bSupports) m.SetSupportDisplay(d.m_bSupports, 1);
-  if (d.m_nLoadKind != 0) m.SetLoadDisplay(d.m_nLoadKind, d.m_nLoadCase);
-}
-
 // The family routine: false (after its message, if any) when the scene has
 // no data for the family, and then nothing changes.
 bool ShowFamily(CMirvakDoc& d, int family) {
@@ -105,7 +98,7 @@ bool ShowFamily(CMirvakDoc& d, int family) {
   d.m_nPolygonMode = GL_LINE;
   RunContour(d, *m);
   d.ShowLegend();
-  RestoreSupportsAndLoads(d, *m);
+  d.RestoreSupportsAndLoads(*m);
   d.UpdateAllViews();
   return true;
 }
@@ -183,6 +176,11 @@ void CMirvakDoc::ResetResultOverlays() {
     if (CPlotData* p = list.GetAt(0)) p->SetPlotFlag(0);
 }
 
+void CMirvakDoc::RestoreSupportsAndLoads(CMesh3d& m) {
+  if (m_bSupports) m.SetSupportDisplay(m_bSupports, 1);
+  if (m_nLoadKind != 0) m.SetLoadDisplay(m_nLoadKind, m_nLoadCase);
+}
+
 void CMirvakDoc::ReapplyContour() {
   CMesh3d* m = GetMesh();
   if (!m) return;
@@ -245,7 +243,7 @@ void CMirvakDoc::ToggleDeformations() {
     m->SetColorMode(m_nResultFamily == kFamilyDisplacements || m_nResultFamily == kFamilyReactions ? kColorByNode
                                                                                        : kColorByElement);
   }
-  RestoreSupportsAndLoads(*this, *m);
+  RestoreSupportsAndLoads(*m);
   UpdateAllViews();
 }
 
@@ -261,7 +259,7 @@ void CMirvakDoc::OnCrackPattern() {
     m->result_family = m_nResultFamily;
     m->SetColorMode(kColorByElement);
   }
-  RestoreSupportsAndLoads(*this, *m);
+  RestoreSupportsAndLoads(*m);
   UpdateAllViews();
 }
 
@@ -301,7 +299,7 @@ void CMirvakDoc::ShowMaterials() {
     m->SetDirty(1);
     m_pLegendDlg.Destroy();
   }
-  RestoreSupportsAndLoads(*this, *m);
+  RestoreSupportsAndLoads(*m);
   UpdateAllViews();
 }
 
@@ -346,7 +344,7 @@ void CMirvakDoc::OnElementTemperatures() {
     m_bCrackPattern = 0;
     m->ShowCrackPattern(0);
   }
-  RestoreSupportsAndLoads(*this, *m);
+  RestoreSupportsAndLoads(*m);
   UpdateAllViews();
 }
 
