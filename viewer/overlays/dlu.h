@@ -7,6 +7,12 @@ namespace overlays {
 
 inline wxPoint DluPos(wxWindow* dlg, int x, int y) { return dlg->ConvertDialogToPixels(wxPoint(x, y)); }
 inline wxSize DluSize(wxWindow* dlg, int w, int h) { return dlg->ConvertDialogToPixels(wxSize(w, h)); }
+// Places a control by its rectangle in its dialog's units.
+inline wxWindow* Place(wxWindow* w, int x, int y, int cx, int cy) {
+  wxWindow* dlg = w->GetParent();
+  w->SetSize(wxRect(DluPos(dlg, x, y), DluSize(dlg, cx, cy)));
+  return w;
+}
 
 // Sets a control's text only when it differs, so a refresh leaves an
 // unchanged control alone (no flicker, no change event).
