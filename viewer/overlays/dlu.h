@@ -1,6 +1,7 @@
 // Dialog layouts given in dialog units, as the viewer's dialog tables give
 // them, converted to pixels of the dialog's font.
 #pragma once
+#include <wx/dialog.h>
 #include <wx/window.h>
 
 namespace overlays {
@@ -13,6 +14,10 @@ inline wxWindow* Place(wxWindow* w, int x, int y, int cx, int cy) {
   w->SetSize(wxRect(DluPos(dlg, x, y), DluSize(dlg, cx, cy)));
   return w;
 }
+
+// Ends a dialog with a code: a modal one ends its loop, a modeless one
+// keeps the code and hides.
+void FinishDialog(wxDialog& dlg, int code);
 
 // Sets a control's text only when it differs, so a refresh leaves an
 // unchanged control alone (no flicker, no change event).

@@ -68,16 +68,7 @@ void CSectionCutDlg::OnOK() {
   if (!dx.ok()) return;
   m_fCoordinate = ClampCutCoordinate(v, CutRange{m_fMin, m_fMax, m_nNodeCount});
   if (CMesh3d* mesh = ActiveMesh()) StoreCutCoordinate(*mesh, axis_, m_fCoordinate);
-  Finish(wxID_OK);
+  FinishDialog(*this, wxID_OK);
 }
 
-void CSectionCutDlg::OnCancel() { Finish(wxID_CANCEL); }
-
-void CSectionCutDlg::Finish(int code) {
-  if (IsModal()) {
-    EndModal(code);
-  } else {
-    SetReturnCode(code);
-    Hide();
-  }
-}
+void CSectionCutDlg::OnCancel() { FinishDialog(*this, wxID_CANCEL); }

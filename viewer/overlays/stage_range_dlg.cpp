@@ -82,7 +82,7 @@ bool CLoadStageRangeDlg::AcceptRange() {
 }
 
 void CLoadStageRangeDlg::OnOK() {
-  if (AcceptRange()) Finish(wxID_OK);
+  if (AcceptRange()) FinishDialog(*this, wxID_OK);
 }
 
 void CLoadStageRangeDlg::OnLoadNodeDataOnly() {
@@ -91,19 +91,10 @@ void CLoadStageRangeDlg::OnLoadNodeDataOnly() {
   if (!AcceptRange()) return;
   if (m_pReader) m_pReader->brief_stage_results = 1;
   if (m_pMesh) m_pMesh->node_data_only = 1;
-  Finish(wxID_OK);
+  FinishDialog(*this, wxID_OK);
 }
 
 void CLoadStageRangeDlg::OnCancel() {
   if (CStageControl* sc = m_pMesh ? m_pMesh->StageControl() : nullptr) StoreSingleStage(*sc, m_nFirstStage);
-  Finish(wxID_CANCEL);
-}
-
-void CLoadStageRangeDlg::Finish(int code) {
-  if (IsModal()) {
-    EndModal(code);
-  } else {
-    SetReturnCode(code);
-    Hide();
-  }
+  FinishDialog(*this, wxID_CANCEL);
 }
