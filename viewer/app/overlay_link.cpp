@@ -42,24 +42,17 @@ const bool kFinderInstalled = [] {
   return true;
 }();
 
-void OpenColourLegend(CMirvakDoc& doc) {
-  auto* legend = new CLegendK5Dlg;
+// Opens a legend window of its own and keeps it in the document's slot; a
+// window that cannot be created is destroyed and the slot left as it was.
+template <class Legend>
+void OpenLegend(winui::ToolWindowRef<wxDialog>& slot) {
+  auto* legend = new Legend;
   if (!legend->Create(GetMainFrame())) {
     legend->Destroy();
     return;
   }
   legend->Show();
-  doc.m_pLegendDlg = legend;
-}
-
-void OpenLoadCaseLegend(CMirvakDoc& doc) {
-  auto* legend = new CLoadcaseDlg;
-  if (!legend->Create(GetMainFrame())) {
-    legend->Destroy();
-    return;
-  }
-  legend->Show();
-  doc.m_pLoadcaseDlg = legend;
+  slot = legend;
 }
 
 }  // namespace
@@ -73,7 +66,7 @@ void CMirvakDoc::ShowLegend() {
     }
     return;
   }
-  OpenColourLegend(*this);
+  OpenLegend<CLegendK5Dlg>(m_pLegendDlg);
 }
 
 void CMirvakDoc::OnToggleLegend() {
@@ -81,8 +74,8 @@ void CMirvakDoc::OnToggleLegend() {
   const bool loadCaseWasOpen = m_pLoadcaseDlg.IsOpen();
   m_pLegendDlg.Destroy();
   m_pLoadcaseDlg.Destroy();
-  if (!legendWasOpen && (m_nResultFamily != 0 || m_bGaussPoints)) OpenColourLegend(*this);
-  if (!loadCaseWasOpen && m_nLoadKind != 0) OpenLoadCaseLegend(*this);
+  if (!legendWasOpen && (m_nResultFamily != 0 || m_bGaussPoints)) OpenLegend<CLegendK5Dlg>(m_pLegendDlg);
+  if (!loadCaseWasOpen && m_nLoadKind != 0) OpenLegend<CLoadcaseDlg>(m_pLoadcaseDlg);
 }
 
 void CMirvakDoc::ShowLoadCase() {
@@ -95,7 +88,7 @@ void CMirvakDoc::ShowLoadCase() {
   }
   mesh->SetLoadDisplay(m_nLoadKind, m_nLoadCase);
   if (!m_pLoadcaseDlg.IsOpen())
-    OpenLoadCaseLegend(*this);
+    OpenLegend<CLoadcaseDlg>(m_pLoadcaseDlg);
   else if (!m_pLoadcaseDlg.IsShown())
     m_pLoadcaseDlg->Show();
   UpdateAllViews();
