@@ -145,6 +145,17 @@ class ProbeDirs {
   std::string root_, probe_, home_;
 };
 
+// A test that drives Pelix: an X server of its own and a probe folder, made
+// before the test body runs (a server that does not start fails the test in
+// SetUp, and the body is skipped).
+class PelixTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(x.ok()); }
+
+  XServer x;
+  ProbeDirs d;
+};
+
 // The whole text of a file ("" when it cannot be read).
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

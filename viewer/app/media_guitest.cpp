@@ -21,7 +21,6 @@
 using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::RunPelix;
-using kxtest::XServer;
 
 namespace {
 
@@ -48,7 +47,7 @@ std::map<std::string, std::string> Probe(const std::string& file) {
 }
 
 // The portal example run by the engine once, for the tests of this file.
-class PelixMedia : public ::testing::Test {
+class PelixMedia : public kxtest::PelixTest {
  protected:
   static void SetUpTestSuite() {
     static bool handlers = false;
@@ -70,9 +69,6 @@ std::string PelixMedia::dir_;
 }  // namespace
 
 TEST_F(PelixMedia, PreviewAndPrintPutTheWholePictureCentredOnOnePage) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const std::string job = CopyJob(d, "job");
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1000 700", "wait 300", "open " + job, "cmd 57609", "wait 300", "dump preview.txt",
@@ -136,9 +132,6 @@ TEST_F(PelixMedia, PreviewAndPrintPutTheWholePictureCentredOnOnePage) {
 }
 
 TEST_F(PelixMedia, CopyViewPutsTheViewsOwnPixelsOnTheClipboard) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const std::string job = CopyJob(d, "job");
   const std::string clip = d.file("clip.png");
   // The clipboard is read by another X client while Pelix still owns it.
@@ -178,9 +171,6 @@ TEST_F(PelixMedia, CopyViewPutsTheViewsOwnPixelsOnTheClipboard) {
 }
 
 TEST_F(PelixMedia, RecorderOpensOnceAndRecordsTheWholeView) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const std::string job = CopyJob(d, "job");
   const std::string folder = job.substr(0, job.rfind('/'));
   const auto r = RunPelix(x, d.probe(), d.home(),
@@ -233,9 +223,6 @@ TEST_F(PelixMedia, RecorderOpensOnceAndRecordsTheWholeView) {
 }
 
 TEST_F(PelixMedia, RegionRecordingDrawsTheOutlineAndClampsTheRegion) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const std::string job = CopyJob(d, "job");
   const std::string folder = job.substr(0, job.rfind('/'));
   const auto r = RunPelix(
@@ -291,9 +278,6 @@ TEST_F(PelixMedia, RegionRecordingDrawsTheOutlineAndClampsTheRegion) {
 }
 
 TEST_F(PelixMedia, RecorderRefusesBadFieldsAndStepsByTheIncrement) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const std::string job = CopyJob(d, "job");
   const std::string folder = job.substr(0, job.rfind('/'));
   const auto r = RunPelix(x, d.probe(), d.home(),
@@ -344,9 +328,6 @@ TEST_F(PelixMedia, RecorderRefusesBadFieldsAndStepsByTheIncrement) {
 }
 
 TEST_F(PelixMedia, AMovieThatCannotBeWrittenGivesTheWritersMessageAndNoFile) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const std::string job = CopyJob(d, "job");
   const std::string folder = job.substr(0, job.rfind('/'));
   // A folder in the movie's place: the finished movie cannot take its name.
@@ -370,9 +351,6 @@ TEST_F(PelixMedia, AMovieThatCannotBeWrittenGivesTheWritersMessageAndNoFile) {
 }
 
 TEST_F(PelixMedia, CancellingPrintSetupAndPrintChangesNothing) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const std::string job = CopyJob(d, "job");
   const auto r = RunPelix(x, d.probe(), d.home(),
                           // The View Options panel that opens with the job is closed
@@ -395,9 +373,6 @@ TEST_F(PelixMedia, CancellingPrintSetupAndPrintChangesNothing) {
 }
 
 TEST_F(PelixMedia, RecordingClampsTheStagesIntoTheLoadedRangeAndReplacesTheMovie) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const std::string job = CopyJob(d, "job");
   const std::string folder = job.substr(0, job.rfind('/'));
   { std::ofstream(folder + "/Untitled.avi") << "an earlier movie"; }

@@ -14,12 +14,11 @@ using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::ReadMessages;
 using kxtest::RunPelix;
-using kxtest::XServer;
 
 namespace {
 
 // The examples run by the engine once for the whole suite.
-class ViewOptionsJobs : public ::testing::Test {
+class ViewOptionsJobs : public kxtest::PelixTest {
  protected:
   static void SetUpTestSuite() {
     char t[] = "/tmp/pelixvoXXXXXX";
@@ -131,9 +130,6 @@ std::string Control(const std::map<std::string, std::string>& dump, int id) {
 }  // namespace
 
 TEST_F(ViewOptionsJobs, OpensWithTheJobStepsAndPlays) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const int files = static_cast<int>(StageFiles(Folder("cyclic"), "COLC").size());
   ASSERT_GT(files, 5);
   const auto r = RunPelix(x, d.probe(), d.home(),
@@ -196,9 +192,6 @@ TEST_F(ViewOptionsJobs, OpensWithTheJobStepsAndPlays) {
 }
 
 TEST_F(ViewOptionsJobs, ScalePercentageAndStageEntries) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(
       x, d.probe(), d.home(),
       {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "dump open.txt",
@@ -240,9 +233,6 @@ TEST_F(ViewOptionsJobs, ScalePercentageAndStageEntries) {
 TEST_F(ViewOptionsJobs, ShowNextYieldingStopsAtTheFirstYieldingStage) {
   const int first = FirstYieldingStage(Folder("cyclic"), "COLC");
   ASSERT_GT(first, 1);
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "dialog click 1560",
                            "dump armed.txt", "wait 4000", "dump found.txt", "quit"});
@@ -262,9 +252,6 @@ TEST_F(ViewOptionsJobs, ShowNextYieldingStopsAtTheFirstYieldingStage) {
 TEST_F(ViewOptionsJobs, ShowNextYieldingWithoutYieldingEndsWithItsMessage) {
   ASSERT_EQ(FirstYieldingStage(Folder("cantilever"), "CANT"), 0);
   const int files = static_cast<int>(StageFiles(Folder("cantilever"), "CANT").size());
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cantilever"),
                            "dialog click 1560", "wait 4000", "dump end.txt", "quit"});
@@ -278,9 +265,6 @@ TEST_F(ViewOptionsJobs, ShowNextYieldingWithoutYieldingEndsWithItsMessage) {
 }
 
 TEST_F(ViewOptionsJobs, EachPanelActsOnItsOwnJobAndStopsWithIt) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"),
                            "open " + Job("cantilever"), "dump two.txt", "dialog click 1551", "dialog click 1551",
@@ -306,9 +290,6 @@ TEST_F(ViewOptionsJobs, EachPanelActsOnItsOwnJobAndStopsWithIt) {
 }
 
 TEST_F(ViewOptionsJobs, InfoLegendClosesItselfOnceAndStaysTheSecondTime) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "dialog click 1565",
                            "dump shown.txt", "wait 10600", "dump gone.txt", "dialog click 1565", "wait 10600",
@@ -330,9 +311,6 @@ TEST_F(ViewOptionsJobs, InfoLegendClosesItselfOnceAndStaysTheSecondTime) {
 }
 
 TEST_F(ViewOptionsJobs, FrameViewSwitchOpensOneInfoLegendOncePerJob) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "cmd 33087",
                            "dump on.txt", "cmd 33087", "cmd 33087", "dump again.txt", "wait 10600", "dump gone.txt",
@@ -364,9 +342,6 @@ TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksO
   // The cyclic job with stage 8 cut short: playback must stop there.
   const std::string cut = CutStageEightCopy(Folder("cyclic"));
   ASSERT_FALSE(cut.empty());
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   // Every message is a real modal box held open for 2.5 s. Play, then a
   // refused scale raises a box while the playback timer runs.
   const auto r = RunPelix(x, d.probe(), d.home(),
@@ -399,9 +374,6 @@ TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksO
 }
 
 TEST_F(ViewOptionsJobs, DetailedReadingOffDisablesTheTwoDViewAndCrackViewButtons) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "wait 200",
                            "dump on.txt", "dialog set 1546 0", "wait 300", "dump off.txt", "cmd 33087",
@@ -435,9 +407,6 @@ TEST_F(ViewOptionsJobs, DetailedReadingOffDisablesTheTwoDViewAndCrackViewButtons
 TEST_F(ViewOptionsJobs, AStageFileCutShortLeavesTheStageBeforeWholeInEitherDirection) {
   const std::string cut = CutStageEightCopy(Folder("cyclic"));
   ASSERT_FALSE(cut.empty());
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   // M1 moments coloured; the cut file has the member end forces of stage 8
   // but not its later tables.
   const auto r = RunPelix(x, d.probe(), d.home(),
