@@ -99,22 +99,10 @@ TEST_F(PelixStartUp, BareFileArgumentAndCtrlOOpenNothing) {
 namespace {
 
 // The portal example run by the engine once for the tests that open it.
-class PelixJob : public kxtest::PelixTest {
+class PelixJob : public kxtest::PelixJobTest<PelixJob> {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = kxtest::RunExampleInTemp("portal-eqr", "/tmp/pelixjobXXXXXX");
-  }
-  static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
-  static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
-  // A copy of the run job in a folder of its own.
-  static std::string CopyJob(const ProbeDirs& d, const std::string& name) {
-    const std::string to = d.root() + "/" + name;
-    ProbeDirs::Shell("cp -r '" + dir_ + "' '" + to + "'");
-    return to;
-  }
-  static std::string dir_;
+  static void SetUpTestSuite() { RunJob("portal-eqr", "/tmp/pelixjobXXXXXX"); }
 };
-std::string PelixJob::dir_;
 
 using kxtest::ReadText;
 

@@ -22,17 +22,10 @@ namespace {
 
 using Dump = std::map<std::string, std::string>;
 
-// An example run by the engine once for the suite, in a folder of its own.
-std::string RunExample(const std::string& name) {
-  return kxtest::RunExampleInTemp(name, "/tmp/pelixresXXXXXX");
-}
-
-class PelixResults : public kxtest::PelixTest {
+// The pushover example run by the engine once for the suite.
+class PelixResults : public kxtest::PelixJobTest<PelixResults> {
  protected:
-  static void SetUpTestSuite() { dir_ = RunExample("pushover"); }
-  static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
-  static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
-  static std::string dir_;
+  static void SetUpTestSuite() { RunJob("pushover", "/tmp/pelixresXXXXXX"); }
 
   // Runs the script after opening the job; the dumps by name.
   std::map<std::string, Dump> Run(const std::vector<std::string>& body, const std::string& job = "") {
@@ -75,7 +68,6 @@ class PelixResults : public kxtest::PelixTest {
     return s;
   }
 };
-std::string PelixResults::dir_;
 
 }  // namespace
 

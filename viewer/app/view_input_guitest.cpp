@@ -20,16 +20,10 @@ using kxtest::RunPelix;
 
 namespace {
 
-class ViewInput : public kxtest::PelixTest {
+class ViewInput : public kxtest::PelixJobTest<ViewInput> {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = kxtest::RunExampleInTemp("portal-eqr", "/tmp/pelixinputXXXXXX");
-  }
-  static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
-  static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
-  static std::string dir_;
+  static void SetUpTestSuite() { RunJob("portal-eqr", "/tmp/pelixinputXXXXXX"); }
 };
-std::string ViewInput::dir_;
 
 bool WaitForFile(const std::string& path, int ms) {
   struct stat st;
