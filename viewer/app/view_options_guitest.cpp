@@ -109,12 +109,11 @@ int FirstYieldingStage(const std::string& folder, const std::string& base) {
   return 0;
 }
 
-// A copy of the cyclic job's folder whose stage 8 file ends after its
-// member end forces (empty when it cannot be made).
-std::string CutStageEightCopy(const std::string& folder) {
-  char t[] = "/tmp/pelixcutXXXXXX";
-  const std::string cut = ::mkdtemp(t);
-  ProbeDirs::Shell("cp -r '" + folder + "/.' '" + cut + "/'");
+// A copy of the cyclic job's folder, under the test's root, whose stage 8
+// file ends after its member end forces (empty when it cannot be made).
+std::string CutStageEightCopy(const std::string& folder, const ProbeDirs& d) {
+  const std::string cut = d.root() + "/cut";
+  ProbeDirs::Shell("cp -r '" + folder + "' '" + cut + "'");
   const std::string s8 = ReadText(cut + "/COLC_08.A5E");
   const size_t at = s8.find("SUPPORT REACTIONS");
   if (at == std::string::npos || s8.find("MEMBER END FORCES") > at) return "";
@@ -340,7 +339,7 @@ TEST_F(ViewOptionsJobs, FrameViewSwitchOpensOneInfoLegendOncePerJob) {
 
 TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksOnIt) {
   // The cyclic job with stage 8 cut short: playback must stop there.
-  const std::string cut = CutStageEightCopy(Folder("cyclic"));
+  const std::string cut = CutStageEightCopy(Folder("cyclic"), d);
   ASSERT_FALSE(cut.empty());
   // Every message is a real modal box held open for 2.5 s. Play, then a
   // refused scale raises a box while the playback timer runs.
@@ -349,7 +348,6 @@ TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksO
                            "dialog click 1552", "dialog set 1542 0", "dialog click 1548", "wait 800",
                            "dump under.txt", "wait 1000", "dump still.txt", "wait 5000", "dump after.txt", "quit"},
                           {}, 45);
-  ProbeDirs::Shell("rm -rf '" + cut + "'");
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   // Under the box the playback is on but takes no step.
@@ -405,7 +403,7 @@ TEST_F(ViewOptionsJobs, DetailedReadingOffDisablesTheTwoDViewAndCrackViewButtons
 }
 
 TEST_F(ViewOptionsJobs, AStageFileCutShortLeavesTheStageBeforeWholeInEitherDirection) {
-  const std::string cut = CutStageEightCopy(Folder("cyclic"));
+  const std::string cut = CutStageEightCopy(Folder("cyclic"), d);
   ASSERT_FALSE(cut.empty());
   // M1 moments coloured; the cut file has the member end forces of stage 8
   // but not its later tables.
@@ -414,7 +412,6 @@ TEST_F(ViewOptionsJobs, AStageFileCutShortLeavesTheStageBeforeWholeInEitherDirec
                            "stage 7", "dump s7.txt", "key PageUp", "dump forward.txt", "stage 9", "dump s9.txt",
                            "key PageDown", "dump back.txt", "cmd 32987", "dialog click 1553", "wait 1500",
                            "dump played_back.txt", "quit"});
-  ProbeDirs::Shell("rm -rf '" + cut + "'");
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto s7 = ReadDump(d.file("s7.txt")), s9 = ReadDump(d.file("s9.txt"));
