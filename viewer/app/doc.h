@@ -94,6 +94,9 @@ class CMirvakDoc : public wxDocument {
   void ShowMemberDeformations();
   // Support and load symbols, Gauss points and the in-scene plot off.
   void ResetResultOverlays();
+  // Supports and loads on the mesh as the document has them, the supports at
+  // the size of type 1.
+  void RestoreSupportsAndLoads(CMesh3d& mesh);
   // Colours the displayed family again for the current stage (no check, no
   // legend), then redraws.
   void ReapplyResultFamily();

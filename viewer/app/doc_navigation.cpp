@@ -10,15 +10,10 @@
 #include "platform/winui/message.h"
 #include "result_commands.h"
 #include "view_options_dlg.h"
+#include "view_options_doc.h"
 #include "viewer/scene/mesh.h"
 
 namespace {
-
-// The contour of the displayed family for the stage now current; the
-// material colours do not depend on the stage and stay.
-void RecolourStage(CMirvakDoc& doc) {
-  if (doc.m_nResultFamily != pelix::kMaterialsFamily) doc.ReapplyContour();
-}
 
 // Editions that read every stage at once hold the stages read; the index
 // stays inside them.
@@ -56,7 +51,7 @@ void CMirvakDoc::StepStageForward() {
     ReadStageOrKeep(*m, before);
   else
     ClampToStagesRead(*m);
-  RecolourStage(*this);
+  panel_doc::ReapplyFamily(*this);
   ViewOptionsStageChanged(*this);
   FollowStageWithDiagram(*this);
   UpdateAllViews();
@@ -69,7 +64,7 @@ void CMirvakDoc::StepStageBack() {
   const int before = m->current_stage_index;
   m->PreviousStage();
   if (m->GetStructureType() == kFrameEdition) ReadStageOrKeep(*m, before);
-  RecolourStage(*this);
+  panel_doc::ReapplyFamily(*this);
   ViewOptionsStageChanged(*this);
   FollowStageWithDiagram(*this);
   UpdateAllViews();
@@ -81,7 +76,7 @@ void CMirvakDoc::GoToStage(int stageNumber) {
   if (!sc) return;
   const int first = sc->GetFirstStage();
   const bool frame = m->GetStructureType() == kFrameEdition;
-  const int loaded = frame ? m->stage_file_count : sc->GetStagesRead();
+  const int loaded = panel_doc::StagesLoaded(*m);
   if (!pelix::FrameStageInRange(stageNumber, first, loaded)) {
     winui::ShowMessage("Wrong Load Stage No.");
     if (loaded <= 0) return;
@@ -91,7 +86,7 @@ void CMirvakDoc::GoToStage(int stageNumber) {
   sc->SetCurrentStage(index);
   m->SetCurrentStage();
   if (frame) m->ReadNextStageFile(index);
-  RecolourStage(*this);
+  panel_doc::ReapplyFamily(*this);
   FollowStageWithDiagram(*this);
   UpdateAllViews();
 }

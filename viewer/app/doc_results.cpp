@@ -31,33 +31,33 @@ bool HasRecord(const CRecordList<T>& list) {
 // (empty: no message).
 bool HasFamilyData(const CMesh3d& m, int family, std::string& message) {
   switch (family) {
-    case kDisplacements:
-    case kReactions:
+    case kFamilyDisplacements:
+    case kFamilyReactions:
       message.clear();
       return m.member_view || HasRecord(m.node_results);
-    case kTotalStresses:
-    case kPrincipalStresses:
+    case kFamilyTotalStress:
+    case kFamilyPrincipalStress:
       message = "No Stress Data! Check Input Files";
       return m.ElementStressListCount() > 0 || HasRecord(m.concrete_stresses);
-    case kTotalStrains:
-    case kPrincipalStrains:
+    case kFamilyTotalStrain:
+    case kFamilyPrincipalStrain:
       message = "No Strain Data! Check Input Files";
       return m.ElementStrainListCount() > 0 || HasRecord(m.net_strains);
-    case kTrussResults:
+    case kFamilyTruss:
       message = m.GetStructureType() == 6 ? "No Trusses, Ringbars and/or Stress/Strain Data! Check Input Files"
                                           : "No Trusses and/or Truss Stress/Strain Data! Check Input Files";
       return (m.TrussResultListCount() > 0 && m.members.GetSize() > 0) ||
              (m.TrussResultList2Count() > 0 && m.PointElementListCount() > 0);
-    case kReinforcement:
+    case kFamilyReinforcement:
       message = "No Reinf. Stress/Strain Data! Check Input Files";
       return HasRecord(m.trans_rebars) || HasRecord(m.long_rebars);
-    case kBondSlip:
+    case kFamilyBondSlip:
       message = "No Bond Slip Stress Data! Check Input Files";
       return m.BondSlipListCount() > 0;
-    case kMemberForces:
+    case kFamilyEndForces:
       message = "No Member End Force Data! Check Input Files";
       return HasRecord(m.end_forces);
-    case kMemberDeformations:
+    case kFamilyDeformations:
       message = "No Member Deformation Data! Check Input Files";
       return HasRecord(m.deformations);
     default:
@@ -66,37 +66,14 @@ bool HasFamilyData(const CMesh3d& m, int family, std::string& message) {
   }
 }
 
-// The scene's contour routine of a family with the document's stored
-// component, modes and caption.
-void RunContour(CMirvakDoc& d, CMesh3d& m, int family) {
-  const int v = m.view_code, c = d.m_nComponent, dm = d.m_nDrawMode, cm = d.m_nColorMode;
-  const std::string cap = d.m_strVariable;
-  switch (family) {
-    case kDisplacements: m.ColorByDisplacement(v, c, dm, cm, cap); break;
-    case kReactions: m.ColorByReaction(v, c, dm, cm, cap); break;
-    case kTotalStresses: m.ColorByTotalStress(v, c, dm, cm, cap); break;
-    case kTotalStrains: m.ColorByTotalStrain(v, c, dm, cm, cap); break;
-    case kPrincipalStresses: m.ColorByPrincipalStress(v, c, dm, cm, cap); break;
-    case kPrincipalStrains: m.ColorByPrincipalStrain(v, c, dm, cm, cap); break;
-    case kTrussResults: m.ColorByTrussResult(v, c, dm, cm, cap); break;
-    case kReinforcement: m.ColorByReinforcement(v, c, dm, cm, cap); break;
-    case kTemperaturesFamily: m.ColorByTemperature(v, c, dm, cm, cap); break;
-    case kBondSlip: m.ColorByBondSlip(c, dm, cm); break;
-    case kMemberForces: m.ColorByMemberEndForce(c, dm, cm); break;
-    case kMemberDeformations: m.ColorByMemberDeformation(c, dm, cm); break;
-    default: break;
-  }
+// The scene's contour routine of the mesh's family with the document's
+// stored component, modes and caption.
+void RunContour(CMirvakDoc& d, CMesh3d& m) {
+  m.ApplyResultFamily(m.view_code, d.m_nComponent, d.m_nDrawMode, d.m_nColorMode, d.m_strVariable);
 }
 
 void SmoothShading() {
   if (CurrentGlContextKey()) glShadeModel(GL_SMOOTH);
-}
-
-// Supports and loads as the document has them, the supports at the size of
-// type 1.
-void RestoreSupportsAndLoads(CMirvakDoc& d, CMesh3d& m) {
-  if (d.m_bSupports) m.SetSupportDisplay(d.m_bSupports, 1);
-  if (d.m_nLoadKind != 0) m.SetLoadDisplay(d.m_nLoadKind, d.m_nLoadCase);
 }
 
 // The family routine: false (after its message, if any) when the scene has
@@ -110,18 +87,18 @@ bool ShowFamily(CMirvakDoc& d, int family) {
     return false;
   }
   m->hotspot_mode = 0;
-  if (family != kBondSlip && family != kMemberForces && family != kMemberDeformations) d.m_bGaussPoints = 0;
+  if (family != kFamilyBondSlip && family != kFamilyEndForces && family != kFamilyDeformations) d.m_bGaussPoints = 0;
   d.ResetResultOverlays();
   d.m_nResultFamily = family;
   m->result_family = family;
-  const bool byNode = family == kDisplacements || family == kReactions;
+  const bool byNode = family == kFamilyDisplacements || family == kFamilyReactions;
   d.m_nColorMode = byNode ? kColorByNode : kColorByElement;
-  d.m_nDrawMode = family == kTrussResults || family == kBondSlip ? 1 : 0;
+  d.m_nDrawMode = family == kFamilyTruss || family == kFamilyBondSlip ? 1 : 0;
   SmoothShading();
   d.m_nPolygonMode = GL_LINE;
-  RunContour(d, *m, family);
+  RunContour(d, *m);
   d.ShowLegend();
-  RestoreSupportsAndLoads(d, *m);
+  d.RestoreSupportsAndLoads(*m);
   d.UpdateAllViews();
   return true;
 }
@@ -176,17 +153,17 @@ void RebuildCoordinateLists(CMesh3d& m) {
 
 }  // namespace
 
-void CMirvakDoc::ShowDisplacements() { ShowFamily(*this, kDisplacements); }
-void CMirvakDoc::ShowReactions() { ShowFamily(*this, kReactions); }
-void CMirvakDoc::ShowTotalStresses() { ShowFamily(*this, kTotalStresses); }
-void CMirvakDoc::ShowTotalStrains() { ShowFamily(*this, kTotalStrains); }
-void CMirvakDoc::ShowPrincipalStresses() { ShowFamily(*this, kPrincipalStresses); }
-void CMirvakDoc::ShowPrincipalStrains() { ShowFamily(*this, kPrincipalStrains); }
-void CMirvakDoc::ShowTrussResults() { ShowFamily(*this, kTrussResults); }
-void CMirvakDoc::ShowReinforcementResults() { ShowFamily(*this, kReinforcement); }
-void CMirvakDoc::ShowBondSlip() { ShowFamily(*this, kBondSlip); }
-void CMirvakDoc::ShowMemberForces() { ShowFamily(*this, kMemberForces); }
-void CMirvakDoc::ShowMemberDeformations() { ShowFamily(*this, kMemberDeformations); }
+void CMirvakDoc::ShowDisplacements() { ShowFamily(*this, kFamilyDisplacements); }
+void CMirvakDoc::ShowReactions() { ShowFamily(*this, kFamilyReactions); }
+void CMirvakDoc::ShowTotalStresses() { ShowFamily(*this, kFamilyTotalStress); }
+void CMirvakDoc::ShowTotalStrains() { ShowFamily(*this, kFamilyTotalStrain); }
+void CMirvakDoc::ShowPrincipalStresses() { ShowFamily(*this, kFamilyPrincipalStress); }
+void CMirvakDoc::ShowPrincipalStrains() { ShowFamily(*this, kFamilyPrincipalStrain); }
+void CMirvakDoc::ShowTrussResults() { ShowFamily(*this, kFamilyTruss); }
+void CMirvakDoc::ShowReinforcementResults() { ShowFamily(*this, kFamilyReinforcement); }
+void CMirvakDoc::ShowBondSlip() { ShowFamily(*this, kFamilyBondSlip); }
+void CMirvakDoc::ShowMemberForces() { ShowFamily(*this, kFamilyEndForces); }
+void CMirvakDoc::ShowMemberDeformations() { ShowFamily(*this, kFamilyDeformations); }
 
 void CMirvakDoc::ResetResultOverlays() {
   CMesh3d* m = GetMesh();
@@ -199,15 +176,22 @@ void CMirvakDoc::ResetResultOverlays() {
     if (CPlotData* p = list.GetAt(0)) p->SetPlotFlag(0);
 }
 
+void CMirvakDoc::RestoreSupportsAndLoads(CMesh3d& m) {
+  if (m_bSupports) m.SetSupportDisplay(m_bSupports, 1);
+  if (m_nLoadKind != 0) m.SetLoadDisplay(m_nLoadKind, m_nLoadCase);
+}
+
 void CMirvakDoc::ReapplyContour() {
   CMesh3d* m = GetMesh();
   if (!m) return;
-  if (m_nResultFamily == kMaterialsFamily) {
+  if (m_nResultFamily == kFamilyMaterials) {
     m_bMaterials = 0;
     ShowMaterials();
     return;
   }
-  RunContour(*this, *m, m_nResultFamily);
+  // The mesh holds the document's family whenever one is displayed; a
+  // custom colour clears the document's alone, and then nothing is coloured.
+  if (m_nResultFamily != kFamilyNone) RunContour(*this, *m);
 }
 
 void CMirvakDoc::ReapplyResultFamily() {
@@ -242,24 +226,24 @@ void CMirvakDoc::ToggleDeformations() {
   RebuildCoordinateLists(*m);
 
   switch (m_nResultFamily) {
-    case kDisplacements:
-    case kReactions:
-    case kTotalStresses:
-    case kTotalStrains:
-    case kPrincipalStresses:
-    case kPrincipalStrains:
-    case kTrussResults:
-    case kReinforcement:
-    case kMemberForces:
-    case kMemberDeformations: ShowFamily(*this, m_nResultFamily); break;
+    case kFamilyDisplacements:
+    case kFamilyReactions:
+    case kFamilyTotalStress:
+    case kFamilyTotalStrain:
+    case kFamilyPrincipalStress:
+    case kFamilyPrincipalStrain:
+    case kFamilyTruss:
+    case kFamilyReinforcement:
+    case kFamilyEndForces:
+    case kFamilyDeformations: ShowFamily(*this, m_nResultFamily); break;
     default: break;
   }
   if (m_nResultFamily != 0) {
     m->result_family = m_nResultFamily;
-    m->SetColorMode(m_nResultFamily == kDisplacements || m_nResultFamily == kReactions ? kColorByNode
+    m->SetColorMode(m_nResultFamily == kFamilyDisplacements || m_nResultFamily == kFamilyReactions ? kColorByNode
                                                                                        : kColorByElement);
   }
-  RestoreSupportsAndLoads(*this, *m);
+  RestoreSupportsAndLoads(*m);
   UpdateAllViews();
 }
 
@@ -275,7 +259,7 @@ void CMirvakDoc::OnCrackPattern() {
     m->result_family = m_nResultFamily;
     m->SetColorMode(kColorByElement);
   }
-  RestoreSupportsAndLoads(*this, *m);
+  RestoreSupportsAndLoads(*m);
   UpdateAllViews();
 }
 
@@ -286,8 +270,8 @@ void CMirvakDoc::ShowMaterials() {
   m->hotspot_mode = 0;
   ResetResultOverlays();
   if (m_bMaterials) {
-    m_nResultFamily = kMaterialsFamily;
-    m->result_family = kMaterialsFamily;
+    m_nResultFamily = kFamilyMaterials;
+    m->result_family = kFamilyMaterials;
     m_strVariable = "          Material Type";
     m_nColorMode = kColorByElement;
     m_nDrawMode = 0;
@@ -315,7 +299,7 @@ void CMirvakDoc::ShowMaterials() {
     m->SetDirty(1);
     m_pLegendDlg.Destroy();
   }
-  RestoreSupportsAndLoads(*this, *m);
+  RestoreSupportsAndLoads(*m);
   UpdateAllViews();
 }
 
@@ -348,8 +332,8 @@ void CMirvakDoc::OnElementTemperatures() {
   m->hotspot_mode = 0;
   m_bGaussPoints = 0;
   ResetResultOverlays();
-  m_nResultFamily = kTemperaturesFamily;
-  m->result_family = kTemperaturesFamily;
+  m_nResultFamily = kFamilyTemperature;
+  m->result_family = kFamilyTemperature;
   m_nColorMode = kColorByElement;
   m_nDrawMode = 0;
   SmoothShading();
@@ -360,7 +344,7 @@ void CMirvakDoc::OnElementTemperatures() {
     m_bCrackPattern = 0;
     m->ShowCrackPattern(0);
   }
-  RestoreSupportsAndLoads(*this, *m);
+  RestoreSupportsAndLoads(*m);
   UpdateAllViews();
 }
 

@@ -22,6 +22,7 @@
 #include "platform/winui/message.h"
 #include "platform/winui/probe.h"
 #include "view.h"
+#include "view_options_doc.h"
 #include "viewer/data/mesh_data.h"
 #include "viewer/scene/mesh.h"
 
@@ -75,18 +76,14 @@ void LoadedStageRange(CMirvakDoc& doc, int& first, int& count) {
   CStageControl* sc = m ? m->StageControl() : nullptr;
   if (!sc) return;
   first = sc->GetFirstStage();
-  count = m->GetStructureType() == kFrameEdition ? m->stage_file_count : sc->GetStagesRead();
+  count = panel_doc::StagesLoaded(*m);
 }
 
 void JumpToStageForRecording(CMirvakDoc& doc, int stageNumber) {
-  CMesh3d* m = doc.GetMesh();
-  CStageControl* sc = m ? m->StageControl() : nullptr;
-  if (!sc) return;
   // The stage is inside the loaded range (the loop clamps it), so the
-  // document's jump shows no message: it reads the stage file of the frame
-  // edition, applies the displayed result family again and redraws.
-  sc->SetCurrentStage(stageNumber - sc->GetFirstStage());
-  m->SetCurrentStage();
+  // document's jump shows no message: it makes the stage current, reads the
+  // stage file of the frame edition, applies the displayed result family
+  // again and redraws.
   doc.GoToStage(stageNumber);
 }
 

@@ -23,21 +23,21 @@ std::vector<MenuCommand> BuildTable() {
   t.push_back(Item(32843, {R, "Crack Pattern"}, Action::kCrackPattern, 0, Rule::kCrackPattern));
 
   const std::string Di = "Displacements", Re = "Reactions";
-  t.push_back(Family(32803, {R, Di, "X Disp. dx"}, kDisplacements, 1, " Displacement dx  mm", Rule::A, true));
-  t.push_back(Family(32804, {R, Di, "Y Disp. dy"}, kDisplacements, 2, " Displacement dy  mm", Rule::B, true));
-  t.push_back(Family(32805, {R, Di, "Z Disp. dz"}, kDisplacements, 3, " Displacement dz  mm", Rule::C, true));
-  t.push_back(Family(33010, {R, Di, "1 Rot. r1 (K4)"}, kDisplacements, 4, " Displacement r1  deg", Rule::D, true));
-  t.push_back(Family(33011, {R, Di, "2 Rot. r2 (K4)"}, kDisplacements, 5, " Displacement r2  deg", Rule::D, true));
-  t.push_back(Family(33012, {R, Di, "Z Rot. rz (K5)"}, kDisplacements, 6, " Displacement rz  deg", Rule::E, true));
-  t.push_back(Family(32865, {R, Re, "X Reaction Rx"}, kReactions, 1, " Reaction Rx  kN", Rule::A, true));
-  t.push_back(Family(32866, {R, Re, "Y Reaction Ry"}, kReactions, 2, " Reaction Ry  kN", Rule::B, true));
-  t.push_back(Family(32867, {R, Re, "Z Reaction Rz"}, kReactions, 3, " Reaction Rz  kN", Rule::C, true));
-  t.push_back(Family(33013, {R, Re, "1 Moment M1 (K4)"}, kReactions, 4, " Reaction M1  kNm", Rule::D, true));
-  t.push_back(Family(33014, {R, Re, "2 Moment M2 (K4)"}, kReactions, 5, " Reaction M2  kNm", Rule::D, true));
-  t.push_back(Family(33016, {R, Re, "Z Moment Mz (K5)"}, kReactions, 6, " Reaction Mz  kNm", Rule::E, true));
+  t.push_back(Family(32803, {R, Di, "X Disp. dx"}, kFamilyDisplacements, 1, " Displacement dx  mm", Rule::A, true));
+  t.push_back(Family(32804, {R, Di, "Y Disp. dy"}, kFamilyDisplacements, 2, " Displacement dy  mm", Rule::B, true));
+  t.push_back(Family(32805, {R, Di, "Z Disp. dz"}, kFamilyDisplacements, 3, " Displacement dz  mm", Rule::C, true));
+  t.push_back(Family(33010, {R, Di, "1 Rot. r1 (K4)"}, kFamilyDisplacements, 4, " Displacement r1  deg", Rule::D, true));
+  t.push_back(Family(33011, {R, Di, "2 Rot. r2 (K4)"}, kFamilyDisplacements, 5, " Displacement r2  deg", Rule::D, true));
+  t.push_back(Family(33012, {R, Di, "Z Rot. rz (K5)"}, kFamilyDisplacements, 6, " Displacement rz  deg", Rule::E, true));
+  t.push_back(Family(32865, {R, Re, "X Reaction Rx"}, kFamilyReactions, 1, " Reaction Rx  kN", Rule::A, true));
+  t.push_back(Family(32866, {R, Re, "Y Reaction Ry"}, kFamilyReactions, 2, " Reaction Ry  kN", Rule::B, true));
+  t.push_back(Family(32867, {R, Re, "Z Reaction Rz"}, kFamilyReactions, 3, " Reaction Rz  kN", Rule::C, true));
+  t.push_back(Family(33013, {R, Re, "1 Moment M1 (K4)"}, kFamilyReactions, 4, " Reaction M1  kNm", Rule::D, true));
+  t.push_back(Family(33014, {R, Re, "2 Moment M2 (K4)"}, kFamilyReactions, 5, " Reaction M2  kNm", Rule::D, true));
+  t.push_back(Family(33016, {R, Re, "Z Moment Mz (K5)"}, kFamilyReactions, 6, " Reaction Mz  kNm", Rule::E, true));
 
   const std::string TS = "Total Strains", CS = "Concrete Strains";
-  const int T6 = kTotalStrains, P8 = kPrincipalStrains;
+  const int T6 = kFamilyTotalStrain, P8 = kFamilyPrincipalStrain;
   t.push_back(Family(32815, {R, TS, "Strain ex"}, T6, 1, "   Total Strain ex   (me)", Rule::F, false));
   t.push_back(Family(32816, {R, TS, "Strain ey"}, T6, 2, "   Total Strain ey   (me)", Rule::F, false));
   t.push_back(Family(32817, {R, TS, "Strain ez"}, T6, 3, "   Total Strain ez   (me)", Rule::G, false));
@@ -58,7 +58,7 @@ std::vector<MenuCommand> BuildTable() {
   t.push_back(Family(32873, {R, CS, "Strain ec3"}, P8, 6, "   Concrete Strain ec3   (me)", Rule::G, false));
 
   const std::string TT = "Total Stress", CT = "Concrete Stress";
-  const int T5 = kTotalStresses, P7 = kPrincipalStresses;
+  const int T5 = kFamilyTotalStress, P7 = kFamilyPrincipalStress;
   t.push_back(Family(32831, {R, TT, "Stress fx"}, T5, 1, "   Total Stress fx   (MPa)", Rule::J, false));
   t.push_back(Family(32832, {R, TT, "Stress fy"}, T5, 2, "   Total Stress fy   (MPa)", Rule::J, false));
   t.push_back(Family(32833, {R, TT, "Stress fz"}, T5, 3, "   Total Stress fz   (MPa)", Rule::K, false));
@@ -79,17 +79,17 @@ std::vector<MenuCommand> BuildTable() {
   t.push_back(Family(32879, {R, CT, "Stress fc3"}, P7, 6, "   Concrete Stress fc3   (MPa)", Rule::G, false));
 
   const std::string Tr = "Truss Element";
-  const int T9 = kTrussResults;
+  const int T9 = kFamilyTruss;
   t.push_back(Family(32881, {R, Tr, "Strain", "Average es"}, T9, 1, "   Average Strain es   (me)", Rule::L, false));
   t.push_back(Family(32882, {R, Tr, "Strain", "At Crack es"}, T9, 2, "   Strain at Crack esc  (me)", Rule::L, false));
   t.push_back(Family(32883, {R, Tr, "Stress", "Average fs"}, T9, 3, "   Average Stress fs    (MPa)", Rule::L, false));
   t.push_back(Family(32884, {R, Tr, "Stress", "At Crack fs"}, T9, 4, "   Stress at Crack fsc   (MPa)", Rule::L, false));
 
   const std::string Bo = "Bond Element (K2,K3)";
-  t.push_back(Family(33046, {R, Bo, "S/Sm"}, kBondSlip, 1, nullptr, Rule::P, false));
-  t.push_back(Family(33047, {R, Bo, "Slip 1"}, kBondSlip, 2, nullptr, Rule::P, false));
-  t.push_back(Family(33048, {R, Bo, "Slip 2"}, kBondSlip, 3, nullptr, Rule::P2, false));
-  t.push_back(Family(33049, {R, Bo, "Fx Avg"}, kBondSlip, 4, nullptr, Rule::P, false));
+  t.push_back(Family(33046, {R, Bo, "S/Sm"}, kFamilyBondSlip, 1, nullptr, Rule::P, false));
+  t.push_back(Family(33047, {R, Bo, "Slip 1"}, kFamilyBondSlip, 2, nullptr, Rule::P, false));
+  t.push_back(Family(33048, {R, Bo, "Slip 2"}, kFamilyBondSlip, 3, nullptr, Rule::P2, false));
+  t.push_back(Family(33049, {R, Bo, "Fx Avg"}, kFamilyBondSlip, 4, nullptr, Rule::P, false));
 
   // Reinforcement: per direction, Strain > Average / At Crack, Stress >
   // Average / At Crack.
@@ -109,13 +109,13 @@ std::vector<MenuCommand> BuildTable() {
       {"Strain", "Average es"}, {"Strain", "At Crack esc"}, {"Stress", "Average fs"}, {"Stress", "At Crack fsc"}};
   for (int d = 0; d < 4; ++d)
     for (int k = 0; k < 4; ++k)
-      t.push_back(Family(ids[d][k], {R, "Reinforcement", dirs[d], kinds[k][0], kinds[k][1]}, kReinforcement,
+      t.push_back(Family(ids[d][k], {R, "Reinforcement", dirs[d], kinds[k][0], kinds[k][1]}, kFamilyReinforcement,
                          4 * k + d + 1, captions[d][k], d < 2 ? Rule::M : Rule::N, true));
 
   t.push_back(Item(32998, {R, "Temperatures", "Elements"}, Action::kTemperatures, 1, Rule::kTemperatures));
 
   const std::string MV = "Member Variables (K5)", Fo = "Forces", De = "Deformations";
-  const int F14 = kMemberForces, D15 = kMemberDeformations;
+  const int F14 = kFamilyEndForces, D15 = kFamilyDeformations;
   t.push_back(Family(33033, {R, MV, Fo, "N1 Axial Force"}, F14, 1, nullptr, Rule::O, true));
   t.push_back(Family(33034, {R, MV, Fo, "N2 Axial Force"}, F14, 4, nullptr, Rule::O, true));
   t.push_back(Family(33035, {R, MV, Fo, "V1 Shear Force"}, F14, 2, nullptr, Rule::O, true));

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "viewer/scene/result_family.h"
+
 namespace pelix {
 
 // What a menu item does when chosen.
@@ -24,23 +26,6 @@ enum class Action {
   kRestraint,      // component: 1 small, 2 medium, 3 large, 0 none
   kWireframe,      // component: line width 2, 4 or 6
   kViewCommand,    // handled by the main view; the document supplies the rule
-};
-
-// Family routines of the result commands (the ResultFamily codes).
-enum FamilyCode : int {
-  kDisplacements = 1,
-  kReactions = 2,
-  kMaterialsFamily = 3,
-  kTotalStresses = 5,
-  kTotalStrains = 6,
-  kPrincipalStresses = 7,
-  kPrincipalStrains = 8,
-  kTrussResults = 9,
-  kReinforcement = 10,
-  kTemperaturesFamily = 12,
-  kBondSlip = 13,
-  kMemberForces = 14,
-  kMemberDeformations = 15,
 };
 
 // Enable/remove rules. The letters are the result rules; the others belong
@@ -77,7 +62,7 @@ struct MenuCommand {
   int number;                      // command number (the wx id via winui::CommandId)
   std::vector<std::string> path;   // top menu, popups, item label
   Action action;
-  int family;                      // family routine of kFamily
+  int family;                      // ResultFamily of kFamily
   int component;                   // component, load case, size or width
   const char* caption;             // stored caption; null: the routine's own
   Rule rule;

@@ -36,6 +36,17 @@ wxGLAttributes CanvasAttributes() {
   b.PlatformDefaults().RGBA().DoubleBuffer().Depth(16).EndList();
   return b;
 }
+
+// The model-view the axis triad and the recording region are drawn in,
+// with lines 1.5 pixels wide.
+void LoadCornerModelview(int projection) {
+  glLineWidth(1.5f);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  const float s = projection == 1 ? 0.8f : 0.1f;
+  glScalef(s, s, s);
+  glTranslatef(-3.0f, -2.0f, -4.3f);
+}
 }  // namespace
 
 wxGLContext* SharedGLContext() { return g_context; }
@@ -321,12 +332,7 @@ bool CMirvakView::OnClose(bool deleteWindow) {
 
 void CMirvakView::DrawAxisTriad() {
   glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-  glLineWidth(1.5f);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  const float s = m_nProjection == 1 ? 0.8f : 0.1f;
-  glScalef(s, s, s);
-  glTranslatef(-3.0f, -2.0f, -4.3f);
+  LoadCornerModelview(m_nProjection);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glRotatef(m_fRotX, 1, 0, 0);
   glRotatef(m_fRotY, 0, 1, 0);
@@ -358,12 +364,7 @@ void CMirvakView::DrawAxisTriad() {
 }
 
 void CMirvakView::DrawRecordingRegion(int x, int y, int width, int height) {
-  glLineWidth(1.5f);
-  glMatrixMode(GL_MODELVIEW);
-  glLoadIdentity();
-  const float s = m_nProjection == 1 ? 0.8f : 0.1f;
-  glScalef(s, s, s);
-  glTranslatef(-3.0f, -2.0f, -4.3f);
+  LoadCornerModelview(m_nProjection);
   GLdouble model[16], proj[16];
   GLint viewport[4];
   glGetDoublev(GL_MODELVIEW_MATRIX, model);

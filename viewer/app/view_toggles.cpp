@@ -19,11 +19,6 @@ void NodesInCustomColour(CMesh3d& m) {
   m.ColorNodesUniform((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
 }
 
-void ReapplySupportsAndLoads(CMirvakDoc& d, CMesh3d& m) {
-  if (d.m_bSupports) m.SetSupportDisplay(d.m_bSupports, 1);
-  if (d.m_nLoadKind != 0) m.SetLoadDisplay(d.m_nLoadKind, d.m_nLoadCase);
-}
-
 // The remembered family shown again: materials through their command,
 // the others coloured for the current stage.
 void RestoreFamily(CMirvakDoc& d, CMesh3d& m, int family) {
@@ -82,7 +77,7 @@ void OnToggleFaceFill(CMirvakView& v) {
   }
   if (v.m_bFillHotspot) {
     m->hotspot_mode = m->hotspot_mode == 0 ? 1 : 0;
-    if (!m->hotspot_mode) ReapplySupportsAndLoads(*d, *m);
+    if (!m->hotspot_mode) d->RestoreSupportsAndLoads(*m);
   }
   if (v.m_bFillDrawMode) m->SetDrawMode(m->draw_mode == 1 ? 0 : 1);
   if (v.m_bFillGauss) {
@@ -95,7 +90,7 @@ void OnToggleFaceFill(CMirvakView& v) {
     }
     m->gauss_points = d->m_bGaussPoints;
   }
-  ReapplySupportsAndLoads(*d, *m);
+  d->RestoreSupportsAndLoads(*m);
   m->SetDirty(1);
   d->UpdateAllViews();
 }
@@ -149,7 +144,7 @@ void OnToggle3DView(CMirvakView& v) {
   if (!m->member_view) {
     familyStep(true);
     if (d->m_bGaussPoints) m->gauss_points = 1;
-    ReapplySupportsAndLoads(*d, *m);
+    d->RestoreSupportsAndLoads(*m);
     if (v.m_bCutMember && d->m_bDeformed) m->ShowDeformedShape(d->m_bDeformed);
     DefaultView(v);
   }

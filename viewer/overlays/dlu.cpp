@@ -14,6 +14,15 @@ void SetControlText(wxWindow* c, const std::string& text) {
   }
 }
 
+void FinishDialog(wxDialog& dlg, int code) {
+  if (dlg.IsModal()) {
+    dlg.EndModal(code);
+  } else {
+    dlg.SetReturnCode(code);
+    dlg.Hide();
+  }
+}
+
 std::string ControlText(const wxWindow* c) {
   if (!c) return std::string();
   if (auto* e = wxDynamicCast(const_cast<wxWindow*>(c), wxTextCtrl)) return std::string(e->GetValue().utf8_str());

@@ -19,19 +19,6 @@ const std::array<int, 20> CLegendK5Dlg::kSwatchIds = {1378, 1379, 1380, 1381, 13
 const std::array<int, 20> CLegendK5Dlg::kValueIds = {1376, 1335, 1336, 1339, 1340, 1341, 1342, 1343, 1345, 1347,
                                                      1348, 1349, 1350, 1351, 1352, 1353, 1354, 1355, 1356, 1357};
 
-CLegendK5Dlg::CLegendK5Dlg() : m_timer(this, kTimerId) {
-  Bind(wxEVT_TIMER, &CLegendK5Dlg::OnTimer, this, kTimerId);
-  // A hidden window does not refresh; shown again, it refreshes at once.
-  Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
-    if (e.IsShown()) {
-      if (!m_timer.IsRunning()) m_timer.Set(kTimerPeriodMs);
-    } else {
-      m_timer.Kill();
-    }
-    e.Skip();
-  });
-}
-
 bool CLegendK5Dlg::Create(wxWindow* owner) {
   if (!owner) owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   if (!wxDialog::Create(owner, IDD, "Legend Dialog", wxDefaultPosition, wxDefaultSize, wxCAPTION)) return false;
@@ -39,8 +26,7 @@ bool CLegendK5Dlg::Create(wxWindow* owner) {
   BuildControls();
 
   m_timer.Set(kTimerPeriodMs);
-  m_pDoc = ActiveOverlayDocument();
-  m_docAlive = m_pDoc ? m_pDoc->Lifetime() : nullptr;
+  BindActiveDocument();
   // Beside the right edge of the main window's client area.
   wxRect client;
   if (owner) client = wxRect(wxPoint(0, 0), owner->GetClientSize());
@@ -51,13 +37,9 @@ bool CLegendK5Dlg::Create(wxWindow* owner) {
 }
 
 void CLegendK5Dlg::BuildControls() {
-  auto place = [&](wxWindow* w, int x, int y, int cx, int cy) {
-    w->SetSize(wxRect(DluPos(this, x, y), DluSize(this, cx, cy)));
-    return w;
-  };
-  place(new wxButton(this, wxID_CANCEL, "Close"), 6, 200, 206, 14);
-  place(new wxStaticBox(this, wxID_ANY, "Legend"), 6, 3, 206, 193);
-  place(new wxStaticText(this, IDC_DESCRIPTION, "Variable Description", wxDefaultPosition, wxDefaultSize,
+  Place(new wxButton(this, wxID_CANCEL, "Close"), 6, 200, 206, 14);
+  Place(new wxStaticBox(this, wxID_ANY, "Legend"), 6, 3, 206, 193);
+  Place(new wxStaticText(this, IDC_DESCRIPTION, "Variable Description", wxDefaultPosition, wxDefaultSize,
                          wxST_NO_AUTORESIZE),
         12, 14, 195, 10);
   for (int i = 0; i < 20; ++i) {
@@ -66,21 +48,21 @@ void CLegendK5Dlg::BuildControls() {
     const int vx = i < 10 ? 67 : (kValueIds[size_t(i)] >= 1351 ? 168 : 167);
     auto* s = new SwatchBox(this, kSwatchIds[size_t(i)], DluPos(this, sx, y), DluSize(this, 50, 10));
     m_pSwatch[size_t(i)] = s;
-    place(new wxStaticText(this, kValueIds[size_t(i)], "", wxDefaultPosition, wxDefaultSize,
+    Place(new wxStaticText(this, kValueIds[size_t(i)], "", wxDefaultPosition, wxDefaultSize,
                            wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE),
           vx, y, 40, 10);
   }
-  place(new wxStaticText(this, wxID_ANY, "Concrete/Reinf. Layer Select:", wxDefaultPosition, wxDefaultSize,
+  Place(new wxStaticText(this, wxID_ANY, "Concrete/Reinf. Layer Select:", wxDefaultPosition, wxDefaultSize,
                          wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE),
         12, 178, 50, 16);
-  place(new wxStaticText(this, IDC_LAYER_RANGE, "(1-99)", wxDefaultPosition, wxDefaultSize,
+  Place(new wxStaticText(this, IDC_LAYER_RANGE, "(1-99)", wxDefaultPosition, wxDefaultSize,
                          wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE),
         67, 181, 32, 12);
-  place(new wxButton(this, IDC_APPLY_LAYER, "Update"), 101, 181, 31, 12);
-  place(new wxButton(this, IDC_PREVIOUS_LAYER, "-", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE), 137, 180, 10, 13);
-  place(new wxTextCtrl(this, IDC_LAYER, "", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE | wxTE_PROCESS_ENTER), 152,
+  Place(new wxButton(this, IDC_APPLY_LAYER, "Update"), 101, 181, 31, 12);
+  Place(new wxButton(this, IDC_PREVIOUS_LAYER, "-", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE), 137, 180, 10, 13);
+  Place(new wxTextCtrl(this, IDC_LAYER, "", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE | wxTE_PROCESS_ENTER), 152,
         181, 40, 12);
-  place(new wxButton(this, IDC_NEXT_LAYER, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE), 197, 181, 10, 12);
+  Place(new wxButton(this, IDC_NEXT_LAYER, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE), 197, 181, 10, 12);
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -92,13 +74,6 @@ void CLegendK5Dlg::BuildControls() {
   // Escape closes the window as Close does.
   SetEscapeId(wxID_CANCEL);
 }
-
-bool CLegendK5Dlg::Destroy() {
-  m_timer.Kill();
-  return wxDialog::Destroy();
-}
-
-OverlayDocument* CLegendK5Dlg::BoundDocument() const { return m_docAlive ? m_pDoc.get() : nullptr; }
 
 CMesh3d* CLegendK5Dlg::Mesh() const {
   OverlayDocument* d = BoundDocument();
@@ -118,8 +93,6 @@ bool CLegendK5Dlg::FromControls() {
   if (dx.ok()) m_nLayer = layer;
   return dx.ok();
 }
-
-void CLegendK5Dlg::OnTimer(wxTimerEvent&) { OnTimerTick(); }
 
 void CLegendK5Dlg::OnTimerTick() {
   ++m_nTicks;

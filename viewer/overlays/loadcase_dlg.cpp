@@ -33,19 +33,6 @@ const std::array<int, 60> CLoadcaseDlg::kValueIds = {
     1439};
 const std::array<int, 6> CLoadcaseDlg::kHeadingIds = {1440, 1452, 1453, 1449, 1454, 1455};
 
-CLoadcaseDlg::CLoadcaseDlg() : m_timer(this, kTimerId) {
-  Bind(wxEVT_TIMER, &CLoadcaseDlg::OnTimer, this, kTimerId);
-  // A hidden window does not refresh; shown again, it refreshes at once.
-  Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
-    if (e.IsShown()) {
-      if (!m_timer.IsRunning()) m_timer.Set(kTimerPeriodMs);
-    } else {
-      m_timer.Kill();
-    }
-    e.Skip();
-  });
-}
-
 bool CLoadcaseDlg::Create(wxWindow* owner) {
   if (!owner) owner = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
   if (!wxDialog::Create(owner, IDD, "Load Case Dialog", wxDefaultPosition, wxDefaultSize, wxCAPTION)) return false;
@@ -54,8 +41,7 @@ bool CLoadcaseDlg::Create(wxWindow* owner) {
   ToControls();
   m_timer.Set(kTimerPeriodMs);
   m_bMessageShown = false;
-  m_pDoc = ActiveOverlayDocument();
-  m_docAlive = m_pDoc ? m_pDoc->Lifetime() : nullptr;
+  BindActiveDocument();
   if (CMesh3d* mesh = m_pDoc ? m_pDoc->Mesh() : nullptr) m_nFirstGroup = mesh->first_load_group;
   // 50 right of and 100 below the top left of the main window's client area.
   m_placedAt = wxPoint(50, 100);
@@ -64,16 +50,12 @@ bool CLoadcaseDlg::Create(wxWindow* owner) {
 }
 
 void CLoadcaseDlg::BuildControls() {
-  auto place = [&](wxWindow* w, int x, int y, int cx, int cy) {
-    w->SetSize(wxRect(DluPos(this, x, y), DluSize(this, cx, cy)));
-    return w;
-  };
   auto text = [&](int id, int x, int y, int cx, int cy, long align) {
-    return place(new wxStaticText(this, id, "", wxDefaultPosition, wxDefaultSize, align | wxST_NO_AUTORESIZE), x, y,
+    return Place(new wxStaticText(this, id, "", wxDefaultPosition, wxDefaultSize, align | wxST_NO_AUTORESIZE), x, y,
                  cx, cy);
   };
-  place(new wxButton(this, wxID_CANCEL, "Close"), 6, 213, 230, 14);
-  place(new wxStaticBox(this, wxID_ANY, "Legend"), 6, 3, 230, 190);
+  Place(new wxButton(this, wxID_CANCEL, "Close"), 6, 213, 230, 14);
+  Place(new wxStaticBox(this, wxID_ANY, "Legend"), 6, 3, 230, 190);
   text(IDC_DESCRIPTION, 12, 12, 218, 10, wxALIGN_LEFT);
   const int columns[6] = {38, 66, 93, 155, 182, 209};
   for (int h = 0; h < 6; ++h) text(kHeadingIds[size_t(h)], columns[h], 25, 21, 10, wxALIGN_CENTRE_HORIZONTAL);
@@ -87,10 +69,10 @@ void CLoadcaseDlg::BuildControls() {
   }
   text(wxID_ANY, 6, 198, 87, 12, wxALIGN_LEFT)->SetLabel("Load Condition Selection:");
   text(IDC_RANGE, 102, 198, 39, 12, wxALIGN_CENTRE_HORIZONTAL);
-  place(new wxButton(this, IDC_PREVIOUS_GROUP, "-", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE), 146, 198, 10, 12);
-  place(new wxTextCtrl(this, IDC_FIRST_GROUP, "", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE | wxTE_PROCESS_ENTER),
+  Place(new wxButton(this, IDC_PREVIOUS_GROUP, "-", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE), 146, 198, 10, 12);
+  Place(new wxTextCtrl(this, IDC_FIRST_GROUP, "", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE | wxTE_PROCESS_ENTER),
         162, 198, 57, 12);
-  place(new wxButton(this, IDC_NEXT_GROUP, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE), 225, 198, 10, 12);
+  Place(new wxButton(this, IDC_NEXT_GROUP, "+", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE), 225, 198, 10, 12);
 
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
@@ -100,13 +82,6 @@ void CLoadcaseDlg::BuildControls() {
   Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnOK(); }, IDC_FIRST_GROUP);
   SetEscapeId(wxID_CANCEL);
 }
-
-bool CLoadcaseDlg::Destroy() {
-  m_timer.Kill();
-  return wxDialog::Destroy();
-}
-
-OverlayDocument* CLoadcaseDlg::BoundDocument() const { return m_docAlive ? m_pDoc.get() : nullptr; }
 
 void CLoadcaseDlg::ToControls() {
   for (int i = 0; i < 60; ++i) SetControlText(FindWindow(kValueIds[size_t(i)]), m_strText[size_t(i)]);
@@ -124,8 +99,6 @@ void CLoadcaseDlg::StorePage() {
   mesh->SetDirty(1);
   doc->RedrawViews();
 }
-
-void CLoadcaseDlg::OnTimer(wxTimerEvent&) { OnTimerTick(); }
 
 void CLoadcaseDlg::OnTimerTick() {
   ++m_nTicks;

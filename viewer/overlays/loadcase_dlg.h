@@ -8,26 +8,19 @@
 // the document's load kind and case and the mesh's lists. Close and Escape
 // destroy it, and the timer stops with it.
 #pragma once
-#include <wx/dialog.h>
-#include <wx/weakref.h>
-
 #include <array>
-#include <memory>
 
-#include "platform/winui/timer.h"
+#include "viewer/overlays/bound_legend.h"
 #include "viewer/overlays/loadcase_model.h"
-#include "viewer/overlays/overlay_host.h"
 
 namespace overlays {
 class SwatchBox;
 }
 
-class CLoadcaseDlg : public wxDialog {
+class CLoadcaseDlg : public overlays::BoundLegendDlg {
  public:
   enum : int {
     IDD = 232,
-    kTimerId = 292,
-    kTimerPeriodMs = 50,
     IDC_DESCRIPTION = 1441,
     IDC_RANGE = 1481,
     IDC_PREVIOUS_GROUP = 1478,
@@ -40,24 +33,17 @@ class CLoadcaseDlg : public wxDialog {
   // Left X, Y, third; right X, Y, third.
   static const std::array<int, 6> kHeadingIds;
 
-  CLoadcaseDlg();
   // Creates the window with the main window as owner, binds it to the active
   // document, starts its timer and places it; the owner then shows it.
   bool Create(wxWindow* owner);
-  bool Destroy() override;
 
-  void OnTimerTick();
+  void OnTimerTick() override;
   void OnOK();
   void OnCancel();
   void OnNextGroup();
   void OnPreviousGroup();
   void OnChangeFirstGroup();
 
-  bool TimerRunning() const { return m_timer.IsRunning(); }
-  // Refreshes run so far.
-  int TickCount() const { return m_nTicks; }
-  wxPoint RequestedPosition() const { return m_placedAt; }
-  overlays::OverlayDocument* BoundDocument() const;
   int FirstGroup() const { return m_nFirstGroup; }
   int LastGroup() const { return m_nLastGroup; }
   bool MessageShown() const { return m_bMessageShown; }
@@ -68,18 +54,12 @@ class CLoadcaseDlg : public wxDialog {
   void ToControls();
   // Stores the page in the mesh and redraws the document's views.
   void StorePage();
-  void OnTimer(wxTimerEvent& e);
 
   std::array<std::array<float, 3>, 20> m_fRowValue{};
   bool m_bMessageShown = false;
-  std::shared_ptr<overlays::OverlayDocument> m_pDoc;
-  wxWeakRef<wxEvtHandler> m_docAlive;
   std::array<overlays::SwatchBox*, 20> m_pSwatch{};
   int m_nLastGroup = 0;
   bool m_bEditing = false;
   std::array<std::string, 68> m_strText;  // values, headings, description, range
   int m_nFirstGroup = 1;
-  wxPoint m_placedAt;
-  int m_nTicks = 0;
-  winui::WindowTimer m_timer;
 };

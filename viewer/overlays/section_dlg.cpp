@@ -31,20 +31,19 @@ CMesh3d* ActiveMesh() {
 CSectionCutDlg::CSectionCutDlg(CutAxis axis, wxWindow* parent) : axis_(axis), layout_(kLayouts[int(axis)]) {
   Create(parent, layout_.idd, layout_.caption, wxDefaultPosition, wxDefaultSize, wxCAPTION);
   SetClientSize(DluSize(this, 119, 68));
-  auto place = [&](wxWindow* w, int x, int y, int cx, int cy) { w->SetSize(wxRect(DluPos(this, x, y), DluSize(this, cx, cy))); };
   const std::string a(1, layout_.axis);
   const long right = wxALIGN_RIGHT | wxST_NO_AUTORESIZE, centre = wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE;
-  place(new wxStaticText(this, wxID_ANY, a + " Coord Max:", wxDefaultPosition, wxDefaultSize, right), 7, 7, 50, 11);
-  place(new wxStaticText(this, layout_.maxText, a + "CoordMax", wxDefaultPosition, wxDefaultSize, centre), 62, 7, 50, 9);
-  place(new wxStaticText(this, wxID_ANY, a + " Coord Min:", wxDefaultPosition, wxDefaultSize, right), 7, 18, 50, 11);
-  place(new wxStaticText(this, layout_.minText, a + "CoordMin", wxDefaultPosition, wxDefaultSize, centre), 62, 18, 50,
+  Place(new wxStaticText(this, wxID_ANY, a + " Coord Max:", wxDefaultPosition, wxDefaultSize, right), 7, 7, 50, 11);
+  Place(new wxStaticText(this, layout_.maxText, a + "CoordMax", wxDefaultPosition, wxDefaultSize, centre), 62, 7, 50, 9);
+  Place(new wxStaticText(this, wxID_ANY, a + " Coord Min:", wxDefaultPosition, wxDefaultSize, right), 7, 18, 50, 11);
+  Place(new wxStaticText(this, layout_.minText, a + "CoordMin", wxDefaultPosition, wxDefaultSize, centre), 62, 18, 50,
         9);
-  place(new wxStaticText(this, wxID_ANY, a + " Coord Input:", wxDefaultPosition, wxDefaultSize, right), 7, 31, 50, 11);
-  place(new wxTextCtrl(this, layout_.edit, "", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE), 62, 29, 50, 13);
+  Place(new wxStaticText(this, wxID_ANY, a + " Coord Input:", wxDefaultPosition, wxDefaultSize, right), 7, 31, 50, 11);
+  Place(new wxTextCtrl(this, layout_.edit, "", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE), 62, 29, 50, 13);
   auto* ok = new wxButton(this, wxID_OK, "OK");
-  place(ok, 7, 46, 50, 14);
+  Place(ok, 7, 46, 50, 14);
   ok->SetDefault();
-  place(new wxButton(this, wxID_CANCEL, "Cancel"), 62, 46, 50, 14);
+  Place(new wxButton(this, wxID_CANCEL, "Cancel"), 62, 46, 50, 14);
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
@@ -69,16 +68,7 @@ void CSectionCutDlg::OnOK() {
   if (!dx.ok()) return;
   m_fCoordinate = ClampCutCoordinate(v, CutRange{m_fMin, m_fMax, m_nNodeCount});
   if (CMesh3d* mesh = ActiveMesh()) StoreCutCoordinate(*mesh, axis_, m_fCoordinate);
-  Finish(wxID_OK);
+  FinishDialog(*this, wxID_OK);
 }
 
-void CSectionCutDlg::OnCancel() { Finish(wxID_CANCEL); }
-
-void CSectionCutDlg::Finish(int code) {
-  if (IsModal()) {
-    EndModal(code);
-  } else {
-    SetReturnCode(code);
-    Hide();
-  }
-}
+void CSectionCutDlg::OnCancel() { FinishDialog(*this, wxID_CANCEL); }

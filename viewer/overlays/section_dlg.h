@@ -33,7 +33,6 @@ class CSectionCutDlg : public wxDialog {
   int m_nNodeCount = 0;
 
  private:
-  void Finish(int code);
   overlays::CutAxis axis_;
   Layout layout_;
 };

@@ -18,9 +18,8 @@ CLoadStageRangeDlg::CLoadStageRangeDlg(CResultReader* reader, CMesh3d* mesh, con
     : m_pReader(reader), m_pMesh(mesh), m_nElementCount(elementCount ? *elementCount : 0) {
   Create(parent, IDD, "Load Stage Range", wxDefaultPosition, wxDefaultSize, wxCAPTION);
   SetClientSize(DluSize(this, 150, 146));
-  auto place = [&](wxWindow* w, int x, int y, int cx, int cy) { w->SetSize(wxRect(DluPos(this, x, y), DluSize(this, cx, cy))); };
   auto text = [&](int id, const char* s, int x, int y, int cx, int cy) {
-    place(new wxStaticText(this, id, s, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE),
+    Place(new wxStaticText(this, id, s, wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE),
           x, y, cx, cy);
   };
   text(IDC_WARNING,
@@ -31,15 +30,15 @@ CLoadStageRangeDlg::CLoadStageRangeDlg(CResultReader* reader, CMesh3d* mesh, con
   text(IDC_FIRST_OF_JOB, "First LS", 40, 40, 29, 10);
   text(wxID_ANY, "End:", 75, 40, 33, 10);
   text(IDC_LAST_OF_JOB, "Last LS", 108, 40, 29, 10);
-  place(new wxStaticBox(this, wxID_ANY, "Load Stage Range Selection"), 7, 58, 136, 47);
+  Place(new wxStaticBox(this, wxID_ANY, "Load Stage Range Selection"), 7, 58, 136, 47);
   text(wxID_ANY, "From:", 7, 71, 62, 10);
   text(wxID_ANY, "To:", 79, 71, 58, 10);
-  place(new wxTextCtrl(this, IDC_FROM, "", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE), 11, 85, 58, 13);
-  place(new wxTextCtrl(this, IDC_TO, "", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE), 79, 85, 58, 13);
+  Place(new wxTextCtrl(this, IDC_FROM, "", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE), 11, 85, 58, 13);
+  Place(new wxTextCtrl(this, IDC_TO, "", wxDefaultPosition, wxDefaultSize, wxTE_CENTRE), 79, 85, 58, 13);
   auto* all = new wxButton(this, wxID_OK, "Load All Data");
-  place(all, 7, 108, 136, 14);
+  Place(all, 7, 108, 136, 14);
   all->SetDefault();
-  place(new wxButton(this, IDC_NODE_DATA_ONLY, "Load Node Data Only"), 7, 127, 136, 14);
+  Place(new wxButton(this, IDC_NODE_DATA_ONLY, "Load Node Data Only"), 7, 127, 136, 14);
   Bind(wxEVT_INIT_DIALOG, [this](wxInitDialogEvent&) { OnInitDialog(); });
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
   Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCancel(); }, wxID_CANCEL);
@@ -83,7 +82,7 @@ bool CLoadStageRangeDlg::AcceptRange() {
 }
 
 void CLoadStageRangeDlg::OnOK() {
-  if (AcceptRange()) Finish(wxID_OK);
+  if (AcceptRange()) FinishDialog(*this, wxID_OK);
 }
 
 void CLoadStageRangeDlg::OnLoadNodeDataOnly() {
@@ -92,19 +91,10 @@ void CLoadStageRangeDlg::OnLoadNodeDataOnly() {
   if (!AcceptRange()) return;
   if (m_pReader) m_pReader->brief_stage_results = 1;
   if (m_pMesh) m_pMesh->node_data_only = 1;
-  Finish(wxID_OK);
+  FinishDialog(*this, wxID_OK);
 }
 
 void CLoadStageRangeDlg::OnCancel() {
   if (CStageControl* sc = m_pMesh ? m_pMesh->StageControl() : nullptr) StoreSingleStage(*sc, m_nFirstStage);
-  Finish(wxID_CANCEL);
-}
-
-void CLoadStageRangeDlg::Finish(int code) {
-  if (IsModal()) {
-    EndModal(code);
-  } else {
-    SetReturnCode(code);
-    Hide();
-  }
+  FinishDialog(*this, wxID_CANCEL);
 }

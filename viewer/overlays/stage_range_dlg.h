@@ -41,5 +41,4 @@ class CLoadStageRangeDlg : public wxDialog {
   // Reads and stores the range; false (after the framework's message) when
   // an edit holds no integer.
   bool AcceptRange();
-  void Finish(int code);
 };

@@ -209,6 +209,16 @@ std::vector<CColouredText> CDataPlatformModel::GenerateData() {
   out.push_back({header + "\n", kRed});
   out.push_back({"\n", kBlack});
 
+  EachRangeRow([&](const std::vector<std::string>& cells) {
+    std::string line;
+    for (size_t c = 0; c < cells.size(); ++c) line += (c ? "\t" : "") + cells[c];
+    out.push_back({line + "\n", kBlack});
+  });
+  return out;
+}
+
+void CDataPlatformModel::EachRangeRow(const std::function<void(const std::vector<std::string>&)>& row) {
+  CMesh3dData* m = GetModel();
   const int first = FirstStage();
   std::lock_guard<std::mutex> stages(StageLoadMutex());
   const int shown = m->current_stage_index;
@@ -218,12 +228,9 @@ std::vector<CColouredText> CDataPlatformModel::GenerateData() {
   for (int i = m_nFromStage - first; i <= m_nToStage - first; ++i) {
     loaded = loaded || m->GetStructureType() == kFrameEdition;
     if (!RowCells(i, cells)) break;
-    std::string line;
-    for (size_t c = 0; c < cells.size(); ++c) line += (c ? "\t" : "") + cells[c];
-    out.push_back({line + "\n", kBlack});
+    row(cells);
   }
   if (loaded) RestoreStage(shown);
-  return out;
 }
 
 bool CDataPlatformModel::PrepareExport() {
@@ -255,21 +262,10 @@ bool CDataPlatformModel::WriteExcelFile(const std::string* chosen) {
     if (m_bInclude[k]) text += format_title(m_strVarName[k]) + "\t";
   text += "\n\n";
   CheckStageRange();
-  const int first = FirstStage();
-  {
-    std::lock_guard<std::mutex> stages(StageLoadMutex());
-    const int shown = m->current_stage_index;
-    bool loaded = false;
-    m_bValueValid = 1;
-    std::vector<std::string> cells;
-    for (int i = m_nFromStage - first; i <= m_nToStage - first; ++i) {
-      loaded = loaded || m->GetStructureType() == kFrameEdition;
-      if (!RowCells(i, cells)) break;
-      for (const std::string& c : cells) text += c + "\t";
-      text += "\n";
-    }
-    if (loaded) RestoreStage(shown);
-  }
+  EachRangeRow([&](const std::vector<std::string>& cells) {
+    for (const std::string& c : cells) text += c + "\t";
+    text += "\n";
+  });
 
   // The text goes to a scratch file beside the target, which replaces the
   // target only once it is complete: a failed write leaves no partial file

@@ -93,6 +93,10 @@ class CDataPlatformModel : public CValueExtraction {
   // The cells of row i of the range (stage number and value texts), or
   // false when an extraction failed.
   bool RowCells(int i, std::vector<std::string>& cells);
+  // The cells of each row of the range in turn, under the stage lock, up to
+  // the first failed extraction; the shown stage is restored afterwards
+  // where rows were loaded for it.
+  void EachRangeRow(const std::function<void(const std::vector<std::string>&)>& row);
   void LoadStageIndex(int i);
   void RestoreStage(int index);
 };

@@ -6,14 +6,11 @@
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/plots/history_plots.h"
-#include "viewer/plots/plot_axes.h"
+#include "viewer/plots/plotter_draw.h"
 
 namespace {
 
 const CRgb kBlack{0, 0, 0};
-const CRgb kRed{255, 0, 0};
-// Series colours: blue, red, green, orange, and purple for a fifth series.
-const CRgb kSeries[5] = {{0, 0, 255}, {255, 0, 0}, {0, 176, 80}, {255, 153, 0}, {128, 0, 128}};
 const char* const kPlotTitles[3] = {"Plot One", "Plot Two", "Plot Three"};
 const DetailPanel kPlotPanels[3] = {kPanelPlotOne, kPanelPlotTwo, kPanelPlotThree};
 
@@ -98,117 +95,24 @@ void CDetailDrawing::Draw(CPlotCanvas& dc, const CHistoryPlots& plots, CMesh3dDa
 void CDetailDrawing::DrawPlot(CPlotCanvas& dc, int k, const CPlotPanelData& data, int detail_first,
                               int detail_stage) {
   const CPlotData& def = data.definition;
-  const float L = m_rcPlot[k][0], T = m_rcPlot[k][1], R = m_rcPlot[k][2], B = m_rcPlot[k][3];
-
-  // The x column and the y series from the include flags.
-  const int X = def.GetXAxisVariable();
-  int xcol = -1;
-  std::string xtitle;
-  std::vector<int> ycols;
-  if (X != 0) {
-    for (int i = 1; i <= 5; ++i) {
-      if (def.GetIncludeFlag(i) != 1) continue;
-      if (i != X) {
-        ycols.push_back(i);
-      } else {
-        xcol = i;
-        xtitle = def.GetVariableName(i);
-      }
-    }
-  } else {
-    if (def.GetIncludeFlag(0) == 1) {
-      xcol = 0;
-      xtitle = "Load Stage";
-    }
-    for (int i = 1; i <= 5; ++i) {
-      if (def.GetIncludeFlag(i) != 1) continue;
-      if (xcol >= 0) {
-        ycols.push_back(i);
-      } else {
-        xcol = i;
-        xtitle = def.GetVariableName(i);
-      }
-    }
-  }
-  const int n = static_cast<int>(ycols.size());
+  const CPlotterColumns cols = ChoosePlotterColumns(def);
 
   // Rows of the definition's range that the table holds.
   const int row_lo = std::max(def.GetFirstRow(), 0);
   const int row_hi = std::min(def.GetRowCount(), static_cast<int>(data.rows.size())) - 1;
   // Without an x column, a series or a row there is nothing to scale: the
   // panel keeps its frame and title.
-  if (xcol < 0 || n == 0 || row_hi < row_lo) return;
-  auto cell = [&](int r, int c) { return data.rows[static_cast<size_t>(r)].GetValue(c); };
-
-  float xmax = -3.4e38f, ymax = -3.4e38f, xmin = 3.4e38f, ymin = 3.4e38f;
-  for (int c : ycols)
-    for (int r = row_lo; r <= row_hi; ++r) {
-      const float x = cell(r, xcol), y = cell(r, c);
-      if (x > xmax) xmax = x;
-      if (x < xmin) xmin = x;
-      if (y > ymax) ymax = y;
-      if (y < ymin) ymin = y;
-    }
-  const AxisScale ax = ScaleAxis(xmin, xmax);
-  const AxisScale ay = ScaleAxis(ymin, ymax);
-  m_AxisWindow[k][0] = ax.min;
-  m_AxisWindow[k][1] = ax.max;
-  m_AxisWindow[k][2] = ay.min;
-  m_AxisWindow[k][3] = ay.max;
-  const PlotMapping map{L, T, R, B, ax, ay};
-  auto sx_of = [&](float x) { return map.X(x); };
-  auto sy_of = [&](float y) { return map.Y(y); };
-
-  const PlotAxes axes = PlaceAxes(map, xmin, xmax, ymin, ymax);
-  DrawHorizontalAxisLines(dc, map, axes);
-
-  dc.SetFont(PlotFont::Title);
-  dc.SetTextAlign(TextAlign::CentreBaseline);
-  dc.Text(to_px((L + R) / 2), to_px(B + 45), xtitle);
-  if (n == 1) {
-    dc.SetFont(PlotFont::Vertical);
-    dc.Text(to_px(L - 40), to_px((T + B) / 2), def.GetVariableName(ycols[0]));
-  }
-
-  dc.SetFont(PlotFont::Label);
-  DrawAxisTicks(dc, map, axes);
+  if (cols.x < 0 || cols.series.empty() || row_hi < row_lo) return;
 
   // The series over the detail stages, the step into the current stage in
   // heavy red. Rows outside the collected table are never read.
   const int lo = std::max(detail_first - data.first_stage, row_lo);
   const int hi = std::min(detail_stage - data.first_stage, row_hi);
-  const int mid = to_px((L + R) / 2);
-  for (int j = 0; j < n; ++j) {
-    const int c = ycols[static_cast<size_t>(j)];
-    const CRgb colour = kSeries[std::min(j, 4)];
-    dc.SetPen(colour, 2);
-    auto point = [&](int r, int& px, int& py) {
-      px = sx_of(cell(r, xcol));
-      py = sy_of(cell(r, c));
-    };
-    int x1, y1, x2, y2;
-    for (int r = lo; r + 1 <= hi; ++r) {
-      point(r, x1, y1);
-      point(r + 1, x2, y2);
-      dc.Line(x1, y1, x2, y2);
-    }
-    if (hi - 1 >= lo) {
-      dc.SetPen(kRed, 5);
-      point(hi - 1, x1, y1);
-      point(hi, x2, y2);
-      dc.Line(x1, y1, x2, y2);
-    }
-    if (n >= 2) {
-      const int y = to_px(B) + 80 + 20 * j;
-      dc.SetPen(colour, 2);
-      dc.Line(mid - 50, y, mid + 40, y);
-      dc.SetFont(PlotFont::Title);
-      dc.Text(mid + 55, to_px(B) + 84 + 20 * j, def.GetVariableName(c));
-    }
-  }
+  const int n = DrawSeriesPlot(dc, def, cols, data.rows, row_lo, row_hi, lo, hi, m_rcPlot[k], m_AxisWindow[k]);
   if (n >= 2) {
+    const int mid = to_px((m_rcPlot[k][0] + m_rcPlot[k][2]) / 2), B = to_px(m_rcPlot[k][3]);
     dc.SetPen(kBlack, 1);
-    const int top = to_px(B) + 65, bottom = to_px(B) + 75 + 20 * n;
+    const int top = B + 65, bottom = B + 75 + 20 * n;
     dc.Line(mid - 70, top, mid + 70, top);
     dc.Line(mid - 70, bottom, mid + 70, bottom);
     dc.Line(mid - 70, top, mid - 70, bottom);
@@ -228,19 +132,7 @@ int CDetailDrawing::PlotAt(int mx, int my) const {
 bool CDetailDrawing::Readout(int mx, int my, CPlotCanvas& measure, CReadout& out) const {
   const int k = PlotAt(mx, my);
   if (k == 0) return false;
-  const float* a = m_rcPlot[k - 1];
-  const float* w = m_AxisWindow[k - 1];
-  const float X = (static_cast<float>(mx) - a[0]) * (w[1] - w[0]) / (a[2] - a[0]) + w[0];
-  const float Y = (static_cast<float>(my) - a[3]) * (w[3] - w[2]) / (a[1] - a[3]) + w[2];
-  char text[96];
-  std::snprintf(text, sizeof text, "X: %1.2f, Y: %1.2f", static_cast<double>(X), static_cast<double>(Y));
-  out.plot = k;
-  out.text = text;
-  int cx = 0, cy = 0;
-  measure.TextExtent(out.text, cx, cy);
-  out.box = CRectI{mx + 3, my - cy - 5, mx + cx + 13, my - 1};
-  out.text_x = mx + 8;
-  out.text_y = my - 3;
+  PlotReadout(mx, my, m_rcPlot[k - 1], m_AxisWindow[k - 1], k, measure, out);
   return true;
 }
 

@@ -49,20 +49,11 @@ CPlotterColumns ChoosePlotterColumns(const CPlotData& def) {
   return c;
 }
 
-void CPlotterDrawing::Draw(CPlotCanvas& dc, const CPlotData& def, const std::vector<CPlotRow>& rows) {
-  m_bReadoutShown = false;
-  m_rcPlot[0] = 280;
-  m_rcPlot[1] = 50;
-  m_rcPlot[2] = 800;
-  m_rcPlot[3] = 570;
-  const float L = m_rcPlot[0], T = m_rcPlot[1], R = m_rcPlot[2], B = m_rcPlot[3];
-  const CPlotterColumns cols = ChoosePlotterColumns(def);
+int DrawSeriesPlot(CPlotCanvas& dc, const CPlotData& def, const CPlotterColumns& cols,
+                   const std::vector<CPlotRow>& rows, int row_lo, int row_hi, int lo, int hi, const float rect[4],
+                   float axis_window[4]) {
+  const float L = rect[0], T = rect[1], R = rect[2], B = rect[3];
   const int n = static_cast<int>(cols.series.size());
-
-  // Rows of the definition's range that the table holds.
-  const int row_lo = std::max(def.GetFirstRow(), 0);
-  const int row_hi = std::min(def.GetRowCount(), static_cast<int>(rows.size())) - 1;
-  if (cols.x < 0 || n == 0 || row_hi < row_lo) return;
   auto cell = [&](int r, int c) { return rows[static_cast<size_t>(r)].GetValue(c); };
 
   float xmax = -3.4e38f, ymax = -3.4e38f, xmin = 3.4e38f, ymin = 3.4e38f;
@@ -76,10 +67,10 @@ void CPlotterDrawing::Draw(CPlotCanvas& dc, const CPlotData& def, const std::vec
     }
   const AxisScale ax = ScaleAxis(xmin, xmax);
   const AxisScale ay = ScaleAxis(ymin, ymax);
-  m_AxisWindow[0] = ax.min;
-  m_AxisWindow[1] = ax.max;
-  m_AxisWindow[2] = ay.min;
-  m_AxisWindow[3] = ay.max;
+  axis_window[0] = ax.min;
+  axis_window[1] = ax.max;
+  axis_window[2] = ay.min;
+  axis_window[3] = ay.max;
   const PlotMapping map{L, T, R, B, ax, ay};
   auto sx_of = [&](float x) { return map.X(x); };
   auto sy_of = [&](float y) { return map.Y(y); };
@@ -97,19 +88,16 @@ void CPlotterDrawing::Draw(CPlotCanvas& dc, const CPlotData& def, const std::vec
   dc.SetFont(PlotFont::Label);
   DrawAxisTicks(dc, map, axes);
 
-  // The series; the last step is drawn again in heavy red when the range
-  // holds two rows or more (never a row before the range).
   const int c = to_px((L + R) / 2);
   for (int k = 0; k < n; ++k) {
     const int col = cols.series[static_cast<size_t>(k)];
     const CRgb colour = kSeries[std::min(k, 4)];
     dc.SetPen(colour, 2);
-    for (int r = row_lo; r + 1 <= row_hi; ++r)
+    for (int r = lo; r + 1 <= hi; ++r)
       dc.Line(sx_of(cell(r, cols.x)), sy_of(cell(r, col)), sx_of(cell(r + 1, cols.x)), sy_of(cell(r + 1, col)));
-    if (row_hi - row_lo >= 1) {
+    if (hi - lo >= 1) {
       dc.SetPen(kRed, 5);
-      dc.Line(sx_of(cell(row_hi - 1, cols.x)), sy_of(cell(row_hi - 1, col)), sx_of(cell(row_hi, cols.x)),
-              sy_of(cell(row_hi, col)));
+      dc.Line(sx_of(cell(hi - 1, cols.x)), sy_of(cell(hi - 1, col)), sx_of(cell(hi, cols.x)), sy_of(cell(hi, col)));
       dc.SetPen(colour, 2);
     }
     if (n > 1) {
@@ -119,10 +107,44 @@ void CPlotterDrawing::Draw(CPlotCanvas& dc, const CPlotData& def, const std::vec
       dc.Text(c + 55, to_px(B) + 84 + 20 * k, def.GetVariableName(col));
     }
   }
+  return n;
+}
+
+void PlotReadout(int mx, int my, const float rect[4], const float axis_window[4], int plot, CPlotCanvas& measure,
+                 CReadout& out) {
+  const float* a = rect;
+  const float* w = axis_window;
+  const float X = (static_cast<float>(mx) - a[0]) * (w[1] - w[0]) / (a[2] - a[0]) + w[0];
+  const float Y = (static_cast<float>(my) - a[3]) * (w[3] - w[2]) / (a[1] - a[3]) + w[2];
+  char text[96];
+  std::snprintf(text, sizeof text, "X: %1.2f, Y: %1.2f", static_cast<double>(X), static_cast<double>(Y));
+  out.plot = plot;
+  out.text = text;
+  int cx = 0, cy = 0;
+  measure.TextExtent(out.text, cx, cy);
+  out.box = CRectI{mx + 3, my - cy - 5, mx + cx + 13, my - 1};
+  out.text_x = mx + 8;
+  out.text_y = my - 3;
+}
+
+void CPlotterDrawing::Draw(CPlotCanvas& dc, const CPlotData& def, const std::vector<CPlotRow>& rows) {
+  m_bReadoutShown = false;
+  m_rcPlot[0] = 280;
+  m_rcPlot[1] = 50;
+  m_rcPlot[2] = 800;
+  m_rcPlot[3] = 570;
+  const CPlotterColumns cols = ChoosePlotterColumns(def);
+
+  // Rows of the definition's range that the table holds.
+  const int row_lo = std::max(def.GetFirstRow(), 0);
+  const int row_hi = std::min(def.GetRowCount(), static_cast<int>(rows.size())) - 1;
+  if (cols.x < 0 || cols.series.empty() || row_hi < row_lo) return;
+  const int n = DrawSeriesPlot(dc, def, cols, rows, row_lo, row_hi, row_lo, row_hi, m_rcPlot, m_AxisWindow);
   if (n > 1) {
     // The legend box as an outline, so that it leaves its entries visible.
+    const int c = to_px((m_rcPlot[0] + m_rcPlot[2]) / 2), B = to_px(m_rcPlot[3]);
     dc.SetPen(kBlack, 1);
-    const int top = to_px(B) + 65, bottom = to_px(B) + 75 + 20 * n;
+    const int top = B + 65, bottom = B + 75 + 20 * n;
     dc.Line(c - 70, top, c + 70, top);
     dc.Line(c + 70, top, c + 70, bottom);
     dc.Line(c + 70, bottom, c - 70, bottom);
@@ -135,17 +157,6 @@ bool CPlotterDrawing::Readout(int mx, int my, CPlotCanvas& measure, CReadout& ou
   const float x = static_cast<float>(mx), y = static_cast<float>(my);
   const float* a = m_rcPlot;
   if (x < a[0] || x > a[2] || y < a[1] || y > a[3]) return false;
-  const float* w = m_AxisWindow;
-  const float X = (x - a[0]) * (w[1] - w[0]) / (a[2] - a[0]) + w[0];
-  const float Y = (y - a[3]) * (w[3] - w[2]) / (a[1] - a[3]) + w[2];
-  char text[96];
-  std::snprintf(text, sizeof text, "X: %1.2f, Y: %1.2f", static_cast<double>(X), static_cast<double>(Y));
-  out.plot = 1;
-  out.text = text;
-  int cx = 0, cy = 0;
-  measure.TextExtent(out.text, cx, cy);
-  out.box = CRectI{mx + 3, my - cy - 5, mx + cx + 13, my - 1};
-  out.text_x = mx + 8;
-  out.text_y = my - 3;
+  PlotReadout(mx, my, m_rcPlot, m_AxisWindow, 1, measure, out);
   return true;
 }

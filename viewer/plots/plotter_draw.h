@@ -24,6 +24,22 @@ struct CPlotterColumns {
 };
 CPlotterColumns ChoosePlotterColumns(const CPlotData& def);
 
+// The x-y plot the plotter view and the detail view's history plots share,
+// in the rectangle L, T, R, B: the axes scaled to the series over rows
+// row_lo .. row_hi (their windows, x min, x max, y min, y max, go into
+// axis_window), the x title, the y title of a single series and the ticks;
+// then the series over rows lo .. hi, the step into row hi again in heavy
+// red, and with two series or more their legend entries. The caller frames
+// the legend. Returns the number of series.
+int DrawSeriesPlot(CPlotCanvas& dc, const CPlotData& def, const CPlotterColumns& cols,
+                   const std::vector<CPlotRow>& rows, int row_lo, int row_hi, int lo, int hi, const float rect[4],
+                   float axis_window[4]);
+
+// The read-out of plot number `plot` at a client point, from the plot's
+// rectangle and its axis windows of the last paint.
+void PlotReadout(int mx, int my, const float rect[4], const float axis_window[4], int plot, CPlotCanvas& measure,
+                 CReadout& out);
+
 class CPlotterDrawing {
  public:
   // Draws the table of a definition; rows are the model's rows from 0.
