@@ -14,7 +14,6 @@ const char kExcelFilter[] = "Excel Files (*.xls)|*.xls";
 
 namespace {
 
-const char kBadStage[] = "Incorrect Load Stage No.";
 const char kNothingSelected[] = "No Variable has been selected";
 const char kNotSelected[] = "Some of the included variables are not selected";
 const char kTwoForPlot[] = "Include two variables for plot";
@@ -60,15 +59,8 @@ int CDataPlatformModel::LastStage() const {
 }
 
 void CDataPlatformModel::CheckStageRange() {
-  const int first = FirstStage(), last = LastStage();
-  if (m_nToStage > last || m_nToStage < first || m_nToStage < m_nFromStage) {
-    ShowMessage(kBadStage);
-    m_nToStage = last;
-  }
-  if (m_nFromStage < first || m_nFromStage > m_nToStage || m_nFromStage > last) {
-    ShowMessage(kBadStage);
-    m_nFromStage = first;
-  }
+  FitStageRange(m_nFromStage, m_nToStage, FirstStage(), LastStage(),
+                [](const std::string& text) { ShowMessage(text); });
 }
 
 bool CDataPlatformModel::AnyIncluded() const {

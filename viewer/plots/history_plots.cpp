@@ -93,6 +93,17 @@ int ModelStageCount(const CMesh3dData& m) {
   return c ? c->GetStageCount() : 0;
 }
 
+void FitStageRange(int& from, int& to, int first, int last, const std::function<void(const std::string&)>& report) {
+  if (to > last || to < first || to < from) {
+    report(kBadStage);
+    to = last;
+  }
+  if (from < first || from > to || from > last) {
+    report(kBadStage);
+    from = first;
+  }
+}
+
 CHistoryPlots::CHistoryPlots() : CValueExtraction(ExtractionForm::View) {}
 
 CHistoryPlots::~CHistoryPlots() { StopWorkers(); }
@@ -160,14 +171,7 @@ void CHistoryPlots::ValidateStageRange() {
   if (!m) return;
   const int first = ModelFirstStage(*m);
   const int last = first + ModelStageCount(*m) - 1;
-  if (m_nPlotLastStage > last || m_nPlotLastStage < first || m_nPlotLastStage < m_nPlotFirstStage) {
-    Post(kBadStage);
-    m_nPlotLastStage = last;
-  }
-  if (m_nPlotFirstStage < first || m_nPlotFirstStage > m_nPlotLastStage || m_nPlotFirstStage > last) {
-    Post(kBadStage);
-    m_nPlotFirstStage = first;
-  }
+  FitStageRange(m_nPlotFirstStage, m_nPlotLastStage, first, last, [this](const std::string& text) { Post(text); });
 }
 
 void CHistoryPlots::LoadStage(int n) {

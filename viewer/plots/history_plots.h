@@ -20,6 +20,7 @@
 // seen between stages; a stopped worker leaves its plot not ready.
 #pragma once
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -67,6 +68,12 @@ std::mutex& PlotTableMutex();
 // edition counts its stage files).
 int ModelFirstStage(const CMesh3dData& m);
 int ModelStageCount(const CMesh3dData& m);
+
+// Fits a stage range to the job's stages first .. last: an end outside them
+// or before the start becomes the last stage, then a start outside them or
+// after the end becomes the first; report gets the message of each change
+// before it is made.
+void FitStageRange(int& from, int& to, int first, int last, const std::function<void(const std::string&)>& report);
 
 class CHistoryPlots : public CValueExtraction {
  public:
