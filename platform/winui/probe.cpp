@@ -212,24 +212,26 @@ bool TestProbe::RunDialog(const std::string& args) {
     d->GetEventHandler()->ProcessEvent(click);
     return true;
   }
+  // The other verbs name a control by its id.
+  int id;
+  std::string idText;
+  in >> idText;
+  if (!ToInt(idText, id)) return false;
+  // A command event from control w, as the control sends it.
+  auto send = [id](wxWindow* w, wxEventType type, int n) {
+    wxCommandEvent e(type, id);
+    e.SetEventObject(w);
+    e.SetInt(n);
+    w->GetEventHandler()->ProcessEvent(e);
+  };
   if (what == "click") {
-    int id;
-    std::string idText;
-    in >> idText;
-    if (!ToInt(idText, id)) return false;
     auto* b = wxDynamicCast(d->FindWindow(id), wxButton);
     if (!b || !b->IsEnabled()) return false;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(b);
-    b->GetEventHandler()->ProcessEvent(click);
+    send(b, wxEVT_BUTTON, 0);
     return true;
   }
   if (what == "rightclick") {
     // A right button press in the middle of a control.
-    int id;
-    std::string idText;
-    in >> idText;
-    if (!ToInt(idText, id)) return false;
     wxWindow* c = d->FindWindow(id);
     if (!c) return false;
     wxMouseEvent press(wxEVT_RIGHT_DOWN);
@@ -243,10 +245,6 @@ bool TestProbe::RunDialog(const std::string& args) {
     return true;
   }
   if (what != "set") return false;
-  int id;
-  std::string idText;
-  in >> idText;
-  if (!ToInt(idText, id)) return false;
   std::string value;
   std::getline(in, value);
   value = Trim(value);
@@ -259,36 +257,25 @@ bool TestProbe::RunDialog(const std::string& args) {
   if (auto* button = wxDynamicCast(c, wxButton)) {
     // "dialog set <id> click" presses a push button.
     if (value != "click") return false;
-    wxCommandEvent e(wxEVT_BUTTON, id);
-    e.SetEventObject(button);
-    button->GetEventHandler()->ProcessEvent(e);
+    send(button, wxEVT_BUTTON, 0);
     return true;
   }
   int n = 0;
   if (!ToInt(value, n)) return false;
   if (auto* b = wxDynamicCast(c, wxCheckBox)) {
     b->SetValue(n != 0);
-    wxCommandEvent e(wxEVT_CHECKBOX, id);
-    e.SetEventObject(b);
-    e.SetInt(n != 0);
-    b->GetEventHandler()->ProcessEvent(e);
+    send(b, wxEVT_CHECKBOX, n != 0);
     return true;
   }
   if (auto* r = wxDynamicCast(c, wxRadioButton)) {
     r->SetValue(n != 0);
-    wxCommandEvent e(wxEVT_RADIOBUTTON, id);
-    e.SetEventObject(r);
-    e.SetInt(n != 0);
-    r->GetEventHandler()->ProcessEvent(e);
+    send(r, wxEVT_RADIOBUTTON, n != 0);
     return true;
   }
   if (auto* ch = wxDynamicCast(c, wxChoice)) {
     if (n < 0 || n >= static_cast<int>(ch->GetCount())) return false;
     ch->SetSelection(n);
-    wxCommandEvent e(wxEVT_CHOICE, id);
-    e.SetEventObject(ch);
-    e.SetInt(n);
-    ch->GetEventHandler()->ProcessEvent(e);
+    send(ch, wxEVT_CHOICE, n);
     return true;
   }
   return false;

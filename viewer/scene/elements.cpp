@@ -174,13 +174,14 @@ int CMesh3d::DrawTriangleCracks(unsigned count) {
   return 1;
 }
 
-// Colour of a bond element by the colour mode and the result shown; C is the
-// list's bond colour.
-void CMesh3d::BondColour(unsigned c, const CRgba& element) const {
+// Colour of a bond or point element by the colour mode and the result shown:
+// C (a COLORREF) with no result, the element's own colour for the materials,
+// its own family or a material override, black for another result.
+void CMesh3d::ElementModeColour(unsigned c, const CRgba& element, int ownFamily) const {
   if (colour_mode == kColorByElement) {
     if (result_family == kFamilyNone && !material_override)
       SetColorRef(c);
-    else if (result_family == kFamilyMaterials || result_family == kFamilyBondSlip || material_override)
+    else if (result_family == kFamilyMaterials || result_family == ownFamily || material_override)
       ColorOf(element);
     else
       glColor3ub(0, 0, 0);
@@ -201,7 +202,7 @@ void CMesh3d::DrawBonds(const CRecordList<B>& list, int count, float width, unsi
     if (!e) continue;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glLineWidth(width);
-    BondColour(colour, e->GetColor());
+    ElementModeColour(colour, e->GetColor(), kFamilyBondSlip);
     glBegin(GL_LINES);
     for (int k = 0; k < B::kNodes; ++k) ElementVertex(e->GetNode(k), true);
     glEnd();

@@ -13,13 +13,12 @@ constexpr double kDegToRad = 0.017453292;
 // hair from 90 degrees) has its remaining wraps taken at once.
 constexpr int kMaxWraps = 256;
 
-// World coordinate (mm) of a normalised coordinate along an axis.
-double World(const CMesh3dData& mesh, double n, int axisMin) {
+}  // namespace
+
+double WorldCoordinate(const CMesh3dData& mesh, double n, int axisMin) {
   const double overall = double(mesh.world_box[kOverallMax]) - mesh.world_box[kOverallMin];
   return overall * n / 3.0 + (double(mesh.world_box[axisMin]) + mesh.world_box[axisMin + 1]) / 2.0;
 }
-
-}  // namespace
 
 double MemberDirection(float x1, float y1, float x2, float y2) {
   double deg;
@@ -55,8 +54,8 @@ bool MemberBand(const CMesh3dData& mesh, int m, BandFrame& f) {
 
   f.x1 = n1->GetX(), f.y1 = n1->GetY(), f.x2 = n2->GetX(), f.y2 = n2->GetY();
   f.L = std::hypot(double(f.x2) - f.x1, double(f.y2) - f.y1);
-  const double wx = World(mesh, f.x2, kXMin) - World(mesh, f.x1, kXMin);
-  const double wy = World(mesh, f.y2, kYMin) - World(mesh, f.y1, kYMin);
+  const double wx = WorldCoordinate(mesh, f.x2, kXMin) - WorldCoordinate(mesh, f.x1, kXMin);
+  const double wy = WorldCoordinate(mesh, f.y2, kYMin) - WorldCoordinate(mesh, f.y1, kYMin);
   const double ell = std::hypot(wx, wy);
   if (!(f.L > 0) || !(ell > 0)) return false;
   f.lambda = ell / f.L;

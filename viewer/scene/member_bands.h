@@ -37,6 +37,10 @@ struct BandFrame {
   }
 };
 
+// World coordinate (mm) of normalised coordinate n along the axis whose
+// world-box minimum is at index axisMin (kXMin, kYMin).
+double WorldCoordinate(const CMesh3dData& mesh, double n, int axisMin);
+
 // Direction of the line from (x1, y1) to (x2, y2) over the full circle,
 // counter-clockwise from +x (radians); a vertical line is exactly 90 or 270
 // degrees.

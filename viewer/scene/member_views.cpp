@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "viewer/scene/member_bands.h"
+
 // Reinforcement kind of a component of the reinforcement family (sections.cpp).
 int ReinforcementKind(int component);
 
@@ -13,11 +15,6 @@ namespace {
 
 constexpr double kDegToRad = 0.017453292;
 constexpr double kBarCover = 40.0;  // mm from each side face to the outer bar centres
-
-double World(const CMesh3dData& mesh, double n, int axisMin) {
-  const double overall = double(mesh.world_box[kOverallMax]) - mesh.world_box[kOverallMin];
-  return overall * n / 3.0 + (double(mesh.world_box[axisMin]) + mesh.world_box[axisMin + 1]) / 2.0;
-}
 
 int MemberCountOf(const CMesh3dData& mesh) {
   const CModelSummary* s = mesh.Summary();
@@ -169,8 +166,8 @@ bool MemberCrackView(const CMesh3dData& mesh, int memberNumber, int slot, CrackV
   if (!a || !b) return false;
   std::vector<double> thick, width;
   if (!LayerFaces(mesh, v.type, nc, v.T, thick, width)) return false;
-  v.length = std::hypot(World(mesh, b->GetX(), kXMin) - World(mesh, a->GetX(), kXMin),
-                        World(mesh, b->GetY(), kYMin) - World(mesh, a->GetY(), kYMin));
+  v.length = std::hypot(WorldCoordinate(mesh, b->GetX(), kXMin) - WorldCoordinate(mesh, a->GetX(), kXMin),
+                        WorldCoordinate(mesh, b->GetY(), kYMin) - WorldCoordinate(mesh, a->GetY(), kYMin));
   if (!std::isfinite(v.length)) return false;
   v.S = std::max(v.length, v.T) / 3.0;
   if (!(v.S > 0)) return false;

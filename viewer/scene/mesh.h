@@ -432,7 +432,7 @@ class CMesh3d : public CMesh3dData {
   template <class F>
   void DrawContourFaces(const CRecordList<F>& list, GLenum primitive);
   void DrawElementCracks(const CRecordList<CCrackLine>& list, unsigned count, bool needResults);
-  void BondColour(unsigned colour, const CRgba& element) const;
+  void ElementModeColour(unsigned colour, const CRgba& element, int ownFamily) const;
   template <class B>
   void DrawBonds(const CRecordList<B>& list, int count, float width, unsigned colour);
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "viewer/data/colour.h"
+#include "viewer/scene/glyph_emit.h"
 #include "viewer/scene/member_views.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/scene/textfont.h"
@@ -204,10 +204,7 @@ void CMesh3d::SetResultColor(int memberNumber, int layer, int family) {
     SetColorRef(custom_node_colour);
     return;
   }
-  CSpectrumTable table;
-  table.BuildSpectrum();
-  const auto k = static_cast<uint8_t>(i);
-  glColor3ub(table.GetRed(k), table.GetGreen(k), table.GetBlue(k));
+  kx::ContourColour(i).Apply();
 }
 
 void CMesh3d::SetReinforcementColor(int memberNumber, int layer, int family) {
@@ -217,8 +214,5 @@ void CMesh3d::SetReinforcementColor(int memberNumber, int layer, int family) {
     glColor3f(0.0f, 0.0f, 0.0f);
     return;
   }
-  CSpectrumTable table;
-  table.BuildSpectrum();
-  const auto k = static_cast<uint8_t>(i);
-  glColor3ub(table.GetRed(k), table.GetGreen(k), table.GetBlue(k));
+  kx::ContourColour(i).Apply();
 }

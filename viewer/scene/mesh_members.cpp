@@ -87,21 +87,7 @@ int CMesh3d::DrawPointElements(int count) {
         qz += d->GetDisplacementZ();
       }
     }
-    if (colour_mode == kColorByElement) {
-      if (result_family == kFamilyNone && !material_override) {
-        SetColorRef(member_colour);
-      } else if (result_family == kFamilyMaterials || result_family == kFamilyTruss || material_override) {
-        const CRgba& c = pe->GetColor();
-        glColor3ub(c.GetRed(), c.GetGreen(), c.GetBlue());
-      } else {
-        glColor3ub(0, 0, 0);
-      }
-    } else if (colour_mode == kColorByNode) {
-      if (result_family == kFamilyDisplacements || result_family == kFamilyReactions)
-        glColor3f(0.0f, 0.0f, 0.0f);
-      else
-        SetColorRef(member_colour);
-    }
+    ElementModeColour(member_colour, pe->GetColor(), kFamilyTruss);
     // A disc in the XZ plane, its rim a hair below the centre.
     glBegin(GL_TRIANGLE_FAN);
     glVertex3f(qx, qy, qz);
