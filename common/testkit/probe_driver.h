@@ -145,6 +145,17 @@ class ProbeDirs {
   std::string root_, probe_, home_;
 };
 
+// A test that drives Pelix: an X server of its own and a probe folder, made
+// before the test body runs (a server that does not start fails the test in
+// SetUp, and the body is skipped).
+class PelixTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(x.ok()); }
+
+  XServer x;
+  ProbeDirs d;
+};
+
 // The whole text of a file ("" when it cannot be read).
 inline std::string ReadText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -173,6 +184,24 @@ inline std::string RunExampleInTemp(const std::string& example, const std::strin
                    "' && '" + KX_FRAMECORE + "' < /dev/null > console.txt");
   return dir;
 }
+
+// Pelix tests on an example the engine runs once for the suite, in a
+// temporary folder removed after it. The suite (Suite, so that each keeps a
+// folder of its own) runs its example from its SetUpTestSuite with RunJob.
+template <class Suite>
+class PelixJobTest : public PelixTest {
+ protected:
+  static void RunJob(const std::string& example, const std::string& tmpl) { dir_ = RunExampleInTemp(example, tmpl); }
+  static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
+  static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
+  // A copy of the run job in a folder of its own under the test's root; the folder.
+  static std::string CopyJob(const ProbeDirs& d, const std::string& name) {
+    const std::string to = d.root() + "/" + name;
+    ProbeDirs::Shell("cp -r '" + dir_ + "' '" + to + "'");
+    return to;
+  }
+  inline static std::string dir_;
+};
 #endif
 
 }  // namespace kxtest

@@ -18,7 +18,9 @@
 using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::RunPelix;
-using kxtest::XServer;
+
+// Each test drives Pelix under an X server of its own.
+using PelixDiagrams = kxtest::PelixTest;
 
 namespace {
 
@@ -93,18 +95,15 @@ std::string RunFourStageJob(const ProbeDirs& d) {
 // with the numbers checked and the model back at stage 4. With the panel
 // closed, a stage step redraws a shown diagram for the new stage, and the
 // next press, which opens the panel, takes the model back to that stage.
-TEST(PelixDiagrams, ShearAndAxialSwitchAndFollowTheStageWithThePanelClosed) {
+TEST_F(PelixDiagrams, ShearAndAxialSwitchAndFollowTheStageWithThePanelClosed) {
   wxInitializer wx;
   wxImage::AddHandler(new wxPNGHandler);
-  ProbeDirs d;
   const std::string job = RunFourStageJob(d);
   const std::vector<double> ends3 = MemberOneEnds(job + "/PUSH_03.A5E"), ends4 = MemberOneEnds(job + "/PUSH_04.A5E");
   ASSERT_EQ(ends4.size(), 6u);
   ASSERT_EQ(ends3.size(), 6u);
   EXPECT_GT(std::abs(ends4[4] - ends3[4]), 1.0);  // V1 grows by kilonewtons a stage
 
-  XServer x;
-  ASSERT_TRUE(x.ok());
   const auto r = RunPelix(
       x, d.probe(), d.home(),
       // The first key only closes the splash window.
@@ -176,14 +175,11 @@ TEST(PelixDiagrams, ShearAndAxialSwitchAndFollowTheStageWithThePanelClosed) {
   EXPECT_EQ(reopened["stage.index"], "2");
 }
 
-TEST(PelixDiagrams, MomentDiagramFollowsTheStageAndGoesOff) {
+TEST_F(PelixDiagrams, MomentDiagramFollowsTheStageAndGoesOff) {
   wxInitializer wx;
   wxImage::AddHandler(new wxPNGHandler);
-  ProbeDirs d;
   const std::string job = RunThreeStageJob(d);
 
-  XServer x;
-  ASSERT_TRUE(x.ok());
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1000 700", "wait 300", "open " + job + "/KOLVEX.JOB", "wait 300", "dump off.txt",
                            "shot off.png", "cmd 33095", "wait 300", "dump on.txt", "shot on.png", "dialog click 1551",

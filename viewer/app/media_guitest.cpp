@@ -21,7 +21,6 @@
 using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::RunPelix;
-using kxtest::XServer;
 
 namespace {
 
@@ -48,32 +47,20 @@ std::map<std::string, std::string> Probe(const std::string& file) {
 }
 
 // The portal example run by the engine once, for the tests of this file.
-class PelixMedia : public ::testing::Test {
+class PelixMedia : public kxtest::PelixJobTest<PelixMedia> {
  protected:
   static void SetUpTestSuite() {
     static bool handlers = false;
     if (!handlers) wxInitAllImageHandlers();
     handlers = true;
-    dir_ = kxtest::RunExampleInTemp("portal-eqr", "/tmp/pelixmediaXXXXXX");
+    RunJob("portal-eqr", "/tmp/pelixmediaXXXXXX");
   }
-  static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
-  // A copy of the run job in a folder of its own; returns the job file.
-  static std::string CopyJob(const ProbeDirs& d, const std::string& name) {
-    const std::string to = d.root() + "/" + name;
-    ProbeDirs::Shell("cp -r '" + dir_ + "' '" + to + "'");
-    return to + "/KOLVEX.JOB";
-  }
-  static std::string dir_;
 };
-std::string PelixMedia::dir_;
 
 }  // namespace
 
 TEST_F(PelixMedia, PreviewAndPrintPutTheWholePictureCentredOnOnePage) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
-  const std::string job = CopyJob(d, "job");
+  const std::string job = CopyJob(d, "job") + "/KOLVEX.JOB";
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1000 700", "wait 300", "open " + job, "cmd 57609", "wait 300", "dump preview.txt",
                            "shot view.png", "print page.ps", "dump printed.txt", "quit"});
@@ -136,10 +123,7 @@ TEST_F(PelixMedia, PreviewAndPrintPutTheWholePictureCentredOnOnePage) {
 }
 
 TEST_F(PelixMedia, CopyViewPutsTheViewsOwnPixelsOnTheClipboard) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
-  const std::string job = CopyJob(d, "job");
+  const std::string job = CopyJob(d, "job") + "/KOLVEX.JOB";
   const std::string clip = d.file("clip.png");
   // The clipboard is read by another X client while Pelix still owns it.
   std::atomic<bool> stop{false};
@@ -178,10 +162,7 @@ TEST_F(PelixMedia, CopyViewPutsTheViewsOwnPixelsOnTheClipboard) {
 }
 
 TEST_F(PelixMedia, RecorderOpensOnceAndRecordsTheWholeView) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
-  const std::string job = CopyJob(d, "job");
+  const std::string job = CopyJob(d, "job") + "/KOLVEX.JOB";
   const std::string folder = job.substr(0, job.rfind('/'));
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1000 700", "wait 300", "open " + job, "cmd 32989", "dump open.txt", "cmd 32989",
@@ -233,10 +214,7 @@ TEST_F(PelixMedia, RecorderOpensOnceAndRecordsTheWholeView) {
 }
 
 TEST_F(PelixMedia, RegionRecordingDrawsTheOutlineAndClampsTheRegion) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
-  const std::string job = CopyJob(d, "job");
+  const std::string job = CopyJob(d, "job") + "/KOLVEX.JOB";
   const std::string folder = job.substr(0, job.rfind('/'));
   const auto r = RunPelix(
       x, d.probe(), d.home(),
@@ -291,10 +269,7 @@ TEST_F(PelixMedia, RegionRecordingDrawsTheOutlineAndClampsTheRegion) {
 }
 
 TEST_F(PelixMedia, RecorderRefusesBadFieldsAndStepsByTheIncrement) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
-  const std::string job = CopyJob(d, "job");
+  const std::string job = CopyJob(d, "job") + "/KOLVEX.JOB";
   const std::string folder = job.substr(0, job.rfind('/'));
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 800 600", "wait 300", "open " + job, "cmd 32989", "dialog set 1019 5",
@@ -344,10 +319,7 @@ TEST_F(PelixMedia, RecorderRefusesBadFieldsAndStepsByTheIncrement) {
 }
 
 TEST_F(PelixMedia, AMovieThatCannotBeWrittenGivesTheWritersMessageAndNoFile) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
-  const std::string job = CopyJob(d, "job");
+  const std::string job = CopyJob(d, "job") + "/KOLVEX.JOB";
   const std::string folder = job.substr(0, job.rfind('/'));
   // A folder in the movie's place: the finished movie cannot take its name.
   ProbeDirs::Shell("mkdir '" + folder + "/Untitled.avi'");
@@ -370,10 +342,7 @@ TEST_F(PelixMedia, AMovieThatCannotBeWrittenGivesTheWritersMessageAndNoFile) {
 }
 
 TEST_F(PelixMedia, CancellingPrintSetupAndPrintChangesNothing) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
-  const std::string job = CopyJob(d, "job");
+  const std::string job = CopyJob(d, "job") + "/KOLVEX.JOB";
   const auto r = RunPelix(x, d.probe(), d.home(),
                           // The View Options panel that opens with the job is closed
                           // first, so the dialogs counted are the printing ones.
@@ -395,10 +364,7 @@ TEST_F(PelixMedia, CancellingPrintSetupAndPrintChangesNothing) {
 }
 
 TEST_F(PelixMedia, RecordingClampsTheStagesIntoTheLoadedRangeAndReplacesTheMovie) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
-  const std::string job = CopyJob(d, "job");
+  const std::string job = CopyJob(d, "job") + "/KOLVEX.JOB";
   const std::string folder = job.substr(0, job.rfind('/'));
   { std::ofstream(folder + "/Untitled.avi") << "an earlier movie"; }
   // Stages 25, then 35 beyond the last of 31: the last stage ends the movie.

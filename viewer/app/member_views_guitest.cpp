@@ -19,7 +19,6 @@
 using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::RunPelix;
-using kxtest::XServer;
 
 namespace {
 
@@ -53,12 +52,14 @@ using kxtest::CountColour;
 
 using kxtest::Ints;
 
+// Each test drives Pelix under an X server of its own.
+using PelixMemberViews = kxtest::PelixTest;
+
 }  // namespace
 
-TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
+TEST_F(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   wxInitializer wx;
   wxImage::AddHandler(new wxPNGHandler);
-  ProbeDirs d;
   const std::string job = d.root() + "/job";
   ProbeDirs::Shell("mkdir -p '" + job + "' && cp '" + std::string(KX_EXAMPLES_DIR) + "/pushover/'* '" + job +
                    "/' && cd '" + job + "' && sed -i 's/^\\(No. of Load Stages  *\\)80/\\1 3/; s/^\\(    1PUSHD  *\\)  0.0     400.0/\\1 40.0     400.0/' KOLVEX.JOB && '" +
@@ -80,8 +81,6 @@ TEST(PelixMemberViews, PickerSectionButtonsAndHotspots) {
   std::snprintf(lower, sizeof lower, "%.6g", lo);
   std::snprintf(upper, sizeof upper, "%.6g", (lo + hi) / 2);
 
-  XServer x;
-  ASSERT_TRUE(x.ok());
   const auto r = RunPelix(x, d.probe(), d.home(),
                           // The View Options panel that opens with the job is closed
                           // first, so the dialogs counted are the member views' own.

@@ -15,7 +15,6 @@
 using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::RunPelix;
-using kxtest::XServer;
 
 namespace {
 
@@ -23,12 +22,12 @@ const char* const kToolbar =
     "57601 | 32965 | 32977 32991 32978 | 32960 32961 32962 32996 33084 33087 | 33086 | 32963 32964 32973 32986 "
     "32987 | 32989 | 33078 33079 33076 33077 | 33088 33090 | 33091 33093 33092 33095";
 
+// Each test drives Pelix under an X server of its own.
+using PelixStartUp = kxtest::PelixTest;
+
 }  // namespace
 
-TEST(PelixStartUp, SplashMenusToolbarAndStatusPanes) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
+TEST_F(PelixStartUp, SplashMenusToolbarAndStatusPanes) {
   const auto r = RunPelix(x, d.probe(), d.home(), {"dump start.txt", "wait 3800", "dump later.txt", "cmd 59393", "dump hidden.txt", "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
@@ -66,10 +65,7 @@ TEST(PelixStartUp, SplashMenusToolbarAndStatusPanes) {
   EXPECT_EQ(hidden["pane.1"], "Load Stage");
 }
 
-TEST(PelixStartUp, BareFileArgumentAndCtrlOOpenNothing) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
+TEST_F(PelixStartUp, BareFileArgumentAndCtrlOOpenNothing) {
   const std::string job = d.root() + "/KOLVEX.JOB";
   ProbeDirs::Shell("cp '" + std::string(KX_EXAMPLES_DIR) + "/portal-eqr/KOLVEX.JOB' '" + job + "'");
   // The first key closes the splash and is swallowed; the second reaches
@@ -103,22 +99,10 @@ TEST(PelixStartUp, BareFileArgumentAndCtrlOOpenNothing) {
 namespace {
 
 // The portal example run by the engine once for the tests that open it.
-class PelixJob : public ::testing::Test {
+class PelixJob : public kxtest::PelixJobTest<PelixJob> {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = kxtest::RunExampleInTemp("portal-eqr", "/tmp/pelixjobXXXXXX");
-  }
-  static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
-  static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
-  // A copy of the run job in a folder of its own.
-  static std::string CopyJob(const ProbeDirs& d, const std::string& name) {
-    const std::string to = d.root() + "/" + name;
-    ProbeDirs::Shell("cp -r '" + dir_ + "' '" + to + "'");
-    return to;
-  }
-  static std::string dir_;
+  static void SetUpTestSuite() { RunJob("portal-eqr", "/tmp/pelixjobXXXXXX"); }
 };
-std::string PelixJob::dir_;
 
 using kxtest::ReadText;
 
@@ -155,9 +139,6 @@ std::string Fixed2(double v) {
 }  // namespace
 
 TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1000 700", "wait 400", "open " + Job(), "dump open.txt", "shot view.png", "cmd 59393",
                            "dump hidden.txt", "cmd 59393", "cmd 57602", "dump closed.txt", "quit"});
@@ -263,9 +244,6 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
 }
 
 TEST_F(PelixJob, AJobWithoutItsStructureEchoOpensNoWindow) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const std::string job = CopyJob(d, "nos5e");
   ProbeDirs::Shell("rm '" + job + "/PORTAL.S5E'");
   const auto r = RunPelix(x, d.probe(), d.home(),
@@ -294,9 +272,6 @@ TEST_F(PelixJob, AJobWithoutItsStructureEchoOpensNoWindow) {
 }
 
 TEST_F(PelixJob, BadJobsNeverCrashOrHang) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const std::string garbage = d.root() + "/garbage";
   ProbeDirs::Shell("mkdir -p '" + garbage + "' && head -c 20000 /dev/urandom > '" + garbage + "/KOLVEX.JOB'");
   const std::string unrun = d.root() + "/unrun";
@@ -327,9 +302,6 @@ TEST_F(PelixJob, BadJobsNeverCrashOrHang) {
 }
 
 TEST_F(PelixJob, RecentFilesKeepFiveJobsAcrossARestartAndAZeroHeightWindowIsDrawn) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   std::vector<std::string> script, jobs;
   for (int i = 1; i <= 6; ++i) {
     jobs.push_back(CopyJob(d, "job" + std::to_string(i)) + "/KOLVEX.JOB");

@@ -17,23 +17,15 @@ using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::ReadMessages;
 using kxtest::RunPelix;
-using kxtest::XServer;
 
 namespace {
 
 using Dump = std::map<std::string, std::string>;
 
-// An example run by the engine once for the suite, in a folder of its own.
-std::string RunExample(const std::string& name) {
-  return kxtest::RunExampleInTemp(name, "/tmp/pelixresXXXXXX");
-}
-
-class PelixResults : public ::testing::Test {
+// The pushover example run by the engine once for the suite.
+class PelixResults : public kxtest::PelixJobTest<PelixResults> {
  protected:
-  static void SetUpTestSuite() { dir_ = RunExample("pushover"); }
-  static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
-  static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
-  static std::string dir_;
+  static void SetUpTestSuite() { RunJob("pushover", "/tmp/pelixresXXXXXX"); }
 
   // Runs the script after opening the job; the dumps by name.
   std::map<std::string, Dump> Run(const std::vector<std::string>& body, const std::string& job = "") {
@@ -41,15 +33,15 @@ class PelixResults : public ::testing::Test {
   std::vector<std::string> script = {"size 1000 700", "wait 300", "key Escape", "open " + (job.empty() ? Job() : job)};
     script.insert(script.end(), body.begin(), body.end());
     script.push_back("quit");
-    const auto r = RunPelix(x_, d_.probe(), d_.home(), script, {}, 150);
+    const auto r = RunPelix(x, d.probe(), d.home(), script, {}, 150);
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.status, 0);
     std::map<std::string, Dump> dumps;
     for (const auto& l : body)
-      if (l.rfind("dump ", 0) == 0) dumps[l.substr(5)] = ReadDump(d_.file(l.substr(5)));
+      if (l.rfind("dump ", 0) == 0) dumps[l.substr(5)] = ReadDump(d.file(l.substr(5)));
     return dumps;
   }
-  std::vector<std::string> Messages() const { return ReadMessages(d_.probe()); }
+  std::vector<std::string> Messages() const { return ReadMessages(d.probe()); }
 
   // Pixels of a shot.
   struct Shot {
@@ -72,19 +64,14 @@ class PelixResults : public ::testing::Test {
     static bool png = (wxImage::AddHandler(new wxPNGHandler), true);
     (void)png;
     Shot s;
-    EXPECT_TRUE(s.img.LoadFile(d_.file(name), wxBITMAP_TYPE_PNG)) << name;
+    EXPECT_TRUE(s.img.LoadFile(d.file(name), wxBITMAP_TYPE_PNG)) << name;
     return s;
   }
-
-  XServer x_;
-  ProbeDirs d_;
 };
-std::string PelixResults::dir_;
 
 }  // namespace
 
 TEST_F(PelixResults, FrameEditionMenusLeaveOutAndEnableAsTheRulesSay) {
-  ASSERT_TRUE(x_.ok());
   auto s = Run({"dump open.txt"})["open.txt"];
   EXPECT_EQ(s["doc.structure_type"], "5");
   EXPECT_EQ(s["menubar"], "&File &View &Results &Structure &Window &Help");
@@ -142,7 +129,6 @@ int CountSaturated(const std::map<std::array<int, 3>, int>& colours) {
 }  // namespace
 
 TEST_F(PelixResults, StressCommandColoursTheMembersAndTheStageKeysRecolourThem) {
-  ASSERT_TRUE(x_.ok());
   std::vector<std::string> body = {"dump open.txt", "cmd 32837", "dump fcx.txt", "shot fcx.png"};
   for (int i = 0; i < 30; ++i) body.push_back("key PageUp");
   body.insert(body.end(), {"shot up.png", "dump up.txt", "key PageDown", "shot down.png", "dump down.txt", "key Up", "key Right",
@@ -191,9 +177,8 @@ TEST_F(PelixResults, StressCommandColoursTheMembersAndTheStageKeysRecolourThem) 
 }
 
 TEST_F(PelixResults, StepsStopAtAMissingStageFileAndAtTheFirstStage) {
-  ASSERT_TRUE(x_.ok());
   // Stage 4 is missing: the files counted are those of stages 1 to 3.
-  const std::string job = d_.root() + "/gap";
+  const std::string job = d.root() + "/gap";
   ProbeDirs::Shell("cp -r '" + dir_ + "' '" + job + "' && rm '" + job + "/PUSH_04.A5E' '" + job + "/PUSH_04.A5R'");
   auto s = Run({"key PageDown", "shot back.png", "dump back.txt", "cmd 33033", "dump n1.txt", "key PageUp", "key PageUp",
                 "dump third.txt", "key PageUp", "shot stopped.png", "dump stopped.txt", "key PageDown", "dump second.txt"},
@@ -214,9 +199,8 @@ TEST_F(PelixResults, StepsStopAtAMissingStageFileAndAtTheFirstStage) {
 }
 
 TEST_F(PelixResults, MissingDataShowsItsMessageAndChangesNothing) {
-  ASSERT_TRUE(x_.ok());
   // Stage files without their member deformation table.
-  const std::string job = d_.root() + "/nodef";
+  const std::string job = d.root() + "/nodef";
   ProbeDirs::Shell("cp -r '" + dir_ + "' '" + job + "' && cd '" + job +
                    "' && for f in PUSH_*.A5E; do awk '/MEMBER DEFORMATIONS/{skip=1} /MEMBER SECTION STRESSES/{skip=0} "
                    "!skip' \"$f\" > t && mv t \"$f\"; done");
@@ -237,7 +221,6 @@ TEST_F(PelixResults, MissingDataShowsItsMessageAndChangesNothing) {
 }
 
 TEST_F(PelixResults, MaterialDeformationsLoadCaseAndLegendCommands) {
-  ASSERT_TRUE(x_.ok());
   auto s = Run({"dump open.txt", "shot open.png", "cmd 32880", "dump material-off.txt", "shot material-off.png",
                 "cmd 32880", "dump material-on.txt", "cmd 32783", "dump undeformed.txt", "cmd 32783",
                 "dump deformed.txt", "cmd 33005", "dump case1.txt", "cmd 32987", "dump toggled-off.txt", "cmd 32987",
@@ -284,7 +267,6 @@ TEST_F(PelixResults, MaterialDeformationsLoadCaseAndLegendCommands) {
 }
 
 TEST_F(PelixResults, StructureCommandsAsATable) {
-  ASSERT_TRUE(x_.ok());
   struct Step {
     const char* command;
     std::map<std::string, std::string> expect;
@@ -346,7 +328,6 @@ TEST_F(PelixResults, StructureCommandsAsATable) {
 }
 
 TEST_F(PelixResults, AJumpToAStageNumberReadsThatStage) {
-  ASSERT_TRUE(x_.ok());
   std::vector<std::string> body = {"cmd 32837", "stage 21", "shot jump.png", "dump jump.txt", "stage 1"};
   for (int i = 0; i < 20; ++i) body.push_back("key PageUp");
   body.insert(body.end(), {"shot stepped.png", "dump stepped.txt", "stage 81", "shot wrong.png", "dump wrong.txt",

@@ -17,20 +17,13 @@ using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::ReadMessages;
 using kxtest::RunPelix;
-using kxtest::XServer;
 
 namespace {
 
-class ViewInput : public ::testing::Test {
+class ViewInput : public kxtest::PelixJobTest<ViewInput> {
  protected:
-  static void SetUpTestSuite() {
-    dir_ = kxtest::RunExampleInTemp("portal-eqr", "/tmp/pelixinputXXXXXX");
-  }
-  static void TearDownTestSuite() { ProbeDirs::Shell("rm -rf '" + dir_ + "'"); }
-  static std::string Job() { return dir_ + "/KOLVEX.JOB"; }
-  static std::string dir_;
+  static void SetUpTestSuite() { RunJob("portal-eqr", "/tmp/pelixinputXXXXXX"); }
 };
-std::string ViewInput::dir_;
 
 bool WaitForFile(const std::string& path, int ms) {
   struct stat st;
@@ -54,9 +47,6 @@ using kxtest::CountColour;
 }  // namespace
 
 TEST_F(ViewInput, LeftDragPansWheelZoomsMiddleDragDoesNothing) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   std::thread pointer([&] {
     if (!WaitForFile(d.file("pos.txt"), 60000)) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -96,9 +86,6 @@ TEST_F(ViewInput, LeftDragPansWheelZoomsMiddleDragDoesNothing) {
 }
 
 TEST_F(ViewInput, CameraDialogRefusesOutOfRangeAndStoresOnOk) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(
       x, d.probe(), d.home(),
       {"size 1000 700", "wait 400", "open " + Job(), "cmd 32914", "cmd 32917", "dump cam.txt",
@@ -145,9 +132,6 @@ TEST_F(ViewInput, CameraDialogRefusesOutOfRangeAndStoresOnOk) {
 }
 
 TEST_F(ViewInput, DeformationScaleDialogRescales) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1000 700", "wait 400", "open " + Job(), "dump open.txt", "cmd 32919",
                            "dump dlg.txt", "dialog set 1087 0.005", "dialog ok", "dialog set 1087 4", "dialog ok",
@@ -174,9 +158,6 @@ TEST_F(ViewInput, DeformationScaleDialogRescales) {
 }
 
 TEST_F(ViewInput, DisplayTogglesSwitchOffAndRestore) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job(), "cmd 33086", "dump open.txt",
                            "shot open.png", "cmd 32977", "dump fill_off.txt", "shot fill_off.png", "cmd 32977",
@@ -232,9 +213,6 @@ TEST_F(ViewInput, DisplayTogglesSwitchOffAndRestore) {
 }
 
 TEST_F(ViewInput, ToggleElementsOnTheFrameEditionShowsMemberOnly) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job(), "cmd 33086", "dump open.txt",
                            "cmd 33050", "dump dlg.txt", "dialog set 1521 0", "dialog ok", "dump ok.txt",
@@ -270,9 +248,6 @@ TEST_F(ViewInput, ToggleElementsOfAMembraneJobDrawsTheWireframeOverHiddenMembran
   const std::string k2 = ::mkdtemp(t);
   ProbeDirs::Shell("cp -r '" + dir_ + "/.' '" + k2 + "/' && sed -i 's/^\\(Structure Type  *\\)5\\s*$/\\12/' '" + k2 +
                    "/KOLVEX.JOB'");
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(
       x, d.probe(), d.home(),
       {"key Escape", "size 1000 700", "wait 300", "open " + k2 + "/KOLVEX.JOB", "cmd 33086", "dump open.txt",

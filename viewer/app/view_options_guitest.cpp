@@ -14,12 +14,11 @@ using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::ReadMessages;
 using kxtest::RunPelix;
-using kxtest::XServer;
 
 namespace {
 
 // The examples run by the engine once for the whole suite.
-class ViewOptionsJobs : public ::testing::Test {
+class ViewOptionsJobs : public kxtest::PelixTest {
  protected:
   static void SetUpTestSuite() {
     char t[] = "/tmp/pelixvoXXXXXX";
@@ -110,12 +109,11 @@ int FirstYieldingStage(const std::string& folder, const std::string& base) {
   return 0;
 }
 
-// A copy of the cyclic job's folder whose stage 8 file ends after its
-// member end forces (empty when it cannot be made).
-std::string CutStageEightCopy(const std::string& folder) {
-  char t[] = "/tmp/pelixcutXXXXXX";
-  const std::string cut = ::mkdtemp(t);
-  ProbeDirs::Shell("cp -r '" + folder + "/.' '" + cut + "/'");
+// A copy of the cyclic job's folder, under the test's root, whose stage 8
+// file ends after its member end forces (empty when it cannot be made).
+std::string CutStageEightCopy(const std::string& folder, const ProbeDirs& d) {
+  const std::string cut = d.root() + "/cut";
+  ProbeDirs::Shell("cp -r '" + folder + "' '" + cut + "'");
   const std::string s8 = ReadText(cut + "/COLC_08.A5E");
   const size_t at = s8.find("SUPPORT REACTIONS");
   if (at == std::string::npos || s8.find("MEMBER END FORCES") > at) return "";
@@ -131,9 +129,6 @@ std::string Control(const std::map<std::string, std::string>& dump, int id) {
 }  // namespace
 
 TEST_F(ViewOptionsJobs, OpensWithTheJobStepsAndPlays) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const int files = static_cast<int>(StageFiles(Folder("cyclic"), "COLC").size());
   ASSERT_GT(files, 5);
   const auto r = RunPelix(x, d.probe(), d.home(),
@@ -196,9 +191,6 @@ TEST_F(ViewOptionsJobs, OpensWithTheJobStepsAndPlays) {
 }
 
 TEST_F(ViewOptionsJobs, ScalePercentageAndStageEntries) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(
       x, d.probe(), d.home(),
       {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "dump open.txt",
@@ -240,9 +232,6 @@ TEST_F(ViewOptionsJobs, ScalePercentageAndStageEntries) {
 TEST_F(ViewOptionsJobs, ShowNextYieldingStopsAtTheFirstYieldingStage) {
   const int first = FirstYieldingStage(Folder("cyclic"), "COLC");
   ASSERT_GT(first, 1);
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "dialog click 1560",
                            "dump armed.txt", "wait 4000", "dump found.txt", "quit"});
@@ -262,9 +251,6 @@ TEST_F(ViewOptionsJobs, ShowNextYieldingStopsAtTheFirstYieldingStage) {
 TEST_F(ViewOptionsJobs, ShowNextYieldingWithoutYieldingEndsWithItsMessage) {
   ASSERT_EQ(FirstYieldingStage(Folder("cantilever"), "CANT"), 0);
   const int files = static_cast<int>(StageFiles(Folder("cantilever"), "CANT").size());
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cantilever"),
                            "dialog click 1560", "wait 4000", "dump end.txt", "quit"});
@@ -278,9 +264,6 @@ TEST_F(ViewOptionsJobs, ShowNextYieldingWithoutYieldingEndsWithItsMessage) {
 }
 
 TEST_F(ViewOptionsJobs, EachPanelActsOnItsOwnJobAndStopsWithIt) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"),
                            "open " + Job("cantilever"), "dump two.txt", "dialog click 1551", "dialog click 1551",
@@ -306,9 +289,6 @@ TEST_F(ViewOptionsJobs, EachPanelActsOnItsOwnJobAndStopsWithIt) {
 }
 
 TEST_F(ViewOptionsJobs, InfoLegendClosesItselfOnceAndStaysTheSecondTime) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "dialog click 1565",
                            "dump shown.txt", "wait 10600", "dump gone.txt", "dialog click 1565", "wait 10600",
@@ -330,9 +310,6 @@ TEST_F(ViewOptionsJobs, InfoLegendClosesItselfOnceAndStaysTheSecondTime) {
 }
 
 TEST_F(ViewOptionsJobs, FrameViewSwitchOpensOneInfoLegendOncePerJob) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "cmd 33087",
                            "dump on.txt", "cmd 33087", "cmd 33087", "dump again.txt", "wait 10600", "dump gone.txt",
@@ -362,11 +339,8 @@ TEST_F(ViewOptionsJobs, FrameViewSwitchOpensOneInfoLegendOncePerJob) {
 
 TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksOnIt) {
   // The cyclic job with stage 8 cut short: playback must stop there.
-  const std::string cut = CutStageEightCopy(Folder("cyclic"));
+  const std::string cut = CutStageEightCopy(Folder("cyclic"), d);
   ASSERT_FALSE(cut.empty());
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   // Every message is a real modal box held open for 2.5 s. Play, then a
   // refused scale raises a box while the playback timer runs.
   const auto r = RunPelix(x, d.probe(), d.home(),
@@ -374,7 +348,6 @@ TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksO
                            "dialog click 1552", "dialog set 1542 0", "dialog click 1548", "wait 800",
                            "dump under.txt", "wait 1000", "dump still.txt", "wait 5000", "dump after.txt", "quit"},
                           {}, 45);
-  ProbeDirs::Shell("rm -rf '" + cut + "'");
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   // Under the box the playback is on but takes no step.
@@ -399,9 +372,6 @@ TEST_F(ViewOptionsJobs, AMessageBoxDuringPlaybackHoldsThePlaybackAndNoBoxStacksO
 }
 
 TEST_F(ViewOptionsJobs, DetailedReadingOffDisablesTheTwoDViewAndCrackViewButtons) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "wait 200",
                            "dump on.txt", "dialog set 1546 0", "wait 300", "dump off.txt", "cmd 33087",
@@ -433,11 +403,8 @@ TEST_F(ViewOptionsJobs, DetailedReadingOffDisablesTheTwoDViewAndCrackViewButtons
 }
 
 TEST_F(ViewOptionsJobs, AStageFileCutShortLeavesTheStageBeforeWholeInEitherDirection) {
-  const std::string cut = CutStageEightCopy(Folder("cyclic"));
+  const std::string cut = CutStageEightCopy(Folder("cyclic"), d);
   ASSERT_FALSE(cut.empty());
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
   // M1 moments coloured; the cut file has the member end forces of stage 8
   // but not its later tables.
   const auto r = RunPelix(x, d.probe(), d.home(),
@@ -445,7 +412,6 @@ TEST_F(ViewOptionsJobs, AStageFileCutShortLeavesTheStageBeforeWholeInEitherDirec
                            "stage 7", "dump s7.txt", "key PageUp", "dump forward.txt", "stage 9", "dump s9.txt",
                            "key PageDown", "dump back.txt", "cmd 32987", "dialog click 1553", "wait 1500",
                            "dump played_back.txt", "quit"});
-  ProbeDirs::Shell("rm -rf '" + cut + "'");
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto s7 = ReadDump(d.file("s7.txt")), s9 = ReadDump(d.file("s9.txt"));

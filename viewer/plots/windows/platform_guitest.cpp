@@ -22,7 +22,11 @@ using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::ReadMessages;
 using kxtest::RunPelix;
-using kxtest::XServer;
+
+// Each test drives Pelix under an X server of its own.
+using PelixAxisChange = kxtest::PelixTest;
+using PelixDataPlatform = kxtest::PelixTest;
+using PelixPlotterView = kxtest::PelixTest;
 
 std::string PushoverDir() {
   const char* dir = std::getenv("KX_PLOTS_PUSHOVER_DIR");
@@ -73,10 +77,7 @@ std::vector<std::string> with(std::vector<std::string> a, const std::vector<std:
 // Generate Data twice appends two blocks; the export writes the file the
 // save dialog named with ".xls" appended; Plot opens one plotter view, a
 // second Plot replaces it.
-TEST(PelixDataPlatform, GenerateExportAndPlot) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
+TEST_F(PelixDataPlatform, GenerateExportAndPlot) {
   const std::string target = d.probe() + "/table";
   std::ofstream(d.probe() + "/save_name") << target << "\n";
   const auto r = RunPelix(x, d.probe(), d.home(),
@@ -117,10 +118,7 @@ TEST(PelixDataPlatform, GenerateExportAndPlot) {
 
 // The messages: the save dialog cancelled, nothing ticked, a Plot with only
 // the load stage; the X-axis check of column 3 disables the others.
-TEST(PelixDataPlatform, MessagesAndXAxisChecks) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
+TEST_F(PelixDataPlatform, MessagesAndXAxisChecks) {
   const auto r = RunPelix(x, d.probe(), d.home(),
                           with(kColumns, {"dialog set 1013 click", "dialog set 1018 0", "dialog set 1017 0",
                                           "dialog set 1025 click", "dialog set 1020 0", "dialog set 1012 click",
@@ -162,10 +160,7 @@ TEST(PelixDataPlatform, MessagesAndXAxisChecks) {
 // Preview enabled and the main view's clipboard copy disabled; preview and
 // print put the plot, square, across the width of one portrait page,
 // centred, with its two curves in their colours.
-TEST(PelixPlotterView, MenusPrintAndPreviewPutThePlotOnOnePage) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
+TEST_F(PelixPlotterView, MenusPrintAndPreviewPutThePlotOnOnePage) {
   const auto r = RunPelix(x, d.probe(), d.home(),
                           with(kColumns, {"dialog set 1024 1", "dialog set 1025 click", "wait 300", "dump plotter.txt",
                                           "cmd 57609", "wait 300", "dump preview.txt", "print page.ps",
@@ -234,10 +229,7 @@ TEST(PelixPlotterView, MenusPrintAndPreviewPutThePlotOnOnePage) {
 // The window's File_Edit menu and the text area's right-click menu: Select
 // All selects the whole table text, Copy puts it on the clipboard, "Save as
 // ..." writes the export file, and a dismissed menu does nothing.
-TEST(PelixDataPlatform, FileEditAndRightClickMenus) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
+TEST_F(PelixDataPlatform, FileEditAndRightClickMenus) {
   const std::string target = d.probe() + "/saved";
   std::ofstream(d.probe() + "/save_name") << target << "\n";
   // One line per menu shown: right click (Select All), File_Edit (Copy),
@@ -297,10 +289,7 @@ TEST(PelixDataPlatform, FileEditAndRightClickMenus) {
 // Axis Change: APPLY with valid values turns the x-y plot on and keeps the
 // dialog; equal limits are stored without switching on; Cancel then a new
 // showing brings back the model's settings.
-TEST(PelixAxisChange, ApplyEqualLimitsAndCancel) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
+TEST_F(PelixAxisChange, ApplyEqualLimitsAndCancel) {
   const std::vector<std::string> valid = {"dialog set 1019 0",  "dialog set 1020 10", "dialog set 1021 0",
                                           "dialog set 1022 5",  "dialog set 1027 1",  "dialog set 1028 1",
                                           "dialog set 1029 2",  "dialog set 1030 1",  "dialog set 1033 0",

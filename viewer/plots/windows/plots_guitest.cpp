@@ -14,17 +14,16 @@ using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::ReadMessages;
 using kxtest::RunPelix;
-using kxtest::XServer;
+
+// Each test drives Pelix under an X server of its own.
+using PelixPlots = kxtest::PelixTest;
 
 std::string PushoverJob() {
   const char* dir = std::getenv("KX_PLOTS_PUSHOVER_DIR");
   return std::string(dir ? dir : "/nonexistent") + "/KOLVEX.JOB";
 }
 
-TEST(PelixPlots, PlotsCommandOpensTheDetailViewAndTheDetailsDialog) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
+TEST_F(PelixPlots, PlotsCommandOpensTheDetailViewAndTheDetailsDialog) {
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1200 900", "open " + PushoverJob(), "cmd 33091", "wait 300", "dump plots.txt",
                            // Plot One: the axial force of member 1 against the load stage.
@@ -73,10 +72,7 @@ TEST(PelixPlots, PlotsCommandOpensTheDetailViewAndTheDetailsDialog) {
 
 // Closing the job while a worker collects: the workers are stopped and
 // joined with the main view; nothing crashes or hangs.
-TEST(PelixPlots, ClosingTheJobWhileAWorkerRuns) {
-  XServer x;
-  ASSERT_TRUE(x.ok());
-  ProbeDirs d;
+TEST_F(PelixPlots, ClosingTheJobWhileAWorkerRuns) {
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1000 800", "open " + PushoverJob(), "cmd 33091", "dialog set 1097 0", "cmd 57602",
                            "dump closed.txt", "open " + PushoverJob(), "dump reopened.txt", "quit"},
