@@ -70,7 +70,7 @@ void COUPLED_STAGE_END(int n) {
   Solution& W = SOL();
   State& S = STATE();
   COUPLESTAGE({W.FEXT.data(), W.FINT.data(), S.DISP.data(), S.SUPREAC.data()});
-  const bool dynamic = M.IANMODE == 3 || M.IANMODE == 4;
+  const bool dynamic = dynamic_mode(M.IANMODE);
   if (dynamic && n == 1 && STG().eigen_done == 0 && W.DYNRESTART == 0) dynamic_exchange();
 }
 

@@ -63,7 +63,7 @@ void CHECKFINITE(ResultSet which) {
     if (!finite_rows(S.MEMSECT, 1, 8, nm)) nonfinite_stop("SECTION RESULT");
   }
   if (!all) return;
-  if ((M.IANMODE == 3 || M.IANMODE == 4) && !finite_rows(S.DYNSTATE, 1, 18, M.NNODE))
+  if (dynamic_mode(M.IANMODE) && !finite_rows(S.DYNSTATE, 1, 18, M.NNODE))
     nonfinite_stop("DYNAMIC STATE");
   // The layer output of the listed members, and every state value that a
   // binary results file saves (the layer and bar histories among them).

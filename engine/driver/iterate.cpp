@@ -324,7 +324,7 @@ void ITERATE(int n) {
     TOCSR();
     // Dynamic analyses: the effective stiffness and load of the time step
     // (in a coupled run into what the exchange sends).
-    if (M.IANMODE == 3 || M.IANMODE == 4) DYNAMIC_EFFECTIVE();
+    if (dynamic_mode(M.IANMODE)) DYNAMIC_EFFECTIVE();
     const long long t2 = os::clock_count();
     R.TSTIFF += t2 - t1;
 

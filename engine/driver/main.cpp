@@ -109,7 +109,7 @@ void MAIN() {
   STAGESTEP(rc.restart);
 
   // Dynamic set-up (and, on a restart, the eigen analysis).
-  if (M.IANMODE == 3 || M.IANMODE == 4) rc.eigen_done = DYNAMIC_SETUP(rc.restart);
+  if (dynamic_mode(M.IANMODE)) rc.eigen_done = DYNAMIC_SETUP(rc.restart);
 
   // End of the set-up (the input time is taken at the start of the
   // stage loop), the load stages and the run summary.

@@ -285,13 +285,7 @@ void update_full_section() {
       MemberPass& p = P[static_cast<size_t>(m)];
       const long long c0 = os::clock_count();
       section_start(m, p);
-      if (p.layered) {
-        LayerResult* r = res.data() + p.results;
-        for (int i = 1; i <= p.A.layers(); ++i) {
-          p.A.layer(i, r[i]);
-          if (r[i].error) break;  // the sums stop the run there
-        }
-      }
+      if (p.layered) p.A.layers_in_order(res.data() + p.results);
       STG().TMOCA += os::clock_count() - c0;
       section_sums(m, p, res.data() + p.results);
       section_second_half(m, p);

@@ -144,7 +144,7 @@ void SOLVE() {
   }
 
   // Accelerations and velocities of the time step (analysis modes 3 and 4).
-  if (MDL().IANMODE == 3 || MDL().IANMODE == 4) DYNAMIC_KINEMATIC();
+  if (dynamic_mode(MDL().IANMODE)) DYNAMIC_KINEMATIC();
 
   to_nodal_order();
 }

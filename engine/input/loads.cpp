@@ -403,7 +403,7 @@ void CaseReader::lumped_masses() {
     if (std::fabs(vx) > 1e-6 || std::fabs(vy) > 1e-6) L.VINIFLAG = 1;
   }
   check_count(9, count);
-  if ((M.IANMODE == 3 || M.IANMODE == 4) && M.MODELFMT == 1 && c_ == 1 && M.MASSFAC == 0 && !any_mass) {
+  if (dynamic_mode(M.IANMODE) && M.MODELFMT == 1 && c_ == 1 && M.MASSFAC == 0 && !any_mass) {
     con_line("I/O ERROR: NO MASSES DEFINED FOR DYNAMIC ANALYSIS");
     stop_after_wait();
   }

@@ -347,7 +347,7 @@ void a5e_result_tables(std::ostream& out, const A5EInput& in, const OutVals& v) 
   member_end_forces(out);
   support_reactions(out);
   joint_displacements(out);
-  if (dynamic_mode(MDL().IANMODE)) joint_accelerations(out);
+  if (dynamic_mode(M.IANMODE)) joint_accelerations(out);
   empty(out, 2);
   if (M.IANTYPE == 1) member_deformations(out, in);
   if (M.IANMODE != 1) peak_tables(out);

@@ -110,11 +110,11 @@ void write_a5e(std::ostream& out, const A5EInput& in) {
   const Model& M = MDL();
   title_box(out);
   header(out, in);
-  if (dynamic_mode(MDL().IANMODE)) dynamic_lines(out, in);
+  if (dynamic_mode(M.IANMODE)) dynamic_lines(out, in);
   loading_condition(out, in);
   WRITEPARAM(out, M.ICONV, M.MODELOPT);
   if (const char* t = shear_mode_text(M.ISHEAR)) rec(out, FLine().X(15).A(t));
-  if (dynamic_mode(MDL().IANMODE)) rec(out, FLine().X(15).A(time_integration_text(M.TIMEINT)));
+  if (dynamic_mode(M.IANMODE)) rec(out, FLine().X(15).A(time_integration_text(M.TIMEINT)));
   empty(out, 2);
 
   static OutVals v;  // large: kept out of the stack

@@ -25,8 +25,8 @@ struct EngineIO {
 EngineIO& IO();
 std::ostream& CON();
 // Sends this thread's console output to out (nullptr: back to the engine's
-// console). The parallel section analysis collects each member's lines and
-// prints them in member order.
+// console), for a caller that runs whole section analyses on several
+// threads at once; the engine's own threads use ConsoleCapture.
 void set_thread_console(std::ostream* out);
 
 // Collects this thread's console output while it lives, into a buffer the

@@ -52,7 +52,9 @@ struct LayerCall {
 // Layer-update counters of this thread: calls that ran the inner loop to its
 // limit, calls that needed 50 passes or more, all calls (the order of
 // CONVCNT). Without a block of its own (nullptr) a thread counts into
-// CONVCNT; the parallel section analysis gives each thread one and adds them.
+// CONVCNT (the member update tallies its layers in order on its own thread);
+// a caller that runs whole section analyses on several threads at once gives
+// each thread one.
 void set_thread_layer_counts(long long* counts3);
 
 // Evaluates one concrete layer with its state L and the factor blocks of the

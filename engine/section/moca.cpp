@@ -338,6 +338,13 @@ void SectionAnalysis::layer(int i, LayerResult& r) const {
   r.console = cap.take();
 }
 
+void SectionAnalysis::layers_in_order(LayerResult* r) const {
+  for (int i = 1; i <= ncl_; ++i) {
+    layer(i, r[i]);
+    if (r[i].error) break;
+  }
+}
+
 void SectionAnalysis::sum(const LayerResult* r, const LinkTables& links) {
   const Model& M = MDL();
   State& S = STATE();
@@ -469,10 +476,7 @@ void MOCA(int mode, int m, double& N, double& V, double& Mom, double top, double
       return;
     }
     A.bars(top, bot);
-    for (int i = 1; i <= ncl; ++i) {
-      A.layer(i, res[static_cast<size_t>(i)]);
-      if (res[static_cast<size_t>(i)].error) break;  // sum() stops the run there
-    }
+    A.layers_in_order(res.data());
     A.sum(res.data(), links);
     Nc = A.N();
     Mc = A.M();

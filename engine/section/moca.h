@@ -59,6 +59,9 @@ class SectionAnalysis {
   int layers() const { return ncl_; }
   // Concrete layer i (1 .. layers()) of the pass into r.
   void layer(int i, LayerResult& r) const;
+  // Every concrete layer of the pass in layer order into r[1 .. layers()],
+  // up to the first that stops the run (sum() stops it there).
+  void layers_in_order(LayerResult* r) const;
   // The pass's section forces from r[1 .. layers()], in layer order, with
   // the extremes, the layer tallies of the member, the console lines, and
   // the link-chain forces; rethrows a stop of a layer where a loop over the

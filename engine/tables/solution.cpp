@@ -20,7 +20,7 @@ void ALLOCWORK() {
   const Geometry& G = GEO();
   Solution& W = SOL();
   const int ndof = G.NDOF, ndoft = G.NDOFT, nsupr = ndoft - ndof;
-  const bool dyn = M.IANMODE == 3 || M.IANMODE == 4;
+  const bool dyn = dynamic_mode(M.IANMODE);
   int nz = dyn ? 48 * M.NMEMB + ndoft : 24 * M.NMEMB;
   nz += ndof;                   // one diagonal entry per free equation
   nz = std::max(nz, ndof + 1);  // room for the row pointers

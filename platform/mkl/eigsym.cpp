@@ -460,12 +460,12 @@ void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, doubl
 
 void EIGSYM(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
             int& ierr) {
-  if (n > kPublishedPathMax && n <= nm && m <= nm) {
+  ierr = 10 * n;
+  if (n > nm || m > nm) return;
+  if (n > kPublishedPathMax) {
     eigsym_blocked(nm, n, a, w, m, z, fwork, iwork, ierr);
     return;
   }
-  ierr = 10 * n;
-  if (n > nm || m > nm) return;
   const std::ptrdiff_t b = n;
   double* d = fwork;
   double* e = fwork + b;

@@ -101,12 +101,7 @@ class Pool {
     }
     drain(seq, 0);
     // Wait for the tasks that other threads are still running.
-    for (int spin = 0; done_.load() < n; ++spin) {
-      if (spin < kPauses)
-        KX_CPU_RELAX();
-      else
-        std::this_thread::yield();
-    }
+    for (int spin = 0; done_.load() < n; ++spin) relax(spin);
     // Closed: a late claim fails.
     for (Run& r : runs_) r.ticket.store((seq + 1) << 32);
     seq_.store(seq + 1);
@@ -166,6 +161,15 @@ class Pool {
     if (finished > 0) done_.fetch_add(finished);
   }
 
+  // One look of a waiting thread: a pause for the first kPauses looks, then
+  // the core is yielded at each.
+  static void relax(int spin) {
+    if (spin < kPauses)
+      KX_CPU_RELAX();
+    else
+      std::this_thread::yield();
+  }
+
   // An open job other than the one last worked on.
   static bool fresh(uint64_t seq, uint64_t seen) { return (seq & 1) != 0 && seq != seen; }
 
@@ -177,10 +181,7 @@ class Pool {
         // Spin a while for the next job, then sleep until it comes.
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicros);
         for (int spin = 1; !fresh(seq, seen) && !quit_.load(); ++spin) {
-          if (spin < kPauses)
-            KX_CPU_RELAX();
-          else
-            std::this_thread::yield();
+          relax(spin);
           seq = seq_.load();
           if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
         }
