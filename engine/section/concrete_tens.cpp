@@ -7,40 +7,7 @@ namespace kx {
 
 double CRACKSTR(int opt, double fc, double ft, double e0n, double ea, double eb, double /*eb2*/,
                 double sx, double sy, double sz) {
-  double f0 = opt == 3 ? 0.6 * std::sqrt(fc) : 0.2485836198891456 * fc;
-  double h = std::max(ft, f0);
-  if (opt == 6) {
-    h = h * (1 + std::min({0.0, sx, sy, sz}) / fc);
-  } else if (opt >= 0 && opt <= 5) {
-    double t = std::min(ea, eb);
-    double v;
-    if (t > 0)
-      v = 0;
-    else if (t < e0n)
-      v = -fc;
-    else
-      v = -(2 * t / e0n - (t / e0n) * (t / e0n)) * fc;
-    v = std::min(0.0, v);
-    switch (opt) {
-      case 0: h = ft; break;
-      case 1:
-      case 5: h = h * (1 + v / fc); break;
-      case 2: h = (t < e0n) ? 0.0 : h * (1 - t / e0n); break;
-      case 3: h = h * (1 + 0.8 * v / fc); break;
-      case 4:
-        if (ea >= 0 && eb <= 0)
-          h = ft * (1 - eb / e0n);
-        else if (eb >= 0 && ea <= 0)
-          h = ft * (1 - ea / e0n);
-        else
-          h = (ea < e0n || eb < e0n) ? 0.25 * ft : ft;
-        h = std::max(h, 0.25 * ft);
-        break;
-    }
-  } else {
-    h = 0;
-  }
-  return std::max(0.2 * ft, std::min(ft, h));
+  return crackstr_at(opt, crackstr_base(opt, fc, ft), fc, ft, e0n, ea, eb, sx, sy, sz);
 }
 
 double TENSTIFF(int opt, double M, double e, double Ecd, double ecr, double fcr, double p) {
