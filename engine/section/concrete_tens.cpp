@@ -77,7 +77,10 @@ double TENSOFT(const TensoftLaw& T, int opt, double fcr, double ecr, double w, d
   // The strain-based laws (1 to 3) need the softening strains, the crack
   // based ones (4, 5) the crack opening.
   double gF = 0, ef = 0, ets = 0, eend = 0, wp = 0;
-  if (opt >= 1 && opt <= 3) {
+  // The linear law ends at a strain of at most 20 ecr: beyond it the stress
+  // is nil whatever the softening strains.
+  const bool linearEnded = opt == 1 && M >= 20 * ecr;
+  if (opt >= 1 && opt <= 3 && !linearEnded) {
     double U = std::max(0.1, fcr);
     double Lr = s / 2;
     const double rf = T.rf;
@@ -89,7 +92,7 @@ double TENSOFT(const TensoftLaw& T, int opt, double fcr, double ecr, double w, d
     wp = w * (s / 2) / s;
   }
   switch (opt) {
-    case 1: P = M < ets ? fcr * (1 - D / (ets - ecr)) : 0.0; break;
+    case 1: P = !linearEnded && M < ets ? fcr * (1 - D / (ets - ecr)) : 0.0; break;
     case 2: {
       double e1 = ecr + 0.64 * ef, e2 = ecr + 6.8 * ef;
       if (M < e1)
