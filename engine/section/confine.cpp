@@ -139,35 +139,4 @@ void CONFINE(int base, int opt, int, double sx, double sy, double sz, double fcd
   if (base == 7 || base == 8 || base == 9) Ke = 5 * o + (17 - 0.06 * fcd) * std::max(0.0, h) / fcd + 1;
 }
 
-double DILAT(int opt, int, double nu0, double ecrd, double e0d, double, double e, double eh, double sx,
-             double sy, double sz, int dir, double epd, double fcd) {
-  if (e <= 0) {
-    if (opt == 1 || opt == 2) {
-      if (e < 0.5 * e0d) {
-        const double r = 2 * e / e0d - 1;
-        return std::min(0.5, nu0 * (1 + 1.5 * r * r));
-      }
-      return std::min(0.5, nu0);
-    }
-    if (opt >= 3 && opt <= 6) {
-      double v[3] = {sx, sy, sz};
-      std::sort(v, v + 3);
-      const double S = dir == 2 ? v[2] + v[0] : v[0] + v[1];
-      // A softened peak strain of zero leaves no strain scale: the initial
-      // ratio stands (the growth term would divide by zero).
-      if (!(epd < 0)) return nu0;
-      const double k = 1.9 + 24.2 * std::max(0.0, -S / 2) / fcd;
-      double nu = nu0 - k * e / (1000 * epd * epd);
-      nu = std::min(1.1, std::max(nu0, nu));
-      if (opt >= 5) nu = std::min(0.5, nu);
-      return nu;
-    }
-    return nu0;
-  }
-  const double g = std::max(e, eh);
-  if (g < ecrd) return nu0;
-  if (g > 2 * ecrd) return 0.0;
-  return nu0 * (1 - g / (2 * ecrd));
-}
-
 }  // namespace kx
