@@ -60,6 +60,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   const double e0 = cp.e0 * H.f[3];            // positive magnitude
   const double Ec = cp.Ec * H.f[1] / H.f[3];   // keeps fc / e0 in proportion
   const double nu0 = cp.MU;
+  const double rootFc = std::sqrt(fc);
 
   // Transverse steel of the type, with the steel temperature and rate factors.
   const bool noTrans = rf.noTrans == 1;
@@ -413,11 +414,11 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
           L.vci = pass >= 60 ? 0.5 * (L.vci + O.vci) : O.vci;
         }
         double slip = 0;
-        CRKSLIP(oSlip, fc, 0, w1, cp.Agg, L.vci, slip);
+        if (!crkslip_none(oSlip)) CRKSLIP(oSlip, fc, 0, w1, cp.Agg, L.vci, slip);
         L.slip = pass >= 60 ? 0.5 * (L.slip + slip) : slip;
         if (oVci > 0) {
           int code = code1;
-          double lim = VCICHECK(oVci, code, fc, cp.Agg, w1, 1, f1, L.vci);
+          double lim = vcicheck_at(oVci, code, rootFc, cp.Agg, w1, 1, f1, L.vci);
           if (f1 > lim) {
             f1 = lim;
             code1 = code;
