@@ -629,7 +629,11 @@ namespace {
 thread_local long long* thread_counts = nullptr;
 }
 
-void set_thread_layer_counts(long long* counts3) { thread_counts = counts3; }
+long long* set_thread_layer_counts(long long* counts3) {
+  long long* prev = thread_counts;
+  thread_counts = counts3;
+  return prev;
+}
 
 int LAYER_OF_MEMBER_EVAL(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
   const Model& M = MDL();
