@@ -183,12 +183,10 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     double e1, e2, e0d, fcd, beta;
   } soft = {std::nan(""), 0, 0, 0, 1};
 
-  // The share of the way to the solve's answer the strains move, and the
-  // strains of the last passes (to find a cycle).
-  double share = 0.5;
-  constexpr int kCycle = 8;
-  double eyRing[kCycle], gRing[kCycle];
-  int seen = 0;
+  // The share of the way to the solve's answer the strains move, the steps
+  // of the last pass and how many passes in a row have turned back.
+  double share = 0.5, lastStepEy = 0, lastStepG = 0;
+  int turns = 0;
 
   for (pass = 1; pass <= 120; ++pass) {
     // Net strains.
@@ -544,42 +542,30 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     // axial and shear strains as well: when it is near zero beside them (a
     // layer without lateral stress, or in pure shear), a relative test on it
     // alone would ask for digits far below anything its stresses depend on,
-    // and a layer at rest would creep to the strain floor by halving.
+    // and a layer at rest would creep to the strain floor by halving. The
+    // test is on the step of the first share, half the way to the answer, so
+    // that a smaller share does not pass for convergence.
     const double eyScale = std::max(std::fabs(ex), std::fabs(g));
     double chg = strain_change(ey, eyOld, eyScale);
     if (C.mode == 1) chg = std::max(chg, strain_change(g, gOld));
+    chg *= 0.5 / share;
     if (hasT) chg = std::max({chg, relchange(EsecT, EsecTprev), relchange(kT, kTprev)});
     if (pass > 3 && chg <= 1e-5) break;
     if ((pass == 50 || pass == 80) && chg >= 1e-4) L.checkReq = 1;
 
-    // A cycle: every pass moves the strains by more than the tolerance, yet
-    // they come back to within it of where they were a few passes ago. The
-    // solve circles (a secant jumping between its cracked and uncracked or
-    // its tension and compression branch) and no number of passes with the
-    // same share leaves the circle. The strains restart from the mean of the
-    // circle and the share is halved, so the swing shrinks until the test is
-    // met.
-    int period = 0;
-    for (int k = 2; k <= kCycle && k <= seen && period == 0; ++k) {
-      const int j = (seen - k) % kCycle;
-      if (strain_change(eyRing[j], ey, eyScale) <= 1e-5 && (C.mode != 1 || strain_change(gRing[j], g) <= 1e-5))
-        period = k;
-    }
-    if (period > 0) {
-      double ms = 0, mg = 0;
-      for (int k = 1; k <= period; ++k) {
-        const int j = (seen - k) % kCycle;
-        ms += eyRing[j];
-        mg += gRing[j];
-      }
-      ey = ms / period;
-      if (C.mode == 1) g = mg / period;
+    // A swing: the strains turn back on every pass, as a secant jumps
+    // between its cracked and uncracked or its tension and compression
+    // branch, and the same share would carry them across the answer and back
+    // without end. After two turns in a row the share is halved (down to
+    // 1/64), so the swing shrinks.
+    const double stepEy = ey - eyOld, stepG = g - gOld;
+    const bool turned = stepEy * lastStepEy < 0 && (C.mode != 1 || stepG * lastStepG < 0);
+    turns = turned ? turns + 1 : 0;
+    lastStepEy = stepEy;
+    lastStepG = stepG;
+    if (turns >= 2 && share > 1.0 / 64) {
       share *= 0.5;
-      seen = 0;
-    } else {
-      eyRing[seen % kCycle] = ey;
-      gRing[seen % kCycle] = g;
-      ++seen;
+      turns = 0;
     }
   }
   if (pass > 120) pass = 120;
@@ -698,7 +684,11 @@ namespace {
 thread_local long long* thread_counts = nullptr;
 }
 
-void set_thread_layer_counts(long long* counts3) { thread_counts = counts3; }
+long long* set_thread_layer_counts(long long* counts3) {
+  long long* prev = thread_counts;
+  thread_counts = counts3;
+  return prev;
+}
 
 int LAYER_OF_MEMBER_EVAL(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
   const Model& M = MDL();
