@@ -19,6 +19,7 @@
 
 #include "benchkit.h"
 #include "driver/stage_hooks.h"
+#include "os/threads.h"
 #include "output/resultbin.h"
 #include "tables/model.h"
 #include "tables/state.h"
@@ -240,6 +241,52 @@ int main(int argc, char** argv) {
                   1e3 * (b1.build - b0.build) / files, 1e3 * (b1.wait - b0.wait) / files,
                   1e3 * (b1.finish - b0.finish), 1e3 * (b1.write - b0.write) / files);
     bench::fs::remove_all(sdir);
+  }
+
+  // The same frame, static, with effective stiffnesses (analysis type 2)
+  // and a concrete prestrain that differs from member to member, so that
+  // every member's free strain state is its own: the stage-start section
+  // analyses of the 1980 members, from the engine's account of the run and
+  // made again on their own after it.
+  {
+    const bench::fs::path pdir = bench::copy_job(dir, "prestrain");
+    bench::write_text(pdir / "KOLVEX.JOB",
+                      replace_value(replace_value(job, "Analysis Mode", "1"), "No. of Load Stages", "3"));
+    bench::write_text(pdir / "KX5.AUX", replace_value(aux, "Analysis Type", "2"));
+    std::string l = bench::read_text(pdir / "PGRAV.L5R");
+    l = replace_value(l, "No. of Members with Concrete Prestrain", "1980");
+    const std::string ph = "  (#)     (me)  (#)  (#)   (me)  (#)  (#)   (me)\n\n";
+    const auto at = l.find(ph + "0 /");
+    if (at == std::string::npos) {
+      std::fprintf(stderr, "examples/portal-eqr/PGRAV.L5R has no concrete prestrain table\n");
+      return 2;
+    }
+    l.insert(at + ph.size(), "    1   -1.0 1980    1  -0.0001 /\n");
+    bench::write_text(pdir / "PGRAV.L5R", l);
+    const bench::Run r = bench::run_job(pdir);
+    if (r.status != 0) {
+      std::printf("prestrained static run failed (status %d)\n", r.status);
+      return 1;
+    }
+    std::ostringstream sink;
+    std::istringstream none;
+    const kx::EngineIO saved = kx::IO();
+    kx::IO() = kx::EngineIO{&sink, &none, pdir.string()};
+    double best = 1e30, mean = 0;
+    const int reps = 5;
+    for (int k = 0; k < reps; ++k) {
+      const auto t0 = bench::Clock::now();
+      kx::STAGE_START_SECTIONS(3);
+      const double s = bench::seconds(t0, bench::Clock::now());
+      best = std::min(best, s);
+      mean += s / reps;
+    }
+    kx::IO() = saved;
+    std::printf("static effective-stiffness run with every member's own prestrain (%d threads): 3 stages, whole "
+                "run %.3f s; stage-start section analyses of the 1980 members %.2f ms at best, %.2f ms on "
+                "average\n",
+                kx::engine_threads(), r.sec, 1e3 * best, 1e3 * mean);
+    bench::fs::remove_all(pdir);
   }
 
   const bench::Run r = bench::run_job(dir);

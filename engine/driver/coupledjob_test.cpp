@@ -261,7 +261,10 @@ TEST(CoupledJob, TcpCondensedStiffnessIsTheSchurComplementAndResultsMatch) {
     s2.insert(s2.begin(), 0.0);
     f2.insert(f2.begin(), 0.0);
     EXPECT_LT(rel_diff(s2, s1), 1e-9) << "exchange " << j;
-    EXPECT_LT(rel_diff(f2, f1), 1e-8) << "exchange " << j;
+    // The forces come out of the section analysis, whose layer solve stops
+    // within a tolerance: displacements that differ by round-off (the two
+    // runs solve different systems) can move them by more than round-off.
+    EXPECT_LT(rel_diff(f2, f1), 1e-6) << "exchange " << j;
   }
   // XB(k) is the displacement of equation IFACE(k).
   const JobRun& sa = standalone();

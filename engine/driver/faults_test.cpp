@@ -149,7 +149,7 @@ std::vector<FaultCase> fault_cases() {
       // coordinator displacements of 1e300.
       {"NodalLoadOf1e150", "cantilever",
        [](const JobFolder& d) { replace_text(d, "CANTL.L5R", CANT_NODAL, "    4  1e150    0.0    0.0 /"); },
-       {" *ERROR* NON-FINITE UNBALANCED FORCE IN LOAD STAGE 2, ITERATION 35.", TERM_RUN}},
+       {" *ERROR* NON-FINITE SECTION STRAIN IN LOAD STAGE 9, ITERATION 62.", TERM_RUN}},
       {"FirstModeDampingOf50", "portal-eqr",
        [](const JobFolder& d) { set_value(d, "KX5.AUX", "Damping Ratio of First Mode \\(%\\)", "50.0"); },
        {" *ERROR* NON-FINITE SECTION STRAIN IN LOAD STAGE 21, ITERATION 17.", TERM_RUN}},

@@ -1,5 +1,6 @@
 #include "driver/memupdate.h"
 
+#include <cassert>
 #include <cmath>
 #include <exception>
 #include <string>
@@ -47,7 +48,7 @@ double DOWELMOMENT(int m, double L, double r1, double r2) {
     int cnt = 0;
     for (int j = 1; j <= M.NCLAY(t); ++j)
       if (std::fabs(M.LAYERTAB(j, t).yL - R.Ys) <= 7.5 * R.Db) {
-        sum += std::fabs(LAY(m, j).dowel);
+        sum += std::fabs(layer_view(m, j).dowel);
         ++cnt;
       }
     const double a = cnt > 0 ? sum / cnt : 0.0;
@@ -149,6 +150,8 @@ void section_start(int m, MemberPass& P) {
     P.A.bars(top, bot);
     P.layered = true;
   }
+  // The members analysed here are the ones INITSTATE gives their layers.
+  assert(!P.layered || layered_section(m));
 }
 
 // The layer sums of the member's section analysis (its layer results at r,

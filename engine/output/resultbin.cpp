@@ -28,6 +28,7 @@
 #include "output/convratio.h"
 #include "output/stagefname.h"
 #include "output/textrec.h"
+#include "os/threads.h"
 
 namespace kx {
 
@@ -42,6 +43,16 @@ struct ByteBuf {
   std::unique_ptr<unsigned char[]> data;
   size_t size = 0, cap = 0;
 };
+
+// The little-endian bytes of u at p (the low `Bytes` bytes).
+template <int Bytes>
+inline void put_le(unsigned char* p, uint64_t u) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  std::memcpy(p, &u, Bytes);
+#else
+  for (int b = 0; b < Bytes; ++b) p[b] = static_cast<unsigned char>((u >> (8 * b)) & 0xFF);
+#endif
+}
 
 // A run of bytes of the buffer; a file is a list of them, in order.
 struct Piece {
@@ -64,7 +75,7 @@ class RecWriter {
   }
   void end() {
     const uint32_t n = static_cast<uint32_t>(buf_.size - start_ - 4);
-    put<4>(buf_.data.get() + start_, n);
+    put_le<4>(buf_.data.get() + start_, n);
     raw<4>(n);
   }
   void i4(int& v) { raw<4>(static_cast<uint32_t>(static_cast<int32_t>(v))); }
@@ -99,6 +110,13 @@ class RecWriter {
     close_piece();
     add({at, len});
   }
+  // n bytes appended, to be filled in before the file is written; returns
+  // where they are.
+  size_t room(size_t n) {
+    const size_t at = buf_.size;
+    grow(n);
+    return at;
+  }
   // Room for n bytes in all.
   void reserve(size_t n) {
     if (n > buf_.cap) resize(n);
@@ -130,18 +148,70 @@ class RecWriter {
     buf_.size += n;
     return p;
   }
-  // Little-endian bytes of u.
-  template <int Bytes>
-  static void put(unsigned char* p, uint64_t u) {
-    for (int b = 0; b < Bytes; ++b) p[b] = static_cast<unsigned char>((u >> (8 * b)) & 0xFF);
-  }
   template <int Bytes>
   void raw(uint64_t u) {
-    put<Bytes>(grow(Bytes), u);
+    put_le<Bytes>(grow(Bytes), u);
   }
   ByteBuf& buf_;
   std::vector<Piece>& pieces_;
   size_t start_ = 0, open_ = 0;
+};
+
+// Records of a known length packed into room set aside for them (see
+// RecWriter::room): a pointer that moves on, no growth and no checks, so
+// that a layer's records compile to one load and one store a value. The
+// layer records of members with layers of their own (every member of the
+// layered analysis, tens of thousands of layers a file) are built so.
+class RecPacker {
+ public:
+  explicit RecPacker(unsigned char* p) : p_(p) {}
+  static constexpr bool writing = true;
+  static constexpr bool restoring = false;
+
+  void begin() {
+    start_ = p_;
+    p_ += 4;
+  }
+  void end() {
+    const uint32_t n = static_cast<uint32_t>(p_ - start_ - 4);
+    put_le<4>(start_, n);
+    put_le<4>(p_, n);
+    p_ += 4;
+  }
+  void i4(const int& v) {
+    put_le<4>(p_, static_cast<uint32_t>(static_cast<int32_t>(v)));
+    p_ += 4;
+  }
+  void r8(const double& v) {
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    put_le<8>(p_, u);
+    p_ += 8;
+  }
+  unsigned char* pos() const { return p_; }
+
+ private:
+  unsigned char* p_;
+  unsigned char* start_ = nullptr;
+};
+
+// Counts the bytes of records instead of writing them.
+class RecSizer {
+ public:
+  static constexpr bool writing = true;
+  static constexpr bool restoring = false;
+  size_t bytes = 0;
+  void begin() { bytes += 4; }
+  void end() { bytes += 4; }
+  void i4(const int&) { bytes += 4; }
+  void r8(const double&) { bytes += 8; }
+};
+
+// The layer records of a member with layers of their own, or its layer
+// temperatures, still to be packed into the room at `at` of the buffer.
+struct OwnedLayers {
+  int k = 0;
+  size_t at = 0;
 };
 
 // The records of all the layers of a member without layer state depend on
@@ -190,8 +260,12 @@ constexpr size_t SMALL_BUFFER = size_t(16) << 20;
 struct BinFiles {
   Slot slot[NSLOT];
   long long seq = 0;
-  size_t last = 0;  // buffer bytes of the last file built
+  size_t last = 0;       // buffer bytes of the last file built
+  size_t lastOwned = 0;  // of them, the layer records and temperatures of members with layers of their own
   std::vector<StartBlock> blocks;  // of the file being built
+  // Of the file being built: the members whose layer records (state
+  // section) and layer temperatures (description) are packed at the end.
+  std::vector<OwnedLayers> layerRecs, layerTemps;
   BinTimes times;
   ~BinFiles() {
     for (Slot& s : slot)
@@ -491,6 +565,84 @@ void start_layers(Reader& r, int k) {
   for (int j = 1; j <= n; ++j) LAY(k, j) = saved[static_cast<size_t>(j - 1)];
 }
 
+// The bytes of one layer's records A25 to A67, and of one layer's
+// temperature record (B40): the same for every layer.
+size_t layer_record_bytes() {
+  static const size_t n = [] {
+    RecSizer z;
+    LayerState L;
+    layer_records(z, 0, L);
+    return z.bytes;
+  }();
+  return n;
+}
+constexpr size_t LAYER_TEMP_BYTES = 4 + 8 + 4;
+
+// The layer records of a member with layers of its own: read or checked
+// layer by layer.
+template <class IO>
+void owned_layers(IO& io, int k) {
+  for (int j = 1; j <= STATE().layN(k); ++j) layer_records(io, k, LAY(k, j));
+}
+
+// Written: room for them, packed once the whole file is laid out
+// (pack_owned_layers).
+void owned_layers(RecWriter& w, int k) {
+  const size_t n = static_cast<size_t>(STATE().layN(k));
+  binfiles().layerRecs.push_back({k, w.room(n * layer_record_bytes())});
+}
+
+// The records of member k's n layers L[0..n), or their temperature
+// records, packed from p on. Flattened: every record and item is inlined
+// into the loop, so the packer's place stays in a register and each value
+// is one load and one store.
+[[gnu::flatten]] void pack_layers(unsigned char* p, int k, LayerState* L, int n) {
+  RecPacker io(p);
+  for (int j = 0; j < n; ++j) layer_records(io, k, L[j]);
+}
+[[gnu::flatten]] void pack_layer_temps(unsigned char* p, const LayerState* L, int n) {
+  RecPacker io(p);
+  for (int j = 0; j < n; ++j) rec(io, [&] { io.r8(L[j].temp); });
+}
+
+// Packs the layer records and the layer temperatures of the members with
+// layers of their own into the room set aside for them in buffer b. The
+// members are cut into runs of about the same bytes, packed in parallel on
+// the engine's threads; each run's bytes depend on its own members' state
+// alone, so the file is the same for any number of threads.
+void pack_owned_layers(ByteBuf& b) {
+  const BinFiles& f = binfiles();
+  const State& S = STATE();
+  struct Run {
+    const OwnedLayers *from, *to;
+    bool temps;
+  };
+  std::vector<Run> runs;
+  constexpr size_t RUN_BYTES = size_t(256) << 10;
+  const auto cut = [&](const std::vector<OwnedLayers>& v, size_t perLayer, bool temps) {
+    size_t bytes = 0, first = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      bytes += static_cast<size_t>(S.layN(v[i].k)) * perLayer;
+      if (bytes >= RUN_BYTES || i + 1 == v.size()) {
+        runs.push_back({v.data() + first, v.data() + i + 1, temps});
+        first = i + 1;
+        bytes = 0;
+      }
+    }
+  };
+  cut(f.layerRecs, layer_record_bytes(), false);
+  cut(f.layerTemps, LAYER_TEMP_BYTES, true);
+  unsigned char* const base = b.data.get();
+  parallel_for(static_cast<int>(runs.size()), [&](int r) {
+    for (const OwnedLayers* o = runs[static_cast<size_t>(r)].from; o != runs[static_cast<size_t>(r)].to; ++o) {
+      if (runs[static_cast<size_t>(r)].temps)
+        pack_layer_temps(base + o->at, S.layers.at(o->k), S.layN(o->k));
+      else
+        pack_layers(base + o->at, o->k, S.layers.at(o->k), S.layN(o->k));
+    }
+  });
+}
+
 // The records A1 to A70: written by the write mode, read in the same order,
 // item by item, by the seed read. The places of the per-layer and per-bar
 // values are those noted beside the fields of LayerState and BarState.
@@ -598,7 +750,7 @@ void state_section(IO& io, double& time, Tab1<int, MAXMEMB>& inact) {
   for (int k = 1; k <= NM; ++k) {
     if (S.layN(k) <= 0) continue;
     if (has_layers(k)) {
-      for (int j = 1; j <= S.layN(k); ++j) layer_records(io, k, LAY(k, j));
+      owned_layers(io, k);
     } else {
       start_layers(io, k);
     }
@@ -668,7 +820,8 @@ void description_section(RecWriter& w, const BinArgs& a, const OutWork& ov) {
     });
   for (int k = 1; k <= NM; ++k) {                  // B40
     if (has_layers(k)) {
-      for (int j = 1; j <= S.layN(k); ++j) R(layer_view(k, j).temp);
+      const size_t n = static_cast<size_t>(S.layN(k));
+      binfiles().layerTemps.push_back({k, w.room(n * LAYER_TEMP_BYTES)});
     } else if (S.layN(k) > 0) {
       const size_t at = w.size();
       R(start_layer_of(k).temp);
@@ -741,10 +894,18 @@ void settle(bool all, double* waited) {
 void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
   BinFiles& f = binfiles();
+  // The bytes the file's buffer will hold: the last file's, with the layers
+  // of members that own theirs by now counted afresh (members get layers
+  // of their own during a run, never lose them).
+  size_t owned = 0;
+  for (int k = 1; k <= M.NMEMB; ++k)
+    if (has_layers(k))
+      owned += static_cast<size_t>(STATE().layN(k)) * (layer_record_bytes() + LAYER_TEMP_BYTES);
+  const size_t expect = std::max(f.last, f.last - f.lastOwned + owned);
   // A file written at once, or a large one, comes after every file on its
   // way; a small file written in the background takes the slot of the
   // oldest.
-  const bool small = f.last <= SMALL_BUFFER;
+  const bool small = expect <= SMALL_BUFFER;
   settle(!a.background || !small, &f.times.wait);
   Slot& s = f.slot[small ? f.seq % NSLOT : 0];
   if (!join(s, &f.times.wait)) write_failed(s.name);
@@ -774,12 +935,18 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   s.buf.size = 0;
   s.pieces.clear();
   f.blocks.clear();
+  f.layerRecs.clear();
+  f.layerTemps.clear();
+  // Room for the whole file at once: growing a buffer of tens of megabytes
+  // as it fills copies it again and again.
   RecWriter w(s.buf, s.pieces);
-  w.reserve(f.last);
+  w.reserve(expect);
   state_section(w, time, inact);
   description_section(w, a, *ov);
   w.finish();
+  pack_owned_layers(s.buf);
   f.last = s.buf.size;
+  f.lastOwned = owned;
   f.times.build += since(t0);
   for (const Piece& p : s.pieces) f.times.bytes += static_cast<long long>(p.len);
   ++f.times.files;

@@ -392,6 +392,45 @@ TEST(BinaryResults, MembersWithoutLayerStateWriteTheirStartLayers) {
   EXPECT_EQ(write_binary(in, 3, 2.0), lazy);
 }
 
+// A frame of many members, every layer with values of its own: the layer
+// records and temperatures are packed in runs of members on several
+// threads. The seed read, item by item, gives every saved value back bit
+// for bit, the layer temperatures stand in the description in member and
+// layer order, and the state section written again is the same.
+TEST(BinaryResults, ManyMembersWithLayersOfTheirOwnRoundTripBitForBit) {
+  InDir in;
+  std::vector<int> types(300);
+  for (size_t m = 0; m < types.size(); ++m) types[m] = m % 7 == 3 ? 2 : 1;
+  model(40, types, 12, 2);
+  fill_state();
+  const std::string written = write_binary(in, 21, 5.5);
+  std::vector<std::string> r;
+  ASSERT_TRUE(split_records(written, r));
+  ASSERT_EQ(r.size(), static_cast<size_t>(state_record_count() + description_record_count()));
+  const Model& M = MDL();
+  size_t b40 = static_cast<size_t>(state_record_count() + 23 + 9 * M.NMEMB + 3 * M.NMTYPE + 3 * M.NLCASE + M.NMOUT);
+  for (int m = 1; m <= M.NMEMB; ++m)
+    for (int j = 1; j <= STATE().layN(m); ++j, ++b40) {
+      ASSERT_EQ(r[b40].size(), 8u);
+      EXPECT_TRUE(r8(r[b40], 0) == layer_view(m, j).temp) << "member " << m << " layer " << j;
+    }
+  Snapshot w;
+
+  model(40, types, 12, 2);
+  in.dir.write("SEEDM.A5R", written);
+  BinArgs a;
+  a.seedname = "SEEDM";
+  double time = -1;
+  RESULTBIN(a, time, 2, SOL().MEMINACT);
+  EXPECT_EQ(time, 5.5);
+  expect_restored(w);
+  std::vector<std::string> again;
+  ASSERT_TRUE(split_records(write_binary(in, 22, 5.5), again));
+  ASSERT_EQ(again.size(), r.size());
+  for (size_t k = 0; k < static_cast<size_t>(state_record_count()); ++k)
+    ASSERT_EQ(again[k], r[k]) << "state record " << k + 1;
+}
+
 // A file the writer thread writes is complete once FINISH_BINARY_RESULTS
 // returns, and holds the bytes of a file written at once; a write that
 // fails (a disk that is full) stops the run with the same message either

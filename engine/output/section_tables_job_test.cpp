@@ -149,7 +149,7 @@ TEST(SectionTablesJob, PushoverBaseMemberColumnsHoldTheirQuantities) {
     const LayerOut& o = OUTREC(1, L);
     EXPECT_NEAR(o.strain[10], -nu * (o.strain[3] + o.strain[11]), 1e-3 * std::fabs(o.strain[10]) + 1e-9);
     ASSERT_GT(o.strain[4], 2 * M.MTCONC(1).ft / M.MEMEC(1));
-    EXPECT_EQ(0.0, o.strain[11]);
+    EXPECT_NEAR(0.0, o.strain[11], 1e-15);  // zero but for the rotations' round-off
     EXPECT_NEAR(num(e, L, EO1), o.strain[10] * 1000, 0.0005);
     EXPECT_NEAR(num(e, L, EO2), o.strain[11] * 1000, 0.0005);
     // SPC1: the crack spacing of the crack normal in mm, as in SCR.

@@ -35,6 +35,25 @@ double relchange(double a, double b) {
   double s = std::max(std::fabs(a), std::fabs(b));
   return s > 1e-30 ? d / s : 0.0;
 }
+// Change of a solved strain between two passes. Two kinds of strain cannot
+// meet a relative test and count as unchanged:
+// - Strains within 2e-9 of zero. The solve holds its strains at least 1e-9
+//   from zero, so a strain whose answer is zero (a layer at rest) flips
+//   between about +1e-9 and -1e-9; within that band the floor cannot tell
+//   two values apart.
+// - Strains beyond 1 (100 percent), of a layer that has failed: its secant
+//   moduli are at their floors, its crack width at its limit, and it cannot
+//   carry the shear stress imposed on it, so every pass moves its shear
+//   strain by about the same amount without a state to reach. No material
+//   law changes its stress out there.
+// The change is measured against the larger of the two values and of
+// scale, the size of the strains the layer is put under along with it.
+double strain_change(double a, double b, double scale = 0) {
+  if (std::fabs(a) <= 2e-9 && std::fabs(b) <= 2e-9) return 0.0;
+  if (std::fabs(a) > 1 && std::fabs(b) > 1) return 0.0;
+  const double s = std::max({std::fabs(a), std::fabs(b), scale});
+  return std::fabs(a - b) / s;
+}
 
 }  // namespace
 
@@ -175,6 +194,11 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   struct {
     double e1, e2, e0d, fcd, beta;
   } soft = {std::nan(""), 0, 0, 0, 1};
+
+  // The share of the way to the solve's answer the strains move, the steps
+  // of the last pass and how many passes in a row have turned back.
+  double share = 0.5, lastStepEy = 0, lastStepG = 0;
+  int turns = 0;
 
   for (pass = 1; pass <= 120; ++pass) {
     // Net strains.
@@ -512,9 +536,17 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     }
     eyS = floor9(eyS);
     gS = floor9(gS);
+    // The step: from the second pass on, the strains move by a share of
+    // the way to the solve's answer, half at first, which damps the swings
+    // of secant moduli that jump between branches.
     if (pass >= 2) {
-      ey = 0.5 * (eyS + eyOld);
-      g = C.mode == 1 ? 0.5 * (gS + gOld) : g;
+      if (share == 0.5) {
+        ey = 0.5 * (eyS + eyOld);
+        if (C.mode == 1) g = 0.5 * (gS + gOld);
+      } else {
+        ey = eyOld + share * (eyS - eyOld);
+        if (C.mode == 1) g = gOld + share * (gS - gOld);
+      }
     } else {
       ey = eyS;
       if (C.mode == 1) g = gS;
@@ -522,12 +554,35 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     sx_lat = 0.5 * (L.sigx + sigx);
     sy_lat = 0.5 * (L.sigy + sigy);
 
-    // Convergence.
-    double chg = relchange(ey, eyOld);
-    if (C.mode == 1) chg = std::max(chg, relchange(g, gOld));
+    // Convergence. The transverse strain is measured against the layer's
+    // axial and shear strains as well: when it is near zero beside them (a
+    // layer without lateral stress, or in pure shear), a relative test on it
+    // alone would ask for digits far below anything its stresses depend on,
+    // and a layer at rest would creep to the strain floor by halving. The
+    // test is on the step of the first share, half the way to the answer, so
+    // that a smaller share does not pass for convergence.
+    const double eyScale = std::max(std::fabs(ex), std::fabs(g));
+    double chg = strain_change(ey, eyOld, eyScale);
+    if (C.mode == 1) chg = std::max(chg, strain_change(g, gOld));
+    chg *= 0.5 / share;
     if (hasT) chg = std::max({chg, relchange(EsecT, EsecTprev), relchange(kT, kTprev)});
     if (pass > 3 && chg <= 1e-5) break;
     if ((pass == 50 || pass == 80) && chg >= 1e-4) L.checkReq = 1;
+
+    // A swing: the strains turn back on every pass, as a secant jumps
+    // between its cracked and uncracked or its tension and compression
+    // branch, and the same share would carry them across the answer and back
+    // without end. After two turns in a row the share is halved (down to
+    // 1/64), so the swing shrinks.
+    const double stepEy = ey - eyOld, stepG = g - gOld;
+    const bool turned = stepEy * lastStepEy < 0 && (C.mode != 1 || stepG * lastStepG < 0);
+    turns = turned ? turns + 1 : 0;
+    lastStepEy = stepEy;
+    lastStepG = stepG;
+    if (turns >= 2 && share > 1.0 / 64) {
+      share *= 0.5;
+      turns = 0;
+    }
   }
   if (pass > 120) pass = 120;
 
@@ -645,7 +700,11 @@ namespace {
 thread_local long long* thread_counts = nullptr;
 }
 
-void set_thread_layer_counts(long long* counts3) { thread_counts = counts3; }
+long long* set_thread_layer_counts(long long* counts3) {
+  long long* prev = thread_counts;
+  thread_counts = counts3;
+  return prev;
+}
 
 int LAYER_OF_MEMBER_EVAL(LayerCall& C, int i, int m, LayerState& L, const HotFac& H, const RateFac& R) {
   const Model& M = MDL();

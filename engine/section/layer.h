@@ -54,8 +54,8 @@ struct LayerCall {
 // CONVCNT). Without a block of its own (nullptr) a thread counts into
 // CONVCNT (the member update tallies its layers in order on its own thread);
 // a caller that runs whole section analyses on several threads at once gives
-// each thread one.
-void set_thread_layer_counts(long long* counts3);
+// each thread one, and puts back the block it replaces (returned).
+long long* set_thread_layer_counts(long long* counts3);
 
 // Evaluates one concrete layer with its state L and the factor blocks of the
 // layer, reading nothing but C, L, H and R; returns the number of inner

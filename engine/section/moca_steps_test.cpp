@@ -84,6 +84,9 @@ void make(int shearMode) {
   L.Esh = 0;
   L.esh = 10;
   kx::STATE().MEMECMIN(1) = 0;
+  // The first iteration of a stage, which asks every cracked layer for the
+  // check of its steel at the crack.
+  kx::STATE().ITER = 1;
 }
 
 // The strain states of the evaluations: elastic, cracked, then past yield.

@@ -13,6 +13,11 @@ std::unique_ptr<State>& holder() {
   return s;
 }
 
+bool everyMemberLayers = false;
+
+// Whether INITSTATE gives member m of the layered analysis its layers.
+bool layers_at_start(int m) { return everyMemberLayers || layered_section(m); }
+
 }  // namespace
 
 void start_hist(LayHist& h) {
@@ -68,6 +73,16 @@ void set_layer_temp(int m, int j, double t) {
   LAY(m, j).temp = t;
 }
 
+bool layered_section(int m) {
+  const Model& M = MDL();
+  const int t = M.MEMTYPE(m);
+  if (t >= 1 && t <= MAXMTYPE && M.ELTYPE(t) == 9) return false;
+  const int et = M.METYPE(m);
+  return et < 2 || et > 4;
+}
+
+void set_layers_for_every_member(bool on) { everyMemberLayers = on; }
+
 void reset_state() { holder() = std::make_unique<State>(); }
 
 void INITSTATE() {
@@ -104,13 +119,12 @@ void INITSTATE() {
 
   // Bar tables: one allocation per run, sized by the bar layers of each
   // member's type; the layer counts of the members.
-  size_t nl = 0, nb = 1;
+  size_t nb = 1;
   for (int m = 1; m <= M.NMEMB; ++m) {
     int t = M.MEMTYPE(m);
     int ncl = (t >= 1 && t <= MAXMTYPE) ? M.NCLAY(t) : 0;
     int nsl = (t >= 1 && t <= MAXMTYPE) ? M.NSLAY(t) : 0;
     S.layN(m) = ncl;
-    nl += static_cast<size_t>(ncl);
     S.barOff(m) = static_cast<int>(nb) - 1;
     S.barN(m) = nsl;
     nb += static_cast<size_t>(nsl);
@@ -140,20 +154,24 @@ void INITSTATE() {
     Ls.startOf(m) = found;
   }
 
-  // Layer blocks: every member's at once for the layered analysis, which
-  // evaluates every section in every iteration; on first use otherwise.
+  // Layer blocks. The layered analysis evaluates the section of every
+  // member that is neither a link nor a truss in every iteration: those
+  // members get their layers at once, in one block. Every other member (and
+  // every member in the effective-stiffness analyses) gets its layers on
+  // first use.
   Ls.at.fill(nullptr);
   Ls.block.clear();
   Ls.own.clear();
   Ls.own.resize(static_cast<size_t>(M.NMEMB) + 1);
   if (M.IANTYPE < 2 || M.IANTYPE > 5) {
-    Ls.block.reserve(nl);
+    size_t nl = 0;
     for (int m = 1; m <= M.NMEMB; ++m)
-      for (int j = 1; j <= S.layN(m); ++j) Ls.block.push_back(start_layer_of(m));
-    size_t at = 0;
+      if (layers_at_start(m)) nl += static_cast<size_t>(S.layN(m));
+    Ls.block.reserve(nl);
     for (int m = 1; m <= M.NMEMB; ++m) {
-      if (S.layN(m) > 0) Ls.at(m) = Ls.block.data() + at;
-      at += static_cast<size_t>(S.layN(m));
+      if (!layers_at_start(m) || S.layN(m) <= 0) continue;
+      Ls.at(m) = Ls.block.data() + Ls.block.size();
+      Ls.block.insert(Ls.block.end(), static_cast<size_t>(S.layN(m)), start_layer_of(m));
     }
   }
 

@@ -9,11 +9,13 @@
 // LAY(m, j) and BAR(m, s). The bar table is allocated once per run by
 // INITSTATE from the run's counts. A member's concrete layers (1,824 bytes a
 // layer) exist only once its analysis evaluates them: the layered analysis
-// (analysis type 1) gets every member's layers from INITSTATE in one block;
-// the effective-stiffness types (2 to 5) analyse a member's section only at a
-// stage start, and only where a member differs from the one before it, so
-// there a member gets its layers on its first write through LAY (section
-// analysis, a temperature other than 0, a seed that holds a history). Until
+// (analysis type 1) analyses the section of every member but the links and
+// the trusses in every iteration, and those members get their layers from
+// INITSTATE in one block; the effective-stiffness types (2 to 5) analyse a
+// member's section only at a stage start, and only where a member differs
+// from the one before it. Every other member gets its layers on its first
+// write through LAY (section analysis, a temperature other than +0, a seed
+// that holds a history for it). Until
 // then every layer of the member holds its start values, which layer_view
 // gives to the readers (the results writers, the failure tables); nothing
 // that reads the state can tell the two apart. Layer blocks are never moved
@@ -318,6 +320,14 @@ void reset_state();
 // Start values of the state (allocates the layer, bar and output tables from
 // the model's counts).
 void INITSTATE();
+
+// Whether the layered analysis analyses member m's section: every member
+// but the links (element type 9) and the trusses (element types 2 to 4),
+// whose forces its member update finds without a section analysis.
+bool layered_section(int m);
+// For comparisons (tests, benchmarks): while on, INITSTATE gives every
+// member of the layered analysis its layers at once, links and trusses too.
+void set_layers_for_every_member(bool on);
 
 // Gives member m its own layers, at their start values, unless it has them;
 // returns its first layer. Members are independent: threads that each work
