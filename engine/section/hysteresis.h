@@ -302,6 +302,16 @@ inline double comp_extreme(int opt, const HystDir& h, double ep0) {
   return em;
 }
 inline double tens_extreme(const HystDir& h) { return std::max(h.ex, 0.0); }
+// Whether comp_step / tens_step at strain e look at envX: only the history
+// rules do, once the direction's history has left the elastic range, and
+// only off the envelope (a strain beyond the extreme takes the envelope).
+inline bool comp_uses_extreme(int hist, int opt, const HystDir& h, double ep0, double e) {
+  return hist != 0 && !(h.ex > -2.5e-5) && !(e < comp_extreme(opt, h, ep0));
+}
+inline bool tens_uses_extreme(int hist, const HystDir& h, double ecr, double e) {
+  const double etK = tens_extreme(h);
+  return hist != 0 && etK > ecr && !(e > etK);
+}
 // The strain e with stress f becomes the direction's last reversal point
 // (and, past the extreme, its new extreme point).
 inline void move_reversal(HystDir& h, double e, double f, bool extreme) {

@@ -323,7 +323,10 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
         const double sp = d == 1 ? sp1 : sp2;
         const double Ssoft = TENSOFT(softLaw[d], oTSoft, fcrd, ecrd, w, sp, e, etm);
         const double stf = std::min(TENSTIFF(oStiff, Mb, e, Ecd, ecrd, fcrd), Y);
-        const double stfMax = std::min(TENSTIFF(oStiff, Mb, hyst::tens_extreme(q.t), Ecd, ecrd, fcrd), Y);
+        // The envelope at the extreme strain only where the step uses it.
+        const double stfMax = hyst::tens_uses_extreme(oHist, q.t, ecrd, e)
+                                  ? std::min(TENSTIFF(oStiff, Mb, hyst::tens_extreme(q.t), Ecd, ecrd, fcrd), Y)
+                                  : stf;
         int hc = 0;
         f = hyst::tens_step(oHist, oCHyst, Ecd, ecrd, fcrd, e, stf, stfMax, q.t, hc);
         if (oCHyst == 3 && pass >= 90 && fHystSide[d] == 1) f = 0.5 * (f + fHyst[d]);
@@ -371,7 +374,9 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
         const double ec = cracked ? std::min(e, -1e-9) : e;
         const double emK = hyst::comp_extreme(oCHyst, q.c, ep);
         const double env = CONCCOMP(oBase, oPost, oSoft, e0d, ec, ep, fp, Ecd, bl, cl, fcd, 0, lnFcd[d]);
-        const double envMax = CONCCOMP(oBase, oPost, oSoft, e0d, emK, ep, fp, Ecd, bl, cl, fcd, 0, lnFcd[d]);
+        const double envMax = hyst::comp_uses_extreme(oHist, oCHyst, q.c, ep, ec)
+                                  ? CONCCOMP(oBase, oPost, oSoft, e0d, emK, ep, fp, Ecd, bl, cl, fcd, 0, lnFcd[d])
+                                  : env;
         int hc = 0;
         f = hyst::comp_step(oHist, oCHyst, Ecd, ec, ep, fp, env, envMax, q.c, hc);
         if (oCHyst == 3 && pass >= 90 && fHystSide[d] == -1) f = 0.5 * (f + fHyst[d]);
