@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs (skipped when present).
 set -euo pipefail
-pkgs=(build-essential cmake libgtest-dev libgmock-dev libeigen3-dev libbenchmark-dev liblapack-dev libopenblas-dev)
+pkgs=(build-essential cmake libgtest-dev libgmock-dev libeigen3-dev libbenchmark-dev)
+# The engine's eigen analysis of large systems loads OpenBLAS (LAPACK with
+# the optimised BLAS) when it runs; the tests compare it with the system's
+# LAPACK.
+pkgs+=(libopenblas0-pthread liblapack3)
 # The readers' fuzz target (scripts/fuzz.sh): clang with libFuzzer and the
 # sanitizer run-times.
 pkgs+=(clang libclang-rt-14-dev)

@@ -253,6 +253,10 @@ void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, d
   std::vector<int> iwork(static_cast<size_t>(n));
   int ierr = 0;
   EIGSYM(n, n, A.data(), eig.data(), n, Z.data(), fwork.data(), iwork.data(), ierr);
+  if (ierr == kEigsymNoLibrary) {
+    con_item("ERROR: THE LAPACK LIBRARY CANNOT BE LOADED:");
+    dyn_error("       " + lapack_load_error(), "        ERROR IN EIGEN ANALYSIS!");
+  }
 
   out = EigenOut();
   out.n = n;

@@ -1,13 +1,17 @@
 // Whole time-history jobs: the example cantilever (three elastic members,
 // 3 m) with one lumped mass at its tip acting in X, so that the condensed
 // system is a single oscillator of stiffness k = 3EI/L^3.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "driver/dynamic.h"
+#include "mkl/eigsym.h"
 #include "tables/geometry.h"
 #include "driver/stages.h"
 #include "tables/model.h"
@@ -302,4 +306,69 @@ TEST(DynamicJob, PortalExampleUnderItsGroundRecord) {
   EXPECT_GT(std::fabs(x), 1.0);
   EXPECT_LT(y, 0.0);
   for (int n : {3, 4, 5}) EXPECT_LT(STATE().DISP(dof(n, 2)), 0.0) << n;
+}
+
+TEST(DynamicJob, LapackIsLoadedOnlyForALargeEigenAnalysis) {
+  // A broken copy of the library first on the search path: the example
+  // without eigen analysis and a fine cantilever of 80 mass equations (the
+  // published path) run to their end without it; at 500 mass equations the
+  // eigen analysis needs it and stops with the engine's error. With the
+  // system's library the same job runs.
+  JobFolder broken;
+  broken.write(kLapackLibrary, "not a shared library\n");
+  auto framecore = [&](const JobFolder& d, bool with_broken) {
+    const std::string env = with_broken ? "LD_LIBRARY_PATH='" + broken.path() + "' " : "";
+    const std::string cmd =
+        "cd '" + d.path() + "' && " + env + "'" + KX_FRAMECORE + "' < /dev/null > console.txt 2>&1";
+    const int rc = std::system(cmd.c_str());
+    return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+  };
+  // Self-weight masses at every node of a cantilever of `members` members.
+  auto fine = [](const JobFolder& d, int members) {
+    DynJob j;
+    j.nstage = 2;
+    write_job(d, j);
+    set_field(d, "KX5.AUX", "Self-Weight Mass Factor", 36, 45, "1.0");
+    set_field(d, "CANT.S5R", "No. of Members", 51, 55, std::to_string(members));
+    set_field(d, "CANT.S5R", "No. of Nodes", 51, 55, std::to_string(members + 1));
+    char nodes[64], memb[64];
+    std::snprintf(nodes, sizeof nodes, "    1      0      0  %4d   1      0  %5d /", members + 1, 3000 / members);
+    std::snprintf(memb, sizeof memb, "    1    1    2     1 %4d    1    1 /", members);
+    kxtest::replace_text(d, "CANT.S5R", "    1      0      0     4   1      0   1000 /", nodes);
+    kxtest::replace_text(d, "CANT.S5R", "    1    1    2     1    3    1    1 /", memb);
+  };
+  auto modes = [](const JobFolder& d, int n) {
+    char line[64];
+    std::snprintf(line, sizeof line, "Number of Modes Considered            : %4d", n);
+    return d.exists("CANTL.E5E") && d.read("CANTL.E5E").find(line) != std::string::npos;
+  };
+  {
+    JobFolder d;
+    d.copy_example("cantilever");
+    EXPECT_EQ(framecore(d, true), 0) << d.read("console.txt");
+  }
+  {
+    JobFolder d;
+    fine(d, 40);
+    EXPECT_EQ(framecore(d, true), 0) << d.read("console.txt");
+    EXPECT_TRUE(modes(d, 80));
+  }
+  {
+    JobFolder d;
+    fine(d, 250);
+    EXPECT_EQ(framecore(d, true), 1);
+    const std::string con = d.read("console.txt");
+    const std::string want = " ERROR: THE LAPACK LIBRARY CANNOT BE LOADED:\n        " + broken.path() + "/" +
+                             kLapackLibrary + ": ";
+    const size_t at = con.find(want);
+    ASSERT_NE(at, std::string::npos) << con;
+    EXPECT_NE(con.find("\n        ERROR IN EIGEN ANALYSIS!\n", at), std::string::npos) << con;
+    EXPECT_FALSE(d.exists("CANTL.E5E"));
+  }
+  {
+    JobFolder d;
+    fine(d, 250);
+    EXPECT_EQ(framecore(d, false), 0) << d.read("console.txt");
+    EXPECT_TRUE(modes(d, 500));
+  }
 }

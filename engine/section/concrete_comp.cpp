@@ -37,18 +37,6 @@ double COMPSOFT(int soft, int slip, double e1, double e2, double e0d, double fcd
   return 1.0;
 }
 
-double PEAKSTR(int soft, double beta, double Ks, double unit, double kf, double fc) {
-  return fc * Ks * (soft > 0 ? beta : 1.0) * kf * unit;
-}
-
-double PEAKSTN(int soft, double beta, double Ke, double unit, double ke, double e0n) {
-  double ep = e0n * Ke * ke * unit;
-  if (soft == 1 || soft == 3 || soft == 5) ep *= beta;
-  return ep;
-}
-
-double UNITFAC(double, double, double, double) { return 1.0; }
-
 namespace {
 
 // Attard & Setunge quotient.

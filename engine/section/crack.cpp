@@ -5,22 +5,6 @@
 
 namespace kx {
 
-double CRACKLIM(int opt, double agg, double w, double sigma) {
-  if (opt == 0) return sigma;
-  double b;
-  switch (opt) {
-    case 1: b = 0.2 * agg; break;
-    case 2: b = 0.1 * agg; break;
-    case 3: b = 10; break;
-    case 4: b = 5; break;
-    case 5: b = 2; break;
-    case 6: b = 1; break;
-    default: b = 100; break;
-  }
-  if (w < b) return sigma;
-  return sigma * std::max(0.001, 1 - (w - b) / 3);
-}
-
 void CRKSLIP(int opt, double fcd, double, double w, double agg, double vci, double& slip) {
   slip = 0;
   if (opt < 1 || opt > 6) return;  // no slip model for these codes
@@ -55,21 +39,7 @@ void CRKSLIP(int opt, double fcd, double, double w, double agg, double vci, doub
 
 double VCICHECK(int opt, int& code, double fcd, double agg, double w, int k, double s1, double vci) {
   if (opt <= 0) return s1;
-  const double r = std::sqrt(fcd);
-  const double vmin = 0.001 * r;
-  const double den = 0.31 + 24 * w / (agg + 16);
-  double vmax;
-  if (opt == 1 || opt == 3)
-    vmax = std::max(vmin, 0.18 * r / den);
-  else if (opt == 2 || opt == 4)
-    vmax = std::max(vmin, (1 - 0.1 * w) * (0.5 * k * r + 2) / den);
-  else
-    vmax = std::max(vmin, 0.0);
-  if (std::fabs(vci) > vmax) {
-    code = CRACK_SHEAR_LIMITED;
-    return s1 * vmax / std::fabs(vci);
-  }
-  return s1;
+  return vcicheck_at(opt, code, std::sqrt(fcd), agg, w, k, s1, vci);
 }
 
 }  // namespace kx

@@ -300,14 +300,6 @@ double tens_damage(int opt, double e, double x, double v, double et, double er, 
   return b < 1 ? b : 1;
 }
 
-double comp_extreme(int opt, const HystDir& h, double ep0) {
-  double em = std::min(h.ex, 0.0);
-  if (opt == 3) em = std::min(em, 0.05 * ep0);
-  return em;
-}
-
-double tens_extreme(const HystDir& h) { return std::max(h.ex, 0.0); }
-
 // The strain e with stress f becomes the direction's last reversal point
 // (and, past the extreme, its new extreme point).
 static void move_reversal(HystDir& h, double e, double f, bool extreme) {

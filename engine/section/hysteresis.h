@@ -7,6 +7,8 @@
 // (negative) softened peak strain, fp its peak stress (positive).
 #pragma once
 
+#include <algorithm>
+
 namespace kx {
 
 // History of one principal direction in one sense (compression or tension),
@@ -67,8 +69,12 @@ double tens_damage(int opt, double e, double x, double v, double et, double er, 
 // that comp_extreme / tens_extreme give. ep0 (negative) and fp: the
 // direction's softened peak strain and peak stress; ecr, fcr: its cracking
 // strain and stress.
-double comp_extreme(int opt, const HystDir& h, double ep0);
-double tens_extreme(const HystDir& h);
+inline double comp_extreme(int opt, const HystDir& h, double ep0) {
+  double em = std::min(h.ex, 0.0);
+  if (opt == 3) em = std::min(em, 0.05 * ep0);
+  return em;
+}
+inline double tens_extreme(const HystDir& h) { return std::max(h.ex, 0.0); }
 double comp_step(int hist, int opt, double Ec, double e, double ep0, double fp, double env, double envX,
                  HystDir& h, int& code);
 double tens_step(int hist, int opt, double Ec, double ecr, double fcr, double e, double env, double envX,

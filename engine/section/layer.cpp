@@ -24,6 +24,8 @@ double rot(const Ten3& t, double c2, double s2) {
 Ten3 from_principal(double v1, double v2, double c, double s) {
   return {v1 * c * c + v2 * s * s, v1 * s * s + v2 * c * c, 2 * (v1 - v2) * s * c};
 }
+// The same value to the bit (a zero keeps its sign).
+bool same_bits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
 double floor9(double v) {
   if (std::fabs(v) < 1e-9) return v < 0 ? -1e-9 : 1e-9;
   return v;
@@ -77,6 +79,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   const double e0 = cp.e0 * H.f[3];            // positive magnitude
   const double Ec = cp.Ec * H.f[1] / H.f[3];   // keeps fc / e0 in proportion
   const double nu0 = cp.MU;
+  const double rootFc = std::sqrt(fc);
 
   // Transverse steel of the type, with the steel temperature and rate factors.
   const bool noTrans = rf.noTrans == 1;
@@ -140,6 +143,15 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     softLaw[d] = tensoft_law(fc * R.f[6 + d], cp.Agg);
     lnFcd[d] = std::log(fc * R.f[6 + d]);
   }
+
+  // Cracking stress: the part the strengths give once, the whole of it once
+  // for a law that does not look at the strains, and the cracking strains
+  // again only when it changes.
+  const double crkBase = crackstr_base(oCrack, fc, ft);
+  const bool crkFixed = crackstr_fixed(oCrack);
+  const double crkFix = crkFixed ? crackstr_at(oCrack, crkBase, fc, ft, -e0, 0.0, 0.0, 0.0, 0.0, 0.0) : 0.0;
+  const double Ec1 = Ec * R.f[11], Ec2 = Ec * R.f[12];
+  double fcrLast = std::nan(""), fcr1 = 0, fcr2 = 0, ecr1 = 0, ecr2 = 0;
 
   // Crack check flag (direction 1 of cracked layers, see below).
   const int iter = C.iter;
@@ -218,10 +230,14 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     et2 = std::max(rot2[kEt], std::max(e2, 0.0));
 
     // Cracking.
-    const double fcr0 = CRACKSTR(oCrack, fc, ft, -e0, e1, e2, e2, sx_lat, sy_lat, 0.0);
-    const double fcr1 = fcr0 * R.f[7], fcr2 = fcr0 * R.f[8];
-    const double Ec1 = Ec * R.f[11], Ec2 = Ec * R.f[12];
-    const double ecr1 = fcr1 / Ec1, ecr2 = fcr2 / Ec2;
+    const double fcr0 = crkFixed ? crkFix : crackstr_at(oCrack, crkBase, fc, ft, -e0, e1, e2, sx_lat, sy_lat, 0.0);
+    if (!same_bits(fcr0, fcrLast)) {
+      fcrLast = fcr0;
+      fcr1 = fcr0 * R.f[7];
+      fcr2 = fcr0 * R.f[8];
+      ecr1 = fcr1 / Ec1;
+      ecr2 = fcr2 / Ec2;
+    }
     const bool crk1 = e1 > ecr1 || et1 > ecr1, crk2 = e2 > ecr2 || et2 > ecr2;
     cracked = crk1 || crk2 || (oHist == 1 && L.cracked);
     crackedDir2 = crk2;
@@ -422,11 +438,11 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
           L.vci = pass >= 60 ? 0.5 * (L.vci + O.vci) : O.vci;
         }
         double slip = 0;
-        CRKSLIP(oSlip, fc, 0, w1, cp.Agg, L.vci, slip);
+        if (!crkslip_none(oSlip)) CRKSLIP(oSlip, fc, 0, w1, cp.Agg, L.vci, slip);
         L.slip = pass >= 60 ? 0.5 * (L.slip + slip) : slip;
         if (oVci > 0) {
           int code = code1;
-          double lim = VCICHECK(oVci, code, fc, cp.Agg, w1, 1, f1, L.vci);
+          double lim = vcicheck_at(oVci, code, rootFc, cp.Agg, w1, 1, f1, L.vci);
           if (f1 > lim) {
             f1 = lim;
             code1 = code;

@@ -1,23 +1,52 @@
 #include "mkl/eigsym.h"
 
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <vector>
-
-// LAPACK (Fortran interface; the hidden lengths of the character arguments
-// come last).
-extern "C" {
-void dsyevd_(const char* jobz, const char* uplo, const int* n, double* a, const int* lda, double* w,
-             double* work, const int* lwork, int* iwork, const int* liwork, int* info, std::size_t jobz_len,
-             std::size_t uplo_len);
-void openblas_set_num_threads(int n);
-}
 
 namespace kx {
 
 namespace {
+
+// LAPACK's dsyevd (Fortran interface; the hidden lengths of the character
+// arguments come last) and the BLAS thread count, from the library loaded on
+// the first use of the blocked path. Linked into the program, OpenBLAS would
+// start its thread pool in every run, and the idle threads spin for about a
+// tenth of a second before they sleep, a cost most jobs never need.
+using Dsyevd = void (*)(const char* jobz, const char* uplo, const int* n, double* a, const int* lda,
+                        double* w, double* work, const int* lwork, int* iwork, const int* liwork,
+                        int* info, std::size_t jobz_len, std::size_t uplo_len);
+using SetNumThreads = void (*)(int n);
+
+struct Lapack {
+  Dsyevd dsyevd = nullptr;
+  SetNumThreads set_num_threads = nullptr;
+  std::string error;  // empty when loaded
+};
+
+// Loaded once per process (never unloaded); thread-safe.
+const Lapack& lapack() {
+  static const Lapack lib = [] {
+    Lapack l;
+    void* h = dlopen(kLapackLibrary, RTLD_NOW | RTLD_LOCAL);
+    void* syevd = h != nullptr ? dlsym(h, "dsyevd_") : nullptr;
+    void* threads = syevd != nullptr ? dlsym(h, "openblas_set_num_threads") : nullptr;
+    if (threads == nullptr) {
+      const char* why = dlerror();
+      l.error = why != nullptr ? why : std::string(kLapackLibrary) + ": cannot be loaded";
+      return l;
+    }
+    l.dsyevd = reinterpret_cast<Dsyevd>(syevd);
+    l.set_num_threads = reinterpret_cast<SetNumThreads>(threads);
+    return l;
+  }();
+  return lib;
+}
 
 // One-based views of the caller's arrays.
 struct Mat {
@@ -424,21 +453,26 @@ void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, doubl
   ierr = 0;
   if (n < 1) return;
   (void)fwork;
+  const Lapack& lib = lapack();
+  if (lib.dsyevd == nullptr) {
+    ierr = kEigsymNoLibrary;
+    return;
+  }
   // Threads pay off only on large orders (below a few hundred they cost
   // more than they give).
-  openblas_set_num_threads(n >= 1000 ? kBlasThreads : 1);
+  lib.set_num_threads(n >= 1000 ? kBlasThreads : 1);
   const bool vectors = m >= 1;
   const char* job = vectors ? "V" : "N";
   int info = 0, lwork = -1, liwork = -1, iq = 0;
   double q = 0;
   std::vector<double> wl(static_cast<size_t>(n));
   // The lower triangle is read ("L"); with vectors a holds them on return.
-  dsyevd_(job, "L", &n, a, &nm, wl.data(), &q, &lwork, &iq, &liwork, &info, 1, 1);
+  lib.dsyevd(job, "L", &n, a, &nm, wl.data(), &q, &lwork, &iq, &liwork, &info, 1, 1);
   lwork = std::max(1, static_cast<int>(q));
   liwork = std::max(1, iq);
   std::vector<double> work(static_cast<size_t>(lwork));
   std::vector<int> iw(static_cast<size_t>(liwork));
-  dsyevd_(job, "L", &n, a, &nm, wl.data(), work.data(), &lwork, iw.data(), &liwork, &info, 1, 1);
+  lib.dsyevd(job, "L", &n, a, &nm, wl.data(), work.data(), &lwork, iw.data(), &liwork, &info, 1, 1);
   if (info != 0) {
     ierr = info > 0 ? 1 : 10 * n;
     return;
@@ -457,6 +491,8 @@ void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, doubl
     for (std::ptrdiff_t i = 0; i < n; ++i) c[i] = s * v[i];
   }
 }
+
+const std::string& lapack_load_error() { return lapack().error; }
 
 void EIGSYM(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
             int& ierr) {

@@ -8,6 +8,9 @@
 // first element is entry 1.
 #pragma once
 
+#include <limits>
+#include <string>
+
 namespace kx {
 
 // |x| times the unit roundoff of 64-bit reals (2^-52).
@@ -36,7 +39,18 @@ constexpr int kPublishedPathMax = 400;
 // Threads of the BLAS in the eigen analysis of large systems (fixed, so that
 // the results are the same on every run).
 constexpr int kBlasThreads = 8;
-// ierr: 0, or 1 when the library's iteration failed (10 n as above).
+// The library of the blocked path (LAPACK over OpenBLAS). It is loaded on
+// the first call of that path, so runs that never take it neither load it
+// nor start its threads.
+constexpr const char* kLapackLibrary = "libopenblas.so.0";
+// ierr of the blocked path when the library cannot be loaded (nothing
+// computed; a value no other outcome gives); lapack_load_error() says why.
+constexpr int kEigsymNoLibrary = std::numeric_limits<int>::min();
+// Empty once the library is loaded (loading it if need be), else the
+// loader's reason.
+const std::string& lapack_load_error();
+// ierr: 0, 1 when the library's iteration failed, kEigsymNoLibrary (10 n as
+// above).
 void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
                     int& ierr);
 

@@ -321,7 +321,7 @@ TEST(Eigsym, RandomOrderSixtyAgainstLapack) {
   check_pairs(a, e, 1e-10);
 
   void* lib = dlopen("liblapack.so.3", RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(lib, nullptr) << "liblapack.so.3 not found (scripts/deps.sh installs liblapack-dev)";
+  ASSERT_NE(lib, nullptr) << "liblapack.so.3 not found (scripts/deps.sh installs liblapack3)";
   auto dsyev = reinterpret_cast<dsyev_t>(dlsym(lib, "dsyev_"));
   ASSERT_NE(dsyev, nullptr);
   Dense b = a;
