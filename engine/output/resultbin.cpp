@@ -135,7 +135,7 @@ class RecWriter {
     if (buf_.size > open_) add({open_, buf_.size - open_});
     open_ = buf_.size;
   }
-  void resize(size_t cap) {
+  [[gnu::noinline]] void resize(size_t cap) {  // kept out of the flattened loops
     std::unique_ptr<unsigned char[]> d(new unsigned char[cap]);
     if (buf_.size > 0) std::memcpy(d.get(), buf_.data.get(), buf_.size);
     buf_.data = std::move(d);
@@ -856,6 +856,15 @@ void description_section(RecWriter& w, const BinArgs& a, const OutWork& ov) {
     for (int s = 1; s <= M.NSLAY(t); ++s) R(M.REBARTAB(s, t).Ys);
 }
 
+// Both sections into w. Flattened: the records and items of the tens of
+// thousands of member and node records are inlined into the loops, each
+// item a check for room and a store (the buffer grows out of line).
+[[gnu::flatten]] void write_sections(RecWriter& w, double& time, Tab1<int, MAXMEMB>& inact, const BinArgs& a,
+                                     const OutWork& ov) {
+  state_section(w, time, inact);
+  description_section(w, a, ov);
+}
+
 [[noreturn]] void seed_stop(const char* msg) { fatal({msg, TERM8}); }
 
 // Waits for the write of slot s, if any, adding the time waited to
@@ -941,8 +950,7 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   // as it fills copies it again and again.
   RecWriter w(s.buf, s.pieces);
   w.reserve(expect);
-  state_section(w, time, inact);
-  description_section(w, a, *ov);
+  write_sections(w, time, inact, a, *ov);
   w.finish();
   pack_owned_layers(s.buf);
   f.last = s.buf.size;
