@@ -182,6 +182,16 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   struct DirHist {
     HystDir c, t;  // compression and tension history of the direction
   } dh[3];
+  // Crack spacing along the crack normal of a direction with the cosines u
+  // (to the member axis) and v: each reinforcement direction controls the
+  // crack by the magnitude of its direction cosine, so a crack mirrored
+  // about an axis (reversed shear) has the same spacing, and the spacing
+  // never exceeds s_x / |u| or s_y / |v|. Signed cosines would cancel for
+  // normals in the second and fourth quadrants and give spacings, and crack
+  // widths, without bound at modest strains.
+  const double sxs = lt.Smx > 0 ? lt.Smx : 1e30, sys = lt.Smy > 0 ? lt.Smy : 1e30;
+  auto spacing = [&](double u, double v) { return 1.0 / std::max(1e-30, std::fabs(u) / sxs + std::fabs(v) / sys); };
+  const bool stiffBond = oStiff == 1 || oStiff == 4 || oStiff == 7;
   // The direction cosines of theta and 2 theta of the last pass.
   double cosT = 1, sinT = 0, cos2T = 1, sin2T = 0;
   double ssoft1 = 0, excessPrev = -1;
@@ -248,15 +258,10 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     const bool crk1 = e1 > ecr1 || et1 > ecr1, crk2 = e2 > ecr2 || et2 > ecr2;
     cracked = crk1 || crk2 || (oHist == 1 && L.cracked);
     crackedDir2 = crk2;
-    const double sxs = lt.Smx > 0 ? lt.Smx : 1e30, sys = lt.Smy > 0 ? lt.Smy : 1e30;
-    // Crack spacing along the crack normal: each reinforcement direction
-    // controls the crack by the magnitude of its direction cosine, so a crack
-    // mirrored about an axis (reversed shear) has the same spacing, and the
-    // spacing never exceeds s_x / |cos| or s_y / |sin|. Signed cosines would
-    // cancel for normals in the second and fourth quadrants and give
-    // spacings, and crack widths, without bound at modest strains.
-    sp1 = 1.0 / std::max(1e-30, std::fabs(c) / sxs + std::fabs(s) / sys);
-    sp2 = 1.0 / std::max(1e-30, std::fabs(s) / sxs + std::fabs(c) / sys);
+    // The spacings only where a crack width or a softening law of the pass
+    // takes them; those of the last pass are found again after it.
+    if (cracked || e1 > 0) sp1 = spacing(c, s);
+    if ((cracked && crk2) || e2 > 0) sp2 = spacing(s, c);
     if (cracked) {
       double w = std::min(400.0, std::max(0.0, e1 * sp1));
       w1 = pass >= 30 ? 0.5 * (w + w1) : w;
@@ -269,7 +274,11 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     } else {
       w1 = w2 = 0;
     }
-    const double Mb = 1.0 / std::max(0.0005, std::fabs(c) * lt.bond + std::fabs(s) * lt.tbond);
+    // Bond parameter of the stiffening laws that use it, for the directions
+    // in tension.
+    const double Mb = stiffBond && (e1 > 0 || e2 > 0)
+                          ? 1.0 / std::max(0.0005, std::fabs(c) * lt.bond + std::fabs(s) * lt.tbond)
+                          : 0.0;
 
     // Principal stresses.
     double fnew[3], Enew[3];
@@ -650,6 +659,8 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   L.fp = fp2;
   L.w1 = w1;
   L.w2 = w2;
+  sp1 = spacing(cosT, sinT);
+  sp2 = spacing(sinT, cosT);
   L.sp1 = sp1;
   L.sp2 = sp2;
   L.thetaCr = cracked ? theta : 0.0;
