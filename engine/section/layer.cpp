@@ -116,7 +116,17 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
 
   LayHist& T = L.t;
   const LayHist& K = L.c;
-  T = K;
+  // The trial history starts from the committed one; the eighteen tensors
+  // of the two senses are written after the last pass, so only the others
+  // are copied here.
+  static_assert(sizeof(LayHist) == 27 * sizeof(Ten3), "every tensor of the history is either copied or written");
+  T.slip = K.slip;
+  T.offE = K.offE;
+  T.eiC = K.eiC;
+  T.siC = K.siC;
+  T.eiT = K.eiT;
+  T.siT = K.siT;
+  T.dofs = K.dofs;
   T.pre = {C.preC, C.preC, 0};
   T.therm = {C.freeC - C.preC, C.freeC - C.preC, 0};
 
@@ -614,31 +624,35 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   C.ey = ey;
   C.wcr = w1;
 
-  // State for the next call (trial history; stage-level records).
+  // State for the next call (trial history; stage-level records): the
+  // principal values of the eighteen history quantities back into member
+  // axes, as one loop over arrays.
   const double cth = cosT, sth = sinT;
-  auto put = [&](Ten3& out, double HystDir::*f, bool comp) {
-    const HystDir& a1 = comp ? dh[1].c : dh[1].t;
-    const HystDir& a2 = comp ? dh[2].c : dh[2].t;
-    out = from_principal(a1.*f, a2.*f, cth, sth);
+  double p1[kNRot], p2[kNRot];
+  auto gather = [](const HystDir& a, double* p) {
+    p[0] = a.ex;
+    p[1] = a.fx;
+    p[2] = a.ep;
+    p[3] = a.er;
+    p[4] = a.sr;
+    p[5] = a.Er;
+    p[6] = a.b;
+    p[7] = a.e0r;
+    p[8] = a.s0r;
   };
-  put(T.em, &HystDir::ex, true);
-  put(T.fm, &HystDir::fx, true);
-  put(T.offC, &HystDir::ep, true);
-  put(T.erC, &HystDir::er, true);
-  put(T.srC, &HystDir::sr, true);
-  put(T.ErC, &HystDir::Er, true);
-  put(T.bd, &HystDir::b, true);
-  put(T.e0rC, &HystDir::e0r, true);
-  put(T.s0rC, &HystDir::s0r, true);
-  put(T.et, &HystDir::ex, false);
-  put(T.ftm, &HystDir::fx, false);
-  put(T.offT, &HystDir::ep, false);
-  put(T.erT, &HystDir::er, false);
-  put(T.srT, &HystDir::sr, false);
-  put(T.ErT, &HystDir::Er, false);
-  put(T.bt, &HystDir::b, false);
-  put(T.e0rT, &HystDir::e0r, false);
-  put(T.s0rT, &HystDir::s0r, false);
+  gather(dh[1].c, p1 + kEm);
+  gather(dh[1].t, p1 + kEt);
+  gather(dh[2].c, p2 + kEm);
+  gather(dh[2].t, p2 + kEt);
+  double ox[kNRot], oy[kNRot], oxy[kNRot];
+  for (int i = 0; i < kNRot; ++i) {  // from_principal, element by element
+    ox[i] = p1[i] * cth * cth + p2[i] * sth * sth;
+    oy[i] = p1[i] * sth * sth + p2[i] * cth * cth;
+    oxy[i] = 2 * (p1[i] - p2[i]) * sth * cth;
+  }
+  Ten3* const rotDst[kNRot] = {&T.em, &T.fm,  &T.offC, &T.erC, &T.srC, &T.ErC, &T.bd, &T.e0rC, &T.s0rC,
+                               &T.et, &T.ftm, &T.offT, &T.erT, &T.srT, &T.ErT, &T.bt, &T.e0rT, &T.s0rT};
+  for (int i = 0; i < kNRot; ++i) *rotDst[i] = {ox[i], oy[i], oxy[i]};
   L.eyLast = ey;
   L.gLast = g;
   L.prevEx = ex;
