@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -169,8 +170,10 @@ void SectionAnalysis::eval(int i, bool mid, LayerResult& r, Warn* direct) const 
   const SmearedReinf& rf = M.MTREINF(ty);
   const ConcLayer& lt = M.LAYERTAB(i, ty);
   LayerState& L = LAY(m, i);
-  LayerState saved;
-  if (mid) saved = L;
+  // A mid-layer pass restores the layer's state afterwards (held only then:
+  // the state is large).
+  std::unique_ptr<LayerState> saved;
+  if (mid) saved = std::make_unique<LayerState>(L);
   L.smlFracT = 0;
   L.smlFracIter = 0;
 
@@ -306,7 +309,7 @@ void SectionAnalysis::eval(int i, bool mid, LayerResult& r, Warn* direct) const 
   if (mid) {
     // Mid-layer pass: the reference shear stress; the pass leaves no trace.
     S.MSHEAR(m) = C.tau;
-    L = saved;
+    L = *saved;
     r.tau = C.tau;
     return;
   }
