@@ -141,7 +141,8 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   double lnFcd[3] = {0, 0, 0};
   for (int d = 1; d <= 2; ++d) {
     softLaw[d] = tensoft_law(fc * R.f[6 + d], cp.Agg);
-    lnFcd[d] = std::log(fc * R.f[6 + d]);
+    // (for the base curves and post-peak branches that use it)
+    if (oBase == 7 || oBase == 8 || oPost == 7 || oPost == 8) lnFcd[d] = std::log(fc * R.f[6 + d]);
   }
 
   // Cracking stress: the part the strengths give once, the whole of it once
@@ -181,6 +182,8 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   struct DirHist {
     HystDir c, t;  // compression and tension history of the direction
   } dh[3];
+  // The direction cosines of theta and 2 theta of the last pass.
+  double cosT = 1, sinT = 0, cos2T = 1, sin2T = 0;
   double ssoft1 = 0, excessPrev = -1;
   // Hysteresis result of the previous pass per direction (decay model), and
   // whether it came from the tension (+1) or the compression rule (-1).
@@ -218,6 +221,10 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     e2 = mean - r;
     const double c = std::cos(theta), s = std::sin(theta);
     const double c2 = std::cos(2 * theta), s2 = std::sin(2 * theta);
+    cosT = c;
+    sinT = s;
+    cos2T = c2;
+    sin2T = s2;
 
     for (int i = 0; i < kNRot; ++i) {
       const double h = rotH[i] * c2, x = rotS[i] * s2;
@@ -316,7 +323,10 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
         const double sp = d == 1 ? sp1 : sp2;
         const double Ssoft = TENSOFT(softLaw[d], oTSoft, fcrd, ecrd, w, sp, e, etm);
         const double stf = std::min(TENSTIFF(oStiff, Mb, e, Ecd, ecrd, fcrd), Y);
-        const double stfMax = std::min(TENSTIFF(oStiff, Mb, hyst::tens_extreme(q.t), Ecd, ecrd, fcrd), Y);
+        // The envelope at the extreme strain only where the step uses it.
+        const double stfMax = hyst::tens_uses_extreme(oHist, q.t, ecrd, e)
+                                  ? std::min(TENSTIFF(oStiff, Mb, hyst::tens_extreme(q.t), Ecd, ecrd, fcrd), Y)
+                                  : stf;
         int hc = 0;
         f = hyst::tens_step(oHist, oCHyst, Ecd, ecrd, fcrd, e, stf, stfMax, q.t, hc);
         if (oCHyst == 3 && pass >= 90 && fHystSide[d] == 1) f = 0.5 * (f + fHyst[d]);
@@ -364,7 +374,9 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
         const double ec = cracked ? std::min(e, -1e-9) : e;
         const double emK = hyst::comp_extreme(oCHyst, q.c, ep);
         const double env = CONCCOMP(oBase, oPost, oSoft, e0d, ec, ep, fp, Ecd, bl, cl, fcd, 0, lnFcd[d]);
-        const double envMax = CONCCOMP(oBase, oPost, oSoft, e0d, emK, ep, fp, Ecd, bl, cl, fcd, 0, lnFcd[d]);
+        const double envMax = hyst::comp_uses_extreme(oHist, oCHyst, q.c, ep, ec)
+                                  ? CONCCOMP(oBase, oPost, oSoft, e0d, emK, ep, fp, Ecd, bl, cl, fcd, 0, lnFcd[d])
+                                  : env;
         int hc = 0;
         f = hyst::comp_step(oHist, oCHyst, Ecd, ec, ep, fp, env, envMax, q.c, hc);
         if (oCHyst == 3 && pass >= 90 && fHystSide[d] == -1) f = 0.5 * (f + fHyst[d]);
@@ -594,7 +606,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   C.wcr = w1;
 
   // State for the next call (trial history; stage-level records).
-  const double cth = std::cos(theta), sth = std::sin(theta);
+  const double cth = cosT, sth = sinT;
   auto put = [&](Ten3& out, double HystDir::*f, bool comp) {
     const HystDir& a1 = comp ? dh[1].c : dh[1].t;
     const HystDir& a2 = comp ? dh[2].c : dh[2].t;
@@ -670,8 +682,8 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     const double tr = std::sqrt(ta * ta + 0.25 * g * g);
     O.strain[8] = tm + tr;
     O.strain[9] = tm - tr;
-    O.strain[10] = rot(T.offE, std::cos(2 * theta), std::sin(2 * theta));
-    O.strain[11] = rot(T.offE, -std::cos(2 * theta), -std::sin(2 * theta));
+    O.strain[10] = rot(T.offE, cos2T, sin2T);
+    O.strain[11] = rot(T.offE, -cos2T, -sin2T);
     O.strain[12] = sp1;
     O.strain[13] = crackedDir2 ? sp2 : 0.0;  // direction 2 has a spacing once it cracks
     O.strain[14] = C.slNet;

@@ -2,6 +2,7 @@
 // defining points, against values worked by hand from the laws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -47,6 +48,26 @@ TEST(Confine, FactorsAtDefiningPoints) {
     EXPECT_NEAR(c.Ks, Ks, 1e-9) << c.what;
     EXPECT_NEAR(c.Ke, Ke, 1e-9) << c.what;
   }
+}
+
+// The lateral stresses are put in order as std::sort does it, signed zeros
+// and ties included (the factors see the order through s1, s2, s3).
+TEST(Confine, ThreeValueSortMatchesTheLibrarySort) {
+  const double vals[] = {-2.0, -0.0, 0.0, 1.5, -2.0};
+  int n = 0;
+  for (double a : vals)
+    for (double b : vals)
+      for (double c : vals) {
+        double x[3] = {a, b, c}, y[3] = {a, b, c};
+        sort3(x);
+        std::sort(y, y + 3);
+        for (int k = 0; k < 3; ++k) {
+          EXPECT_EQ(x[k], y[k]);
+          EXPECT_EQ(std::signbit(x[k]), std::signbit(y[k])) << a << " " << b << " " << c;
+        }
+        ++n;
+      }
+  EXPECT_EQ(125, n);
 }
 
 TEST(Confine, FailureSurfacesMeetTheUniaxialStrength) {
@@ -329,6 +350,60 @@ TEST(ConcreteHysteresis, WithoutLoadHistoryTheEnvelopeStands) {
   HystDir t = start_t();
   EXPECT_NEAR(Ec * ecr, CONCHYST(0, 1, Ec, ecr, 0.001, 5.0, t, code), 1e-12);
   EXPECT_EQ(1e-16, CONCHYST(0, 1, Ec, ecr, 0.001, -1.0, t, code));
+}
+
+// The layer update evaluates the envelope at a direction's extreme strain
+// only where comp_uses_extreme / tens_extreme say the step reads it; where
+// they say no, any value must give the same stress, code and history.
+TEST(ConcreteHysteresis, StepsReadTheExtremeEnvelopeOnlyWhereTheySaySo) {
+  auto same = [](const HystDir& a, const HystDir& b) {
+    return a.ex == b.ex && a.fx == b.fx && a.ep == b.ep && a.er == b.er && a.sr == b.sr && a.Er == b.Er &&
+           a.e0r == b.e0r && a.s0r == b.s0r && a.ei == b.ei && a.si == b.si && a.b == b.b && a.decay == b.decay;
+  };
+  const std::vector<double> ec = {-0.001, -0.002, -0.003, -0.0024, -0.0005, -0.0024, -0.003, -0.0035, -0.001};
+  const std::vector<double> et = {5e-5, 0.001, 0.002, 0.001, 0.0005, 0.0019, 0.002, 0.003, 0.0001};
+  int used = 0, skipped = 0;
+  for (int hist = 0; hist <= 1; ++hist) {
+    for (int opt = 0; opt <= 3; ++opt) {
+      HystDir h = start_c();
+      for (double e : ec) {
+        const double emK = hyst::comp_extreme(opt, h, ep0);
+        HystDir a = h, b = h;
+        int ca = 0, cb = 0;
+        const double fa = hyst::comp_step(hist, opt, Ec, e, ep0, fp, envC(e), envC(emK), a, ca);
+        const double fb = hyst::comp_step(hist, opt, Ec, e, ep0, fp, envC(e), -123.0, b, cb);
+        if (hyst::comp_uses_extreme(hist, opt, h, ep0, e)) {
+          ++used;
+        } else {
+          ++skipped;
+          EXPECT_EQ(fa, fb) << hist << " " << opt << " " << e;
+          EXPECT_EQ(ca, cb);
+          EXPECT_TRUE(same(a, b)) << hist << " " << opt << " " << e;
+        }
+        h = a;
+      }
+      HystDir t = start_t();
+      for (double e : et) {
+        HystDir a = t, b = t;
+        int ca = 0, cb = 0;
+        const double fa = hyst::tens_step(hist, opt, Ec, ecr, fcr, e, envT(e), envT(hyst::tens_extreme(t)), a, ca);
+        const double fb = hyst::tens_step(hist, opt, Ec, ecr, fcr, e, envT(e), 7.7, b, cb);
+        if (hyst::tens_uses_extreme(hist, t, ecr, e)) {
+          ++used;
+        } else {
+          ++skipped;
+          EXPECT_EQ(fa, fb) << hist << " " << opt << " " << e;
+          EXPECT_EQ(ca, cb);
+          EXPECT_TRUE(same(a, b)) << hist << " " << opt << " " << e;
+        }
+        t = a;
+      }
+    }
+  }
+  // Both kinds of step occur on these loops (loading beyond the extreme,
+  // unloading and reloading inside it).
+  EXPECT_GT(used, 20);
+  EXPECT_GT(skipped, 20);
 }
 
 TEST(ConcreteHysteresis, DecayModelSelections) {
