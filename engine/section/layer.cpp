@@ -116,7 +116,14 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
 
   LayHist& T = L.t;
   const LayHist& K = L.c;
+  // The trial history starts from the committed one, but the Poisson
+  // offsets, which the passes solve for along with the strains, start where
+  // the last evaluation left them, as the strains do: from the committed
+  // offsets, the first pass of every call threw the transverse strain off
+  // by the whole lateral expansion and the call had to damp it away again.
+  const Ten3 offLast = T.offE;
   T = K;
+  T.offE = offLast;
   T.pre = {C.preC, C.preC, 0};
   T.therm = {C.freeC - C.preC, C.freeC - C.preC, 0};
 
