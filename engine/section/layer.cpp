@@ -116,12 +116,15 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
 
   LayHist& T = L.t;
   const LayHist& K = L.c;
-  // The trial history starts from the committed one; the eighteen tensors
-  // of the two senses are written after the last pass, so only the others
-  // are copied here.
+  // The trial history starts from the committed one, but the Poisson
+  // offsets, which the passes solve for along with the strains, start where
+  // the last evaluation left them, as the strains do: from the committed
+  // offsets, the first pass of every call threw the transverse strain off
+  // by the whole lateral expansion and the call had to damp it away again.
+  // The eighteen tensors of the two senses are written after the last pass,
+  // so only the others are copied here.
   static_assert(sizeof(LayHist) == 27 * sizeof(Ten3), "every tensor of the history is either copied or written");
   T.slip = K.slip;
-  T.offE = K.offE;
   T.eiC = K.eiC;
   T.siC = K.siC;
   T.eiT = K.eiT;

@@ -22,15 +22,8 @@ using namespace kx;
 // transverse steel and one bar layer at its centre; crack spacings of 150 mm
 // along the member and 400 mm across it.
 void output_layer() {
-  kxtest::SectionSpec sp;
-  sp.nl = 1;
-  sp.H = 500;
-  sp.fc = 35;
-  sp.ft = 1.95;
-  sp.Ec = 26400;
-  sp.Agg = 20;
+  kxtest::SectionSpec sp = kxtest::stirruped_layer();
   sp.MU = 0.15;
-  sp.RhoT = 0.0035;
   sp.bars = {{250, 942.5, 440}};
   kxtest::make_section(sp);
   Model& M = MDL();

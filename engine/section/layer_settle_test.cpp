@@ -26,14 +26,7 @@ struct Call {
 // One call of the layer update on a fresh single-layer section with
 // transverse steel, under the model options of examples/pushover.
 Call layer_call(double ex, double tau, int mode) {
-  kxtest::SectionSpec sp;
-  sp.nl = 1;
-  sp.H = 500;
-  sp.fc = 35;
-  sp.ft = 1.95;
-  sp.Ec = 26400;
-  sp.Agg = 20;
-  sp.RhoT = 0.0035;
+  kxtest::SectionSpec sp = kxtest::stirruped_layer();
   kxtest::make_section(sp);
   Model& M = MDL();
   M.MODELOPT(OPT_COMP_BASE) = 2;

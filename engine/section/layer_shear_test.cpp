@@ -24,14 +24,7 @@ struct Shot {
 // One call of the layer update on a fresh single-layer section with
 // transverse steel, at the longitudinal strain ex and the shear stress tau.
 Shot shear_layer(double ex, double tau) {
-  kxtest::SectionSpec sp;
-  sp.nl = 1;
-  sp.H = 500;
-  sp.fc = 35;
-  sp.ft = 1.95;
-  sp.Ec = 26400;
-  sp.Agg = 20;
-  sp.RhoT = 0.0035;
+  kxtest::SectionSpec sp = kxtest::stirruped_layer();
   kxtest::make_section(sp);
   Model& M = MDL();
   M.MODELOPT(OPT_COMP_BASE) = 1;

@@ -21,6 +21,20 @@ struct SectionSpec {
   std::vector<BarSpec> bars;
 };
 
+// A single 500 mm layer of normal-strength concrete with transverse steel
+// (the section of the layer-update tests).
+inline SectionSpec stirruped_layer() {
+  SectionSpec sp;
+  sp.nl = 1;
+  sp.H = 500;
+  sp.fc = 35;
+  sp.ft = 1.95;
+  sp.Ec = 26400;
+  sp.Agg = 20;
+  sp.RhoT = 0.0035;
+  return sp;
+}
+
 // Member 1 of type 1 with the section; options as given (all others 0).
 inline void make_section(const SectionSpec& s) {
   kx::reset_model();
