@@ -26,7 +26,7 @@ inline bool crackstr_fixed(int opt) { return !(opt >= 1 && opt <= 6); }
                        double sy, double sz) {
   double h = h0;
   if (opt == 6) {
-    h = h * (1 + std::min({0.0, sx, sy, sz}) / fc);
+    h = h * (1 + std::min(std::min(std::min(0.0, sx), sy), sz) / fc);
   } else if (opt >= 0 && opt <= 5) {
     double t = std::min(ea, eb);
     double v;
@@ -113,7 +113,7 @@ TensoftLaw tensoft_law(double fcd, double agg);
 double tensoft_exponent(double ets, double ecr, double fcr, double gF, double eend);
 [[gnu::always_inline]] inline double TENSOFT(const TensoftLaw& T, int opt, double fcr, double ecr, double w, double s, double e, double emax) {
   const double Gf = T.Gf;
-  double M = std::max({ecr, e, emax});
+  double M = std::max(std::max(ecr, e), emax);
   double D = M - ecr;
   double P = 0;
   // The strain-based laws (1 to 3) need the softening strains, the crack

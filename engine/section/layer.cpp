@@ -153,7 +153,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   TensoftLaw softLaw[3];
   double lnFcd[3] = {0, 0, 0};
   for (int d = 1; d <= 2; ++d) {
-    softLaw[d] = tensoft_law(fc * R.f[6 + d], cp.Agg);
+    softLaw[d] = d == 2 && same_bits(R.f[8], R.f[7]) ? softLaw[1] : tensoft_law(fc * R.f[6 + d], cp.Agg);
     // (for the base curves and post-peak branches that use it)
     if (oBase == 7 || oBase == 8 || oPost == 7 || oPost == 8) lnFcd[d] = std::log(fc * R.f[6 + d]);
   }
@@ -389,7 +389,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
         const double ep = PEAKSTN(oSoft, bsoft, Ke, UNITFAC(0, 0, 0, 0), R.f[8 + d], -e0);
         const double sdir = d == 1 ? f1 : f2;
         double bl = -(sx_lat + sy_lat - sdir);
-        double cl = -std::max({sx_lat, sy_lat, 0.0});
+        double cl = -std::max(std::max(sx_lat, sy_lat), 0.0);
         if (oPost == 7) bl = cl;
         if (cracked && bl < 0) bl = 0;
         if (cracked && cl < 0) cl = 0;
