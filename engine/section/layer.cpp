@@ -191,10 +191,23 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   int pass = 0;
   bool transBroken = false;
   // Trial history of the two principal directions (index 1, 2), rebuilt
-  // every pass from the committed history rotated into the directions.
+  // every pass from the committed history rotated into the directions. The
+  // records stay with the thread rather than being cleared on every call:
+  // the rebuild writes each rotated value before a step reads it, and the
+  // values it does not write (the decay model's intermediate point and
+  // decay stress, which no step changes) are reset here.
   struct DirHist {
     HystDir c, t;  // compression and tension history of the direction
-  } dh[3];
+  };
+  static thread_local DirHist dhStore[3];
+  DirHist* const dh = dhStore;
+  for (int d = 1; d <= 2; ++d) {
+    for (HystDir* h : {&dh[d].c, &dh[d].t}) {
+      h->ei = 0;
+      h->si = 0;
+      h->decay = 0;
+    }
+  }
   // Crack spacing along the crack normal of a direction with the cosines u
   // (to the member axis) and v: each reinforcement direction controls the
   // crack by the magnitude of its direction cosine, so a crack mirrored
