@@ -218,8 +218,10 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   const double sxs = lt.Smx > 0 ? lt.Smx : 1e30, sys = lt.Smy > 0 ? lt.Smy : 1e30;
   auto spacing = [&](double u, double v) { return 1.0 / std::max(1e-30, std::fabs(u) / sxs + std::fabs(v) / sys); };
   const bool stiffBond = oStiff == 1 || oStiff == 4 || oStiff == 7;
-  // The direction cosines of theta and 2 theta of the last pass.
-  double cosT = 1, sinT = 0, cos2T = 1, sin2T = 0;
+  // The direction cosines of theta and 2 theta of the last pass, the radius
+  // of its strain circle and the two values they were found from.
+  double cosT = 1, sinT = 0, cos2T = 1, sin2T = 0, radius = 0;
+  double aLast = std::nan(""), bLast = std::nan("");
   double ssoft1 = 0, excessPrev = -1;
   // Hysteresis result of the previous pass per direction (decay model), and
   // whether it came from the tension (+1) or the compression rule (-1).
@@ -245,28 +247,35 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     const double eyn = ey - T.pre.y - T.therm.y - T.offE.y - T.slip.y;
     const double gn = g - T.offE.xy - T.slip.xy;
 
-    // Principal directions.
+    // Principal directions. The angle, its cosines, the radius of the
+    // strain circle and the rotated history depend on a and b alone; a pass
+    // that meets the two values of the last one (a layer that has settled,
+    // in the passes before the loop may stop) keeps them.
     const double a = 0.5 * (exn - eyn), b = 0.5 * gn;
-    if (std::fabs(a) < 3.0000000000000004e-9)
-      theta = b >= 0 ? 0.7853981633974483 : 2.356194490192345;
-    else
-      theta = 0.5 * std::atan(b / a) + (a < 0 ? 0.5 * kPi : 0.0);
-    const double r = std::sqrt(a * a + b * b);
+    if (!(same_bits(a, aLast) && same_bits(b, bLast))) {
+      aLast = a;
+      bLast = b;
+      if (std::fabs(a) < 3.0000000000000004e-9)
+        theta = b >= 0 ? 0.7853981633974483 : 2.356194490192345;
+      else
+        theta = 0.5 * std::atan(b / a) + (a < 0 ? 0.5 * kPi : 0.0);
+      radius = std::sqrt(a * a + b * b);
+      cosT = std::cos(theta);
+      sinT = std::sin(theta);
+      cos2T = std::cos(2 * theta);
+      sin2T = std::sin(2 * theta);
+      for (int i = 0; i < kNRot; ++i) {
+        const double h = rotH[i] * cos2T, x = rotS[i] * sin2T;
+        rot1[i] = rotM[i] + h + x;
+        rot2[i] = rotM[i] - h - x;
+      }
+    }
+    const double r = radius;
     const double mean = 0.5 * (exn + eyn);
     e1 = mean + r;
     e2 = mean - r;
-    const double c = std::cos(theta), s = std::sin(theta);
-    const double c2 = std::cos(2 * theta), s2 = std::sin(2 * theta);
-    cosT = c;
-    sinT = s;
-    cos2T = c2;
-    sin2T = s2;
-
-    for (int i = 0; i < kNRot; ++i) {
-      const double h = rotH[i] * c2, x = rotS[i] * s2;
-      rot1[i] = rotM[i] + h + x;
-      rot2[i] = rotM[i] - h - x;
-    }
+    const double c = cosT, s = sinT;
+    const double c2 = cos2T, s2 = sin2T;
 
     // Largest tensile strains of the two directions (committed, rotated).
     et1 = std::max(rot1[kEt], std::max(e1, 0.0));
