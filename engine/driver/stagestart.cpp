@@ -4,8 +4,6 @@
 // temperatures and prestrains.
 #include <cmath>
 #include <exception>
-#include <ostream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,10 +89,9 @@ void free_state(int m, int n, const LinkTables& links, double& emid, double& cur
 // kept in c. It writes no link-chain forces (no member of a link chain runs
 // here), so it is given no tables for them.
 void free_state_task(FreeStateCall& c, int n) {
-  thread_local std::ostringstream lines;
   c.counts[0] = c.counts[1] = c.counts[2] = 0;
   c.error = nullptr;
-  std::ostream* const con = set_thread_console(&lines);
+  ConsoleCapture cap;
   long long* const counts = set_thread_layer_counts(c.counts);
   try {
     free_state(c.m, n, LinkTables{}, c.emid, c.curv);
@@ -102,13 +99,7 @@ void free_state_task(FreeStateCall& c, int n) {
     c.error = std::current_exception();
   }
   set_thread_layer_counts(counts);
-  set_thread_console(con);
-  c.console.clear();
-  if (lines.tellp() > 0) {
-    c.console = lines.str();
-    lines.str(std::string());
-  }
-  lines.clear();
+  c.console = cap.take();
 }
 
 }  // namespace

@@ -21,11 +21,7 @@ thread_local std::ostream* thread_console = nullptr;
 }
 
 std::ostream& CON() { return thread_console != nullptr ? *thread_console : *IO().out; }
-std::ostream* set_thread_console(std::ostream* out) {
-  std::ostream* prev = thread_console;
-  thread_console = out;
-  return prev;
-}
+void set_thread_console(std::ostream* out) { thread_console = out; }
 
 namespace {
 

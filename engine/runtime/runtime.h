@@ -26,10 +26,8 @@ EngineIO& IO();
 std::ostream& CON();
 // Sends this thread's console output to out (nullptr: back to the engine's
 // console), for a caller that runs whole section analyses on several
-// threads at once, and returns the stream it replaces, for the caller to
-// put back. Such an analysis captures the lines of each layer with
-// ConsoleCapture in turn, under the caller's stream.
-std::ostream* set_thread_console(std::ostream* out);
+// threads at once; the engine's own threads use ConsoleCapture.
+void set_thread_console(std::ostream* out);
 
 // Collects this thread's console output while it lives, into a buffer the
 // thread keeps for the next capture (a capture inside another one gets a
