@@ -199,6 +199,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   struct DirHist {
     HystDir c, t;  // compression and tension history of the direction
   };
+  static_assert(sizeof(HystDir) == 12 * sizeof(double), "each value of a record is rebuilt every pass or reset here");
   static thread_local DirHist dhStore[3];
   DirHist* const dh = dhStore;
   for (int d = 1; d <= 2; ++d) {
