@@ -20,6 +20,7 @@
 #include "viewer/app/view.h"
 #include "viewer/scene/member_views.h"
 #include "viewer/scene/mesh.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -223,8 +224,8 @@ class CHotspotSectionK5Dlg : public wxDialog {
     m.hotspot_category[kx::kHotRebarCategory] = rebar ? 1 : 0;
     float lo = 0, hi = 0;
     if (kx::HotspotRange(m, m.selected_member, v, m.GetResultStageIndex(), lo, hi)) {
-      m_pMin->SetLabel(wxString::Format("%f", double(lo)));
-      m_pMax->SetLabel(wxString::Format("%f", double(hi)));
+      m_pMin->SetLabel(vdata::FixedText(lo, 6));
+      m_pMax->SetLabel(vdata::FixedText(hi, 6));
     } else {
       m_pMin->SetLabel("null");
       m_pMax->SetLabel("null");

@@ -1,4 +1,5 @@
 #include "status_panes.h"
+#include "viewer/data/number_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,7 @@ int Clamp(double w) { return w > 0 ? static_cast<int>(w) : 0; }
 std::string Format(const char* fmt, double a) {
   char buf[64];
   std::snprintf(buf, sizeof buf, fmt, a);
-  return buf;
+  return vdata::WithoutNegativeZero(buf);
 }
 }  // namespace
 
@@ -69,7 +70,7 @@ StatusTexts ComputeStatusTexts(const StatusInputs& in) {
   }
   char buf[160];
   std::snprintf(buf, sizeof buf, "Fx= %.2f Fy= %.2f Fz= %.2f (kN&m)", fx, fy, fm);
-  t.loads = buf;
+  t.loads = vdata::WithoutNegativeZero(buf);
   t.loadPanesWritten = true;
 
   const size_t rows = in.displacementNodes.size();
@@ -90,7 +91,7 @@ StatusTexts ComputeStatusTexts(const StatusInputs& in) {
   const double dy = at < in.displacementY.size() ? in.displacementY[at] : 0.0;
   const double dr = at < in.displacementRot.size() ? in.displacementRot[at] : 0.0;
   std::snprintf(buf, sizeof buf, "Dx = %.2f Dy = %.2f Dz= %.2f (mm&rad)", dx, dy, dr);
-  t.deformations = buf;
+  t.deformations = vdata::WithoutNegativeZero(buf);
   t.node = "Node = " + std::to_string(in.displacementNodes[at]);
   t.nodePanesWritten = true;
   return t;

@@ -11,6 +11,7 @@
 #include "viewer/data/mesh_data.h"
 #include "viewer/plots/detail_draw.h"
 #include "viewer/plots/history_plots.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ int to_px(double v) { return static_cast<int>(v); }
 std::string format(const char* f, double v) {
   char text[64];
   std::snprintf(text, sizeof text, f, v);
-  return text;
+  return vdata::WithoutNegativeZero(text);
 }
 std::string format_int(const char* f, int v) {
   char text[64];

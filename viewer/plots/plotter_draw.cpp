@@ -5,6 +5,7 @@
 
 #include "viewer/plots/plot_axes.h"
 #include "viewer/plots/plot_scale.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ void PlotReadout(int mx, int my, const float rect[4], const float axis_window[4]
   char text[96];
   std::snprintf(text, sizeof text, "X: %1.2f, Y: %1.2f", static_cast<double>(X), static_cast<double>(Y));
   out.plot = plot;
-  out.text = text;
+  out.text = vdata::WithoutNegativeZero(text);
   int cx = 0, cy = 0;
   measure.TextExtent(out.text, cx, cy);
   out.box = CRectI{mx + 3, my - cy - 5, mx + cx + 13, my - 1};

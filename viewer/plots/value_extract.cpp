@@ -4,6 +4,7 @@
 
 #include "viewer/data/app_services.h"
 #include "viewer/data/mesh_data.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void CValueExtraction::Fail(const std::string& text) {
 void CValueExtraction::Reformat() {
   char text[64];
   std::snprintf(text, sizeof text, "%12.5f", static_cast<double>(m_fValue));
-  m_szValue = text;
+  m_szValue = vdata::WithoutNegativeZero(text);
 }
 
 void CValueExtraction::Store(float value) {
