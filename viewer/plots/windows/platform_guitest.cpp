@@ -116,6 +116,79 @@ TEST_F(PelixDataPlatform, GenerateExportAndPlot) {
   EXPECT_TRUE(kxtest::slurp(d.probe() + "/plotter.png").size() > 0);
 }
 
+// The two layer edits of a frame job: each stands right of its own name
+// ("NC" the concrete layer, "NS" the reinforcement layer), and each changes
+// its own layer: fcx of member 1 at concrete layer 5 and fs1 at bar layer 2
+// of stage 10 are the stage file's values of those layers.
+TEST_F(PelixDataPlatform, EachLayerEditStandsBesideItsLabelAndChangesItsLayer) {
+  const std::string target = d.probe() + "/layers";
+  std::ofstream(d.probe() + "/save_name") << target << "\n";
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"open " + PushoverDir() + "/KOLVEX.JOB", "wait 200", "dialog cancel", "cmd 32973",
+                           "wait 200", "dialog set 1034 click", "dialog set 1108 1", "dialog ok",
+                           "dialog set 1019 1", "dialog set 1018 1", "dialog set 1039 click", "dialog set 1139 1",
+                           "dialog ok", "dialog set 1026 1", "dialog set 1017 1", "dialog set 1020 1",
+                           "dialog set 1024 10", "dialog set 1027 10", "dialog set 1043 5", "dialog set 1044 2",
+                           "dialog set 1013 click", "dump layers.txt", "quit"},
+                          {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  for (const auto& m : ReadMessages(d.probe())) ADD_FAILURE() << m;
+  auto s = ReadDump(d.file("layers.txt"));
+  EXPECT_EQ(s["data_platform.layers"], "5 2");
+  EXPECT_NE(s["data_platform.label.1045"].find("NC"), std::string::npos);
+  EXPECT_NE(s["data_platform.label.1046"].find("NS"), std::string::npos);
+  // A label is beside its edit: left of it, on its row, and nearer to it
+  // than to the other edit.
+  const auto nc = kxtest::Ints(s["data_platform.rect.1045"]), ns = kxtest::Ints(s["data_platform.rect.1046"]);
+  const auto layer = kxtest::Ints(s["data_platform.rect.1043"]), bar = kxtest::Ints(s["data_platform.rect.1044"]);
+  ASSERT_EQ(nc.size(), 4u);
+  ASSERT_EQ(ns.size(), 4u);
+  ASSERT_EQ(layer.size(), 4u);
+  ASSERT_EQ(bar.size(), 4u);
+  auto beside = [](const std::vector<int>& label, const std::vector<int>& edit) {
+    const int mid = edit[1] + edit[3] / 2;
+    return label[0] + label[2] <= edit[0] && edit[0] - (label[0] + label[2]) < 20 && label[1] <= mid &&
+           mid <= label[1] + label[3];
+  };
+  EXPECT_TRUE(beside(nc, layer));
+  EXPECT_TRUE(beside(ns, bar));
+  EXPECT_FALSE(beside(nc, bar));
+  EXPECT_FALSE(beside(ns, layer));
+  // The values of the layers typed: the export's stage-10 row.
+  const std::string stage = kxtest::slurp(PushoverDir() + "/PUSH_10.A5E");
+  const size_t block = stage.find("MEMBER :   1");
+  ASSERT_NE(block, std::string::npos);
+  auto layerRow = [&](const std::string& title, int n) {
+    size_t at = stage.find(title, block);
+    std::vector<double> row;
+    for (int i = 0; i < 60 && at != std::string::npos; ++i) {
+      at = stage.find('\n', at);
+      if (at == std::string::npos) break;
+      std::istringstream line(stage.substr(at + 1, stage.find('\n', at + 1) - at - 1));
+      ++at;
+      row.clear();
+      double v;
+      while (line >> v) row.push_back(v);
+      if (!row.empty() && int(row[0]) == n) return row;
+    }
+    return std::vector<double>{};
+  };
+  const auto concrete = layerRow("CONCRETE STRESSES", 5), rebar = layerRow("LONGITUDINAL REINFORCEMENT", 2);
+  ASSERT_GE(concrete.size(), 2u);
+  ASSERT_GE(rebar.size(), 5u);
+  std::istringstream in(kxtest::slurp(target + ".xls"));
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  std::istringstream row(last);
+  double stageNo = 0, fcx = 0, fs = 0;
+  row >> stageNo >> fcx >> fs;
+  EXPECT_EQ(stageNo, 10);
+  EXPECT_NEAR(fcx, concrete[1], 1e-3);  // FCX of concrete layer 5
+  EXPECT_NEAR(fs, rebar[4], 1e-2);      // average stress of bar layer 2
+}
+
 // The messages: the save dialog cancelled, nothing ticked, a Plot with only
 // the load stage; the X-axis check of column 3 disables the others.
 TEST_F(PelixDataPlatform, MessagesAndXAxisChecks) {
