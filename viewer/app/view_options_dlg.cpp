@@ -367,7 +367,8 @@ void CViewOptions::RefreshViewOptions() {
   CMesh3d* m = Mesh();
   if (!d || !m) return;
   const int remembered = m_nStage;
-  Exchange(true);
+  // A refused entry (the stage field is read last) moves no stage.
+  if (!Exchange(true)) return;
   const int typed = m_nStage;
   SetEditText(IDC_STAGE, std::to_string(typed));
   const int first = panel_doc::FirstStage(*m);
