@@ -12,10 +12,12 @@
 
 #include "doc.h"
 #include "doc_menus.h"
+#include "view_options_dlg.h"
 #include "platform/winui/ids.h"
 #include "platform/winui/strings.h"
 #include "result_commands.h"
 #include "view.h"
+#include "viewer/plots/windows/detailed_view.h"
 #include "viewer/scene/mesh.h"
 
 using namespace pelix;
@@ -206,6 +208,20 @@ void CMirvakDoc::BindJobCommands() {
     Bind(wxEVT_MENU, [this, run](wxCommandEvent&) { run(*this); }, id);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
   }
+  // View Options with the job's plotter view active: the job's panel, opened
+  // or brought back. The document sees a command before its views, so the
+  // main view and the detail view, which answer it themselves, get it on.
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent& e) {
+        wxView* v = GetDocumentManager() ? GetDocumentManager()->GetCurrentView() : nullptr;
+        if (!v || v->GetDocument() != this || wxDynamicCast(v, CMirvakView) || wxDynamicCast(v, DetailedView)) {
+          e.Skip();
+          return;
+        }
+        OpenViewOptionsOfDocument(*this);
+      },
+      winui::ID_VIEW_OPTIONS);
   // The 2-D deformed frame is drawn from the members' sectional results: in
   // the job's main view it is offered only while they are read ("Detailed
   // Reading"); with another view of the job active it stays enabled.
