@@ -29,6 +29,27 @@ std::array<int, kStatusPaneCount> RefreshPaneWidths(int w, float f) {
           Clamp(wf / 11.0f),  Clamp(wf / 3.0f)};
 }
 
+FittedPanes FitPaneWidths(const std::array<int, kStatusPaneCount>& widths,
+                          const std::array<int, kStatusPaneCount>& need, int clientWidth) {
+  FittedPanes f;
+  f.widths = widths;
+  int total = 0;
+  for (int i = 0; i < kStatusPaneCount; ++i) {
+    if (i > 0 && f.widths[size_t(i)] < need[size_t(i)]) f.widths[size_t(i)] = need[size_t(i)];
+    total += f.widths[size_t(i)];
+  }
+  for (int i = kStatusPaneCount - 1; i >= 0 && total > clientWidth; --i) {
+    const int floor = i > 0 ? need[size_t(i)] : 0;
+    const int spare = f.widths[size_t(i)] - floor;
+    if (spare <= 0) continue;
+    const int take = spare < total - clientWidth ? spare : total - clientWidth;
+    f.widths[size_t(i)] -= take;
+    total -= take;
+  }
+  f.fits = total <= clientWidth;
+  return f;
+}
+
 int StatusStageNumber(const StatusInputs& in) {
   return (in.structureType == 5 ? in.currentStageIndex : in.resultStageIndex) + 1;
 }

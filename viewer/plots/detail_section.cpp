@@ -4,6 +4,7 @@
 // stage through the depth of its concrete layers: net strains ex, ey, gxy
 // and the concrete shear stress vc. The bars line up with the sketch's
 // strips.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -71,6 +72,23 @@ bool on_output_list(const CMesh3dData& m, int number) {
   return false;
 }
 
+// The centre of a centred text moved as little as it takes to keep the text
+// whole between lo and hi (starting at lo when it is wider: its first digits
+// are the ones that must show).
+int keep_inside(CPlotCanvas& dc, const std::string& text, int x, int lo, int hi) {
+  int cx = 0, cy = 0;
+  dc.TextExtent(text, cx, cy);
+  const int half = cx / 2 + 2;
+  if (hi - lo < 2 * half) return lo + half;
+  return std::clamp(x, lo + half, hi - half);
+}
+
+bool fits(CPlotCanvas& dc, const std::string& text, int lo, int hi) {
+  int cx = 0, cy = 0;
+  dc.TextExtent(text, cx, cy);
+  return cx + 4 <= hi - lo;
+}
+
 void draw_bar_row(CPlotCanvas& dc, const CRectI& panel, const CRectI& sec, const CRebarLayerRecord* bar, int y,
                   bool selected) {
   if (!bar) return;
@@ -87,7 +105,13 @@ void draw_bar_row(CPlotCanvas& dc, const CRectI& panel, const CRectI& sec, const
     }
   }
   dc.SetBrush(kBars);
-  dc.Text((panel.left + sec.left) / 2, to_px(y - r / 2), format_int("%d (mm2)", static_cast<int>(as)));
+  // The bar area left of the section, in the smaller font when the label
+  // font leaves it no room there.
+  const std::string area = format_int("%d (mm2)", static_cast<int>(as));
+  const bool small = !fits(dc, area, panel.left, sec.left);
+  if (small) dc.SetFont(PlotFont::Exponent);
+  dc.Text(keep_inside(dc, area, (panel.left + sec.left) / 2, panel.left, sec.left), to_px(y - r / 2), area);
+  if (small) dc.SetFont(PlotFont::Label);
 }
 
 }  // namespace
@@ -194,15 +218,24 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
                    to_px((i + 1) * p + pr.top));
     }
     dc.SetBrush(kGrey);
-    dc.Text(to_px(pcx + hb * largest / S + 60), to_px((ilarge + 1) * p + pr.top), format("%.3f", largest));
-    dc.Text(to_px(pcx + hb * smallest / S - 60), to_px((ismall + 1) * p + pr.top), format("%.3f", smallest));
+    // The extremes stay whole inside their own panel, clear of the depth
+    // dimension drawn at its right edge.
+    const int right = change >= 0 ? pp.right - 52 : pp.right;
+    const std::string hi = format("%.3f", largest), lo = format("%.3f", smallest);
+    dc.Text(keep_inside(dc, hi, to_px(pcx + hb * largest / S + 60), pp.left, right), to_px((ilarge + 1) * p + pr.top), hi);
+    dc.Text(keep_inside(dc, lo, to_px(pcx + hb * smallest / S - 60), pp.left, right), to_px((ismall + 1) * p + pr.top),
+            lo);
     if (change >= 0) {
       const double t = (nc - change) * p;
       const int R = pp.right, y1 = to_px(change * p + pr.top), y2 = to_px(nc * p + pr.top);
       dc.Line(R - 50, y1, R - 30, y1);
       dc.Line(R - 40, y1, R - 40, y2);
       dc.Line(R - 50, y2, R - 30, y2);
-      dc.Text(R - 40, to_px(pr.top + change * p + t / 2), format("%.1f", t));
+      // Left of its dimension line, not across it.
+      const std::string depth = format("%.1f", t);
+      int cx = 0, cy = 0;
+      dc.TextExtent(depth, cx, cy);
+      dc.Text(R - 52 - cx / 2, to_px(pr.top + change * p + t / 2), depth);
     }
   }
   dc.SetTextOpaque(false);
