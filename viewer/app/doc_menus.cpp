@@ -272,4 +272,22 @@ void DumpDisplayState(std::ostream& out, const CMirvakDoc& d) {
   for (unsigned char v : m->element_visible) out << int(v);
   out << "\n";
   out << "mesh.solid_wireframe = " << int(m->elements_toggled) << "\n";
+  // The model's size and its last node and member as read: the node's drawn
+  // place; the member's number, end node numbers and end forces at the
+  // stage held.
+  const int nodes = m->GetNodeCount(), members = m->GetMemberCount();
+  out << "mesh.nodes = " << nodes << "\n";
+  out << "mesh.members = " << members << "\n";
+  if (nodes > 0)
+    if (const CNodeRecord* n = m->nodes[nodes - 1]) out << "mesh.last_node = " << n->GetX() << " " << n->GetY() << "\n";
+  if (members > 0)
+    if (const CMemberRecord* r = m->members[members - 1]) {
+      out << "mesh.last_member = " << r->GetMemberNumber() << " " << r->GetStartNode() + 1 << " " << r->GetEndNode() + 1
+          << "\n";
+      const int at = (members + 2) * (m->GetStructureType() == 5 ? 0 : m->current_stage_index) + members - 1;
+      if (at < m->end_forces.GetSize())
+        if (const CMemberEndForces* f = m->end_forces[at])
+          out << "mesh.last_member.end_forces = " << f->GetN1() << " " << f->GetV1() << " " << f->GetM1() << " "
+              << f->GetN2() << " " << f->GetV2() << " " << f->GetM2() << "\n";
+    }
 }
