@@ -194,7 +194,7 @@ class CHotspotSectionK5Dlg : public wxDialog {
       const bool reinforcement = p.radio >= 1491 && p.radio <= 1496 || p.radio == 1464 || p.radio == 1465;
       const bool longitudinal = reinforcement && p.x == 166;
       if (!reinforcement || longitudinal)
-        new wxStaticText(this, wxID_ANY, kx::HotspotVariable(v).label, Dlu(this, reinforcement ? p.x + 28 : p.x + 11, p.y + 1));
+        new wxStaticText(this, wxID_ANY, kx::HotspotVariable(v).label, Dlu(this, reinforcement ? p.x + 25 : p.x + 11, p.y + 1));
       Bind(wxEVT_RADIOBUTTON, &CHotspotSectionK5Dlg::OnVariable, this, p.radio);
     }
     new wxStaticText(this, wxID_ANY, "L", Dlu(this, 168, 86));

@@ -1,7 +1,9 @@
 #include "viewer/data/number_text.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace vdata {
 
@@ -9,6 +11,16 @@ std::string FixedText(double v, int decimals) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals < 0 ? 0 : decimals > 20 ? 20 : decimals, v);
   return WithoutNegativeZero(buf);
+}
+
+double FileDecimal(float v) {
+  if (!std::isfinite(v)) return v;
+  char buf[64];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));
+    if (std::strtof(buf, nullptr) == v) return std::strtod(buf, nullptr);
+  }
+  return v;
 }
 
 std::string WithoutNegativeZero(std::string text) {

@@ -8,6 +8,9 @@ namespace vdata {
 
 // v with `decimals` decimals ("%.*f"), without the sign of a negative zero.
 std::string FixedText(double v, int decimals);
+// The shortest decimal that reads back as the float v: the number the file
+// printed (-325.4 for the float nearest to it, not -325.399994).
+double FileDecimal(float v);
 // The text with the minus sign of every number in it that reads as zero
 // taken away ("-0.00" becomes "0.00", "Dx = -0.00 Dy" becomes "Dx = 0.00 Dy").
 std::string WithoutNegativeZero(std::string text);

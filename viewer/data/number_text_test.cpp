@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 TEST(NumberText, RoundsAndNeverShowsANegativeZero) {
@@ -25,6 +27,18 @@ TEST(NumberText, TakesTheSignOfZeroOutOfEveryNumberOfAText) {
   EXPECT_EQ(vdata::WithoutNegativeZero("-"), "-");
   EXPECT_EQ(vdata::WithoutNegativeZero("-10.5"), "-10.5");
   EXPECT_EQ(vdata::WithoutNegativeZero("-0.05"), "-0.05");
+}
+
+TEST(NumberText, AFloatReadsBackAsTheDecimalTheFilePrinted) {
+  // The float nearest to -325.4 is -325.399993896...: five decimals of it
+  // would read -325.39999.
+  char text[32];
+  std::snprintf(text, sizeof text, "%12.5f", vdata::FileDecimal(-325.4f));
+  EXPECT_STREQ(text, "  -325.40000");
+  EXPECT_EQ(vdata::FileDecimal(0.1f), 0.1);
+  EXPECT_EQ(vdata::FileDecimal(1.69f), 1.69);
+  EXPECT_EQ(vdata::FileDecimal(12345.678f), 12345.678);
+  EXPECT_EQ(vdata::FileDecimal(0.0f), 0.0);
 }
 
 }  // namespace

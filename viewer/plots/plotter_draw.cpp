@@ -5,6 +5,7 @@
 
 #include "viewer/plots/plot_axes.h"
 #include "viewer/plots/plot_scale.h"
+#include "viewer/plots/value_extract.h"
 #include "viewer/data/number_text.h"
 
 namespace {
@@ -29,7 +30,7 @@ CPlotterColumns ChoosePlotterColumns(const CPlotData& def) {
         c.series.push_back(i);
       } else {
         c.x = i;
-        c.x_label = def.GetVariableName(i);
+        c.x_label = TitleWithUnit(def.GetVariableName(i), def.GetVariableCode(i - 1));
       }
     }
     return c;
@@ -44,7 +45,7 @@ CPlotterColumns ChoosePlotterColumns(const CPlotData& def) {
       c.series.push_back(i);
     } else {
       c.x = i;
-      c.x_label = def.GetVariableName(i);
+      c.x_label = TitleWithUnit(def.GetVariableName(i), def.GetVariableCode(i - 1));
     }
   }
   return c;
@@ -84,7 +85,8 @@ int DrawSeriesPlot(CPlotCanvas& dc, const CPlotData& def, const CPlotterColumns&
   dc.Text(to_px((L + R) / 2), to_px(B + 45), cols.x_label);
   if (n == 1) {
     dc.SetFont(PlotFont::Vertical);
-    dc.Text(to_px(L - 40), to_px((T + B) / 2), def.GetVariableName(cols.series[0]));
+    dc.Text(to_px(L - 40), to_px((T + B) / 2),
+            TitleWithUnit(def.GetVariableName(cols.series[0]), def.GetVariableCode(cols.series[0] - 1)));
   }
   dc.SetFont(PlotFont::Label);
   DrawAxisTicks(dc, map, axes);
