@@ -105,12 +105,16 @@ void draw_bar_row(CPlotCanvas& dc, const CRectI& panel, const CRectI& sec, const
     }
   }
   dc.SetBrush(kBars);
-  // The bar area left of the section, in the smaller font when the label
-  // font leaves it no room there.
+  // The bar area left of the section; where the label font leaves it no
+  // room there, in the smaller font, and where that has none either, over
+  // the section just above its bars.
   const std::string area = format_int("%d (mm2)", static_cast<int>(as));
   const bool small = !fits(dc, area, panel.left, sec.left);
   if (small) dc.SetFont(PlotFont::Exponent);
-  dc.Text(keep_inside(dc, area, (panel.left + sec.left) / 2, panel.left, sec.left), to_px(y - r / 2), area);
+  if (!small || fits(dc, area, panel.left, sec.left))
+    dc.Text(keep_inside(dc, area, (panel.left + sec.left) / 2, panel.left, sec.left), to_px(y - r / 2), area);
+  else
+    dc.Text(keep_inside(dc, area, sec.CentreX(), panel.left, panel.right), to_px(y - r - 2), area);
   if (small) dc.SetFont(PlotFont::Label);
 }
 
@@ -139,8 +143,22 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
     dc.SetBrush(kGrey);
   }
   dc.Text(panel.CentreX(), panel.top + 30, "Member Sketch");
-  dc.Text(panel.CentreX(), panel.bottom - 30, "Note that this is a sample section sketch,");
-  dc.Text(panel.CentreX() + 5, panel.bottom - 10, "not the actual section used in the analysis.");
+  // The note in the smaller font, low in the panel, when the panel is too
+  // narrow for it in the label font or it would run into the width mark
+  // under the section.
+  static const char kNote1[] = "Note that this is a sample section sketch,";
+  static const char kNote2[] = "not the actual section used in the analysis.";
+  int noteW = 0, noteH = 0;
+  dc.TextExtent(kNote1, noteW, noteH);
+  if (fits(dc, kNote2, panel.left, panel.right) && panel.bottom - 30 - noteH > sec.bottom + 31) {
+    dc.Text(panel.CentreX(), panel.bottom - 30, kNote1);
+    dc.Text(panel.CentreX() + 5, panel.bottom - 10, kNote2);
+  } else {
+    dc.SetFont(PlotFont::Exponent);
+    dc.Text(keep_inside(dc, kNote1, panel.CentreX(), panel.left, panel.right), panel.bottom - 16, kNote1);
+    dc.Text(keep_inside(dc, kNote2, panel.CentreX(), panel.left, panel.right), panel.bottom - 4, kNote2);
+    dc.SetFont(PlotFont::Label);
+  }
 
   const int ns = ms.ns;
   auto bar = [&](int j) { return m.rebar_layers.GetAt((ms.type - 1) * maxs + j); };
@@ -160,7 +178,13 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
     dc.Line(R - 50, sec.top, R - 30, sec.top);
     dc.Line(R - 40, sec.top, R - 40, sec.bottom);
     dc.Line(R - 50, sec.bottom, R - 30, sec.bottom);
-    dc.Text(R - 40, sec.top + sec.Height() / 2, format_int("%d", depth));
+    // Right of its dimension line in the smaller font, not across it.
+    const std::string depthText = format_int("%d", depth);
+    dc.SetFont(PlotFont::Exponent);
+    int dw = 0, dh = 0;
+    dc.TextExtent(depthText, dw, dh);
+    dc.Text(keep_inside(dc, depthText, R - 36 + dw / 2, panel.left, R), sec.top + sec.Height() / 2, depthText);
+    dc.SetFont(PlotFont::Label);
     const CConcreteLayerRecord* last = m.concrete_layers.GetAt((ms.type - 1) * maxc + nc - 1);
     const int width = last ? static_cast<int>(last->GetWidth()) : 0;
     dc.Line(sec.left, sec.bottom + 30, sec.left, sec.bottom + 10);
@@ -231,11 +255,14 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
       dc.Line(R - 50, y1, R - 30, y1);
       dc.Line(R - 40, y1, R - 40, y2);
       dc.Line(R - 50, y2, R - 30, y2);
-      // Left of its dimension line, not across it.
+      // Beside its dimension line, not across it: right of it in the smaller
+      // font, clear of the bars on its left.
       const std::string depth = format("%.1f", t);
+      dc.SetFont(PlotFont::Exponent);
       int cx = 0, cy = 0;
       dc.TextExtent(depth, cx, cy);
-      dc.Text(R - 52 - cx / 2, to_px(pr.top + change * p + t / 2), depth);
+      dc.Text(keep_inside(dc, depth, R - 36 + cx / 2, pp.left, R), to_px(pr.top + change * p + t / 2), depth);
+      dc.SetFont(PlotFont::Label);
     }
   }
   dc.SetTextOpaque(false);
