@@ -1,5 +1,6 @@
 #include "fortfmt.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -208,15 +209,41 @@ std::string f_text(int w, int d, double v) {
 
 }  // namespace
 
-std::string fI(int w, long long v) { return right(std::to_string(v), w); }
+std::string fI(int w, long long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const int n = static_cast<int>(r.ptr - buf);
+  if (n > w) return " " + std::string(buf, static_cast<size_t>(n));
+  std::string s(static_cast<size_t>(w - n), ' ');
+  s.append(buf, static_cast<size_t>(n));
+  return s;
+}
 
 std::string fF(int w, int d, double v) {
   if (!std::isfinite(v)) return nonfinite(w, v);
   if (d < 0) d = 0;
   if (d > 60) d = 60;
   if (std::fabs(v) < 1e300) {
-    std::string r = f_text(w, d, v);
-    if (static_cast<int>(r.size()) <= w) return right(r, w);
+    // The F text of f_text, built in place: the digits of |v|, a point
+    // after them when there are no decimals, the sign unless every digit is
+    // 0, and a leading "0." without its 0 when that makes it fit.
+    char buf[420];
+    int n = print_fixed(buf, sizeof buf - 1, d, std::fabs(v));
+    bool zero = true;
+    for (int i = 0; i < n && zero; ++i) zero = !(buf[i] >= '1' && buf[i] <= '9');
+    if (d == 0) buf[n++] = '.';
+    const bool neg = v < 0 && !zero;
+    const char* t = buf;
+    if (n + neg > w && n > 1 && buf[0] == '0' && buf[1] == '.') {
+      ++t;
+      --n;
+    }
+    if (n + neg <= w) {
+      std::string r(static_cast<size_t>(w - n - neg), ' ');
+      if (neg) r += '-';
+      r.append(t, static_cast<size_t>(n));
+      return r;
+    }
   }
   // A value of 1e15 or more, whose F text would show digits a double does not
   // hold, is not widened in F form.
