@@ -9,6 +9,7 @@
 // Boxes (world_box in mm, display_box normalised): indices kXMin..kZMax, then
 // the overall min and max (the axis with the largest extent).
 #pragma once
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,13 @@ class CMesh3dData : public CObject3d {
   int echo_output_count = -1;
   // How the last stage read went: 1 read, 0 incomplete, -1 no file found.
   int last_stage_status = 0;
+  // Values of the last stage parsed that were no number, and section rows
+  // that were too short; the stage numbers whose damage has been reported.
+  struct {
+    int unknown_values = 0;
+    int short_rows = 0;
+  } last_parse_damage;
+  std::set<long long> reported_stages;
   int dirty_flag = 1;
 
   CTextScanner scanner;

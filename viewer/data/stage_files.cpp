@@ -20,14 +20,46 @@ int first_stage_of(const CMesh3dData& m) {
 
 }  // namespace
 
+long long StageFileSizeLimit(const CMesh3dData& m) {
+  const long long M = m.members.GetSize(), N = m.nodes.GetSize();
+  const CModelSummary* sum = m.Summary();
+  const long long lc = sum ? sum->GetMaxConcreteLayers() : 0, ls = sum ? sum->GetMaxRebarLayers() : 0;
+  long long out = m.echo_output_count;
+  if (out < 0 || out > M) out = M;
+  // Lines the engine can write for the model: the head and parameters, a
+  // dozen tables of a row per member or node, the failure notes (a line per
+  // member and layer at most), and the section blocks (a row per layer in
+  // four tables, a row per bar layer, their headings). Every line is allowed
+  // four times its width.
+  const long long lines = 400 + 16 * (M + N) + M * (2 * lc + 2 * ls) + out * (64 + 6 * lc + 2 * ls);
+  return 65536 + lines * 1024;
+}
+
+std::string StageFileSizeMessage(long long n, long long size, long long limit) {
+  auto mb = [](long long b) { return std::to_string((b + (1 << 20) - 1) >> 20); };
+  return "Load Stage " + std::to_string(n) + ": the results file holds " + mb(size) +
+         " MB, far more than the job's model can produce (at most " + mb(limit) +
+         " MB); it is not read.\nOutput file reading stopped at Load Stage " + std::to_string(n);
+}
+
 void CMesh3dData::ReadNextStageFile(int stageIndex) {
   const long long n = static_cast<long long>(first_stage_of(*this)) + stageIndex;
   bool found = false;
-  for (const std::string& name : vdata::stage_candidates(result_base, n))
+  std::string refused;
+  for (const std::string& name : vdata::stage_candidates(result_base, n)) {
+    const long long size = FileSizeNoCase(name);
+    if (size < 0) continue;
+    // A file far beyond what the model can produce is not read at all.
+    const long long limit = StageFileSizeLimit(*this);
+    if (size > limit) {
+      refused = StageFileSizeMessage(n, size, limit);
+      break;
+    }
     if (LoadFileImage(name)) {
       found = true;
       break;
     }
+  }
 
   auto step_back = [&](const std::string& message) {
     --current_stage_index;
@@ -37,6 +69,11 @@ void CMesh3dData::ReadNextStageFile(int stageIndex) {
     ShowMessage(message);
   };
 
+  if (!refused.empty()) {
+    last_stage_status = 0;
+    step_back(refused);
+    return;
+  }
   // Nothing found: the records stay those of the stage shown before, which
   // is where the current stage steps back to.
   if (!found) {
@@ -50,6 +87,10 @@ void CMesh3dData::ReadNextStageFile(int stageIndex) {
     return;
   }
   last_stage_status = 1;
+  // Unknown values and skipped rows are said once for each stage.
+  if (last_parse_damage.unknown_values > 0 || last_parse_damage.short_rows > 0) {
+    if (reported_stages.insert(n).second) ShowMessage(StageDamageMessage(n, last_parse_damage.unknown_values, last_parse_damage.short_rows));
+  }
 }
 
 int CMesh3dData::CountStageFiles() {
@@ -68,4 +109,9 @@ int CMesh3dData::CountStageFiles() {
   return count;
 }
 
-bool CMesh3dData::ReadStageResults() { return ParseStageImage(scanner, *this, 0, true).ok; }
+bool CMesh3dData::ReadStageResults() {
+  const CStageParseResult r = ParseStageImage(scanner, *this, 0, true);
+  last_parse_damage.unknown_values = r.unknown_values;
+  last_parse_damage.short_rows = r.short_rows;
+  return r.ok;
+}
