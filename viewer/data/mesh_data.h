@@ -9,6 +9,7 @@
 // Boxes (world_box in mm, display_box normalised): indices kXMin..kZMax, then
 // the overall min and max (the axis with the largest extent).
 #pragma once
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,15 +27,34 @@ enum BoxIndex { kXMin = 0, kXMax, kYMin, kYMax, kZMin, kZMax, kOverallMin, kOver
 // Structure type of a job: 5 is the frame edition, read one stage at a time.
 constexpr int kFrameEdition = 5;
 
+// The one stage-load lock. Every load of a stage file into a model holds it
+// (ReadNextStageFile takes it), and so does whatever must see the records of
+// one stage throughout (the data platform's build over a stage range). It is
+// recursive: the user-interface thread may load a stage from inside an event
+// handler that already holds it.
+std::recursive_mutex& StageLoadMutex();
+
 class CMesh3dData : public CObject3d {
  public:
   CMesh3dData();
   ~CMesh3dData() override;
 
   // ---- stage-file reading (frame edition) ----
-  // Reads the file of stage number stageIndex + 1 into the one-stage records;
-  // a missing or incomplete file steps the current stage back and reports.
+  // Reads the file of stage index stageIndex (stage number first stage +
+  // stageIndex) into the one-stage records, under the stage-load lock. A
+  // missing or incomplete file leaves the records of the stage read before
+  // whole (an incomplete file is followed by a fresh read of that stage), makes
+  // that stage current again and reports the file (the message is shown after
+  // the lock is released).
   virtual void ReadNextStageFile(int stageIndex);
+  // The stage read without the report and without touching the current stage:
+  // 1 read, 0 incomplete, -1 no file, -2 a file far larger than the model
+  // can produce, refused unread. The caller holds the stage-load lock.
+  int LoadStageRecords(int stageIndex);
+  // A model of its own for a reader on another thread: the structure, the
+  // stage state and the output-member list of this one, none of its results
+  // or plot tables. The caller keeps stage loads of this model away meanwhile.
+  void CopyModelFrom(const CMesh3dData& o);
   // Number of consecutive stage files from the job's first stage number on.
   virtual int CountStageFiles();
   virtual int LoadFileImage(const std::string& path);
@@ -150,7 +170,8 @@ class CMesh3dData : public CObject3d {
   // Output members the structure echo named: -1 when it named none (the stage
   // files' section blocks then say which members have them), else the count.
   int echo_output_count = -1;
-  // How the last stage read went: 1 read, 0 incomplete, -1 no file found.
+  // How the last stage read went: 1 read, 0 incomplete, -1 no file found,
+  // -2 refused unread (far too large).
   int last_stage_status = 0;
   // Values of the last stage parsed that were no number, and section rows
   // that were too short; the stage numbers whose damage has been reported.
@@ -159,6 +180,9 @@ class CMesh3dData : public CObject3d {
     int short_rows = 0;
   } last_parse_damage;
   std::set<long long> reported_stages;
+  long long refused_size = 0;  // bytes of the last stage file refused unread
+  // The stage index whose records the lists hold whole (-1: none yet).
+  int loaded_stage_index = -1;
   int dirty_flag = 1;
 
   CTextScanner scanner;
