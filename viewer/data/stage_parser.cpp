@@ -616,8 +616,7 @@ class Parser {
               nc, 14,
               [&](const Row& r, int g) {
                 float u[13];
-                for (int k = 0; k < 12; ++k) u[k] = num(r, k + 1);
-                u[12] = 0;  // TRY: not kept
+                for (int k = 0; k < 13; ++k) u[k] = num(r, k + 1);  // TRY (the last) is not kept
                 stress(u, layer(lc_, m, g));
                 for (int k : {FCX, FCY, VC, FC1, FC2, SEX, FSL, EXCR, FSLCR}) c.add(k, u[k]);
               },
