@@ -107,6 +107,7 @@ void DumpHistoryPlots(std::ostream& out) {
   for (int k = 0; k < 3; ++k)
     out << "plot " << k + 1 << " = preset " << view->m_PlotSlot[k].nPreset << ", "
         << (view->PlotReady(k + 1) ? "ready" : "loading") << "\n";
+  out << "plots_ready = " << (view->AllPlotsReady() ? "yes" : "no") << "\n";
   out << "plot_range = " << view->m_nPlotFirstStage << " " << view->m_nPlotLastStage << "\n";
   // The collected series of each plot: the first variable's value per row.
   if (const CMesh3dData* m = view->GetModel()) {
