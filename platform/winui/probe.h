@@ -6,7 +6,10 @@
 //   open <path> | cmd <id> | key <name> | wait <ms> | dialog set <id> <value>
 //   (a push button's value is "click")
 //   | dialog click <id> | dialog rightclick <id> | dialog ok | dialog cancel | shot <file.png> | print <file.ps>
-//   | dump [name] | size <width> <height> | boxes <ms> | until <ms> <dump line> | quit
+//   | dump [name] | size <width> <height> | boxes <ms> | waitfile <name> <ms>
+//   | until <ms> <dump line> | quit
+// "waitfile <name> <ms>" holds the next line until the file <name> exists in
+// the probe folder (made by the test's input driver), at most <ms>.
 // "until <ms> <dump line>" holds the next line until a dump would hold that
 // "key = value" line, or for <ms> at the most.
 // "boxes <ms>" makes every later message a real modal box as well, held
@@ -91,6 +94,8 @@ class TestProbe : public wxEvtHandler {
   // An "until" line: the dump line waited for, and when the wait ends anyway.
   std::string untilText_;
   wxLongLong untilEnd_ = 0;
+  std::string waitFile_;
+  wxLongLong waitFileUntil_ = 0;
   wxTimer wake_;
   int holdMs_ = 0;
   int boxesOpen_ = 0;

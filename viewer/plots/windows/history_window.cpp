@@ -49,8 +49,8 @@ DetailsDialog* CHistoryPlotWindows::GetDetailsDialog() const { return static_cas
 DetailsDialog* CHistoryPlotWindows::CreateDetailsDialog() {
   auto* dlg = new DetailsDialog(GetMainFrame(), PlotsView());
   // The second initialisation fills the lists.
-  dlg->InitDialog();
-  dlg->InitDialog();
+  dlg->InitDetails();
+  dlg->InitDetails();
   dlg->Show();
   m_pDetailsDlg = dlg;
   return dlg;
@@ -108,6 +108,8 @@ void DumpHistoryPlots(std::ostream& out) {
     out << "plot " << k + 1 << " = preset " << view->m_PlotSlot[k].nPreset << ", "
         << (view->PlotReady(k + 1) ? "ready" : "loading") << "\n";
   out << "plots_ready = " << (view->AllPlotsReady() ? "yes" : "no") << "\n";
+  for (int k = 0; k < 3; ++k) out << "plot_member " << k + 1 << " = " << view->m_PlotSlot[k].nItem[0] << "\n";
+  out << "plot_layers = " << view->m_nLayer << " " << view->m_nRebarLayer << "\n";
   out << "plot_range = " << view->m_nPlotFirstStage << " " << view->m_nPlotLastStage << "\n";
   // The collected series of each plot: the first variable's value per row.
   if (const CMesh3dData* m = view->GetModel()) {

@@ -123,12 +123,17 @@ TEST_F(PelixPlots, StageJumpsWhileTheHistoriesAreCollectedLeaveThemWhole) {
 // joined with the main view; nothing crashes or hangs.
 TEST_F(PelixPlots, ClosingTheJobWhileAWorkerRuns) {
   const auto r = RunPelix(x, d.probe(), d.home(),
-                          {"size 1000 800", "open " + PushoverJob(), "cmd 33091", "dialog set 1097 0", "cmd 57602",
-                           "dump closed.txt", "open " + PushoverJob(), "dump reopened.txt", "quit"},
+                          {"size 1000 800", "open " + PushoverJob(), "cmd 33091", "dialog set 1097 0",
+                           // The detail window closes alone, then the job with its
+                           // main window.
+                           "cmd 57602", "dump detail_closed.txt", "cmd 57602", "dump closed.txt", "open " + PushoverJob(), "dump reopened.txt", "quit"},
                           {}, 120);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
-  auto s = ReadDump(d.file("closed.txt"));
+  auto s = ReadDump(d.file("detail_closed.txt"));
+  EXPECT_EQ(s["documents"], "1");
+  EXPECT_EQ(s["detailed_view"], "closed");
+  s = ReadDump(d.file("closed.txt"));
   EXPECT_EQ(s["documents"], "0");
   s = ReadDump(d.file("reopened.txt"));
   EXPECT_EQ(s["documents"], "1");
