@@ -151,6 +151,16 @@ void TestProbe::OnIdle(wxIdleEvent& event) {
     }
     waitUntil_ = 0;
   }
+  if (untilEnd_ > 0) {
+    std::ostringstream text;
+    text << "\n";
+    host_->ProbeDump(text);
+    if (text.str().find("\n" + untilText_ + "\n") == std::string::npos && wxGetLocalTimeMillis() < untilEnd_) {
+      wake_.StartOnce(50);
+      return;
+    }
+    untilEnd_ = 0;
+  }
   if (!waitFile_.empty()) {
     if (!wxFileExists(wxString::FromUTF8(PathIn(waitFile_))) && wxGetLocalTimeMillis() < waitFileUntil_) {
       wake_.StartOnce(20);
@@ -300,6 +310,19 @@ bool TestProbe::RunLine(const std::string& line) {
     int ms;
     if (!ToInt(rest, ms) || ms < 0) return false;
     waitUntil_ = wxGetLocalTimeMillis() + ms;
+    return true;
+  }
+  if (verb == "until") {
+    // "until <ms> <dump line>": the next line runs once the dump holds that
+    // line, or after ms at the latest.
+    std::istringstream u(rest);
+    int ms;
+    std::string text;
+    if (!(u >> ms) || ms < 0) return false;
+    std::getline(u, text);
+    untilText_ = Trim(text);
+    if (untilText_.empty()) return false;
+    untilEnd_ = wxGetLocalTimeMillis() + ms;
     return true;
   }
   if (verb == "waitfile") {

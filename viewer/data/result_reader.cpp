@@ -88,6 +88,17 @@ int CResultReader::LoadJobResults(const std::string& job_path, CSceneGraph3d& sc
     m.current_stage_index = 0;
     m.ReadNextStageFile(0);
     results_ok = m.last_stage_status == 1;
+    // A first stage file that is missing or cut short has been reported
+    // once; the job opens at the first stage that reads whole.
+    if (m.last_stage_status != 1) {
+      std::lock_guard<std::recursive_mutex> lock(StageLoadMutex());
+      for (int i = 1; i < stage_file_count; ++i)
+        if (m.LoadStageRecords(i) == 1) {
+          m.loaded_stage_index = m.current_stage_index = i;
+          if (sc) sc->SetCurrentStage(i);
+          break;
+        }
+    }
   } else {
     // Every stage at once; the lists grow with the stages actually read.
     for (int j = 1; j <= count; ++j) {

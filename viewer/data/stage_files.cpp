@@ -139,18 +139,25 @@ void CMesh3dData::CopyModelFrom(const CMesh3dData& o) {
 
 int CMesh3dData::CountStageFiles() {
   const int first = first_stage_of(*this);
-  int count = 0;
-  for (long long n = first;; ++n) {
-    bool found = false;
+  auto exists = [&](long long n) {
     for (const std::string& name : vdata::stage_candidates(result_base, n))
-      if (FileExistsNoCase(name)) {
-        found = true;
-        break;
-      }
-    if (!found) break;
+      if (FileExistsNoCase(name)) return true;
+    return false;
+  };
+  // A first stage file that is missing does not hide the stages after it:
+  // the run of files is looked for within the job's stages (the stages
+  // before it stay in the range, and a step to one reports its file).
+  const CStageControl* sc = StageControl();
+  const int job_stages = sc ? sc->GetStageCount() : 0;
+  int start = 0;
+  while (start < job_stages && !exists(static_cast<long long>(first) + start)) ++start;
+  if (start >= job_stages) start = 0;
+  int count = start;
+  for (long long n = static_cast<long long>(first) + start;; ++n) {
+    if (!exists(n)) break;
     ++count;
   }
-  return count;
+  return count == start ? 0 : count;
 }
 
 bool CMesh3dData::ReadStageResults() {

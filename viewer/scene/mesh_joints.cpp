@@ -29,9 +29,12 @@ Vec3 Drawn(const CMesh3d& mesh, int node) {
 
 void String(const std::string& s) { scene::DrawBitmapString(scene::Helvetica12(), s); }
 
-// The smoothed, blended state of one joint or member.
+// The smoothed, blended state of one joint or member; the push saves every
+// group the joint and diagram marks change (enables, blending and alpha test,
+// line width and stipple, depth mask, colour and raster position).
 void PushMarkState() {
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
+               GL_POINT_BIT);
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_NOTEQUAL, 0);
   glEnable(GL_BLEND);
@@ -48,11 +51,16 @@ void JointPass(CMesh3d& mesh, int nodeCount) {
   // Rows are read only as far as both the copied reactions and the reaction
   // node numbers of the stage go.
   const size_t rows = std::min({rx.size(), ry.size(), rm.size(), mesh.reaction_nodes.size()});
+  // Without diagrams a joint changes nothing but the colour, which each one
+  // sets: the mark state is then pushed once for all of them, so the renderer's
+  // state stays the same from joint to joint.
+  const bool statePerJoint = anyDiagram;
+  if (!statePerJoint) PushMarkState();
   for (int i = 0; i < nodeCount; ++i) {
     if (!mesh.nodes.GetAt(i)) continue;
     glPushName(GLuint(i));
     mesh.ClampCurrentStage();
-    PushMarkState();
+    if (statePerJoint) PushMarkState();
     const Vec3 P = Drawn(mesh, i);
     Black();
     if (elementColours) {
@@ -92,8 +100,9 @@ void JointPass(CMesh3d& mesh, int nodeCount) {
         }
     }
     glPopName();
-    glPopAttrib();
+    if (statePerJoint) glPopAttrib();
   }
+  if (!statePerJoint) glPopAttrib();
 }
 
 void DiagramPass(CMesh3d& mesh) {
