@@ -217,8 +217,10 @@ class CHotspotSectionK5Dlg : public wxDialog {
     new wxStaticText(this, wxID_ANY, "Max:", Dlu(this, 160, 184));
     m_pMin = new wxStaticText(this, 1301, "null", Dlu(this, 183, 174), DluSize(this, 67, 8), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     m_pMax = new wxStaticText(this, 1302, "null", Dlu(this, 183, 184), DluSize(this, 67, 8), wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
-    const int stage = mesh->GetStructureType() == kFrameEdition ? mesh->current_stage_index + 1
-                                                                 : mesh->GetResultStageIndex() + 1;
+    // The stage's number: the index counts from the job's first stage.
+    const int first = mesh->StageControl() ? mesh->StageControl()->GetFirstStage() : 1;
+    const int stage = (mesh->GetStructureType() == kFrameEdition ? mesh->current_stage_index
+                                                                  : mesh->GetResultStageIndex()) + first;
     new wxStaticText(this, 1304, wxString::Format("%d", stage), Dlu(this, 211, 163), DluSize(this, 40, 8),
                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     new wxStaticText(this, wxID_ANY, "Legend:", Dlu(this, 269, 155));
