@@ -24,7 +24,7 @@ void CChildFrame::BuildJobMenuBar() {
 CChildFrame::~CChildFrame() {
   // Once this window is gone, the main frame names the job now active, or
   // none.
-  if (auto* main = wxDynamicCast(GetMDIParent(), CMainFrame))
+  if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
     if (!main->IsBeingDeleted()) wxTheApp->CallAfter([] {
         if (CMainFrame* m = GetMainFrame()) {
           CMirvakDoc* doc = GetActiveMirvakDoc();
@@ -42,7 +42,7 @@ CChildFrame::~CChildFrame() {
 void CChildFrame::OnUpdateFrameTitle() {
   wxDocument* doc = GetDocument();
   const wxString app = wxString::FromUTF8(winui::LoadRcString(128));
-  if (auto* main = wxDynamicCast(GetMDIParent(), wxFrame)) main->SetTitle(doc ? app + " - " + doc->GetUserReadableName() : app);
+  if (auto* main = dynamic_cast<wxFrame*>(GetMDIParent())) main->SetTitle(doc ? app + " - " + doc->GetUserReadableName() : app);
   if (!doc) return;
   SetTitle(doc->GetFilename().empty() ? doc->GetUserReadableName() : doc->GetFilename());
 }
@@ -54,7 +54,7 @@ void CChildFrame::OnActivate(wxActivateEvent& event) {
 
 void CChildFrame::OnCloseWindow(wxCloseEvent& event) {
   // Closing any window of a job hides the job's panel and legends.
-  if (auto* doc = wxDynamicCast(GetDocument(), CMirvakDoc)) {
+  if (auto* doc = dynamic_cast<CMirvakDoc*>(GetDocument())) {
     doc->m_pViewOptions.Hide();
     doc->m_pLegendDlg.Hide();
     doc->m_pInfoLegend.Hide();

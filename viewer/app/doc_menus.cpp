@@ -215,7 +215,7 @@ void CMirvakDoc::BindJobCommands() {
       wxEVT_MENU,
       [this](wxCommandEvent& e) {
         wxView* v = GetDocumentManager() ? GetDocumentManager()->GetCurrentView() : nullptr;
-        if (!v || v->GetDocument() != this || wxDynamicCast(v, CMirvakView) || wxDynamicCast(v, DetailedView)) {
+        if (!v || v->GetDocument() != this || dynamic_cast<CMirvakView*>(v) || dynamic_cast<DetailedView*>(v)) {
           e.Skip();
           return;
         }

@@ -244,7 +244,7 @@ CMirvakView::CMirvakView() {
   Bind(
       wxEVT_MENU,
       [this](wxCommandEvent&) {
-        if (CViewData* d = DataPlatformOf(wxDynamicCast(GetDocument(), CMirvakDoc))) d->ShowDataPlatform();
+        if (CViewData* d = DataPlatformOf(dynamic_cast<CMirvakDoc*>(GetDocument()))) d->ShowDataPlatform();
       },
       winui::ID_DATA_PLATFORM);
 }
@@ -263,7 +263,7 @@ void CMirvakView::ResetCamera() {
   m_fScaleX = m_fScaleY = m_fScaleZ = 1;
 }
 
-CMirvakDoc* CMirvakView::GetDocument() const { return wxDynamicCast(wxView::GetDocument(), CMirvakDoc); }
+CMirvakDoc* CMirvakView::GetDocument() const { return dynamic_cast<CMirvakDoc*>(wxView::GetDocument()); }
 
 bool CMirvakView::OnCreate(wxDocument* doc, long) {
   CMainFrame* main = GetMainFrame();
@@ -287,20 +287,20 @@ void CMirvakView::OnUpdate(wxView*, wxObject*) {
 }
 
 void CMirvakView::OnChangeFilename() {
-  if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) frame->OnUpdateFrameTitle();
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetFrame())) frame->OnUpdateFrameTitle();
 }
 
 void CMirvakView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
   if (activate && m_pCanvas && g_context && m_pCanvas->IsShownOnScreen()) m_pCanvas->SetCurrent(*g_context);
   if (activate && m_bInitialUpdateDone)
-    if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) frame->OnUpdateFrameTitle();
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetFrame())) frame->OnUpdateFrameTitle();
   wxView::OnActivateView(activate, activeView, deactiveView);
 }
 
 void CMirvakView::OnInitialUpdate() {
   if (m_bInitialUpdateDone) return;
   m_bInitialUpdateDone = true;
-  if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) {
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetFrame())) {
     frame->BuildJobMenuBar();
     frame->OnUpdateFrameTitle();
   }
@@ -388,7 +388,7 @@ void CMirvakView::DrawRecordingRegion(int x, int y, int width, int height) {
 CMirvakView* GetActiveMirvakView() {
   CMainFrame* main = GetMainFrame();
   if (!main) return nullptr;
-  auto* child = wxDynamicCast(main->GetActiveChild(), wxDocMDIChildFrame);
+  auto* child = dynamic_cast<wxDocMDIChildFrame*>(main->GetActiveChild());
   if (!child) return nullptr;
-  return wxDynamicCast(child->GetView(), CMirvakView);
+  return dynamic_cast<CMirvakView*>(child->GetView());
 }

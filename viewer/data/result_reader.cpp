@@ -77,6 +77,9 @@ int CResultReader::LoadJobResults(const std::string& job_path, CSceneGraph3d& sc
   if (count >= kStageCap) count = kStageCap;
   stages_read = 0;
 
+  // The stage parser expects the tables of the job's analysis.
+  m.analysis_mode = analysis_mode;
+
   bool results_ok = true;
   if (structure_type == kFrameEdition || structure_type == 9) {
     // One stage at a time: count the files, read the first; later stages are
@@ -101,17 +104,34 @@ int CResultReader::LoadJobResults(const std::string& job_path, CSceneGraph3d& sc
     for (int j = 1; j <= count; ++j) {
       const long long n = static_cast<long long>(first_stage) + j - 1;
       bool found = false;
-      for (const std::string& name : vdata::stage_candidates(result_base, n))
+      std::string refused;
+      for (const std::string& name : vdata::stage_candidates(result_base, n)) {
+        const long long size = FileSizeNoCase(name);
+        if (size < 0) continue;
+        if (size > StageFileSizeLimit(m)) {
+          refused = StageFileSizeMessage(n, size, StageFileSizeLimit(m));
+          break;
+        }
         if (LoadFileImage(name)) {
           found = true;
           break;
         }
+      }
+      if (!refused.empty()) {
+        results_ok = false;
+        ShowMessage(refused);
+        break;
+      }
       if (!found) break;
-      if (!ReadStageResults(j, m)) {
+      const CStageParseResult r = ParseStageImage(scanner, m, j - 1, false);
+      if (r.has_convergence) convergence_value = r.convergence;
+      if (!r.ok) {
         results_ok = false;
         ShowMessage("Incomplete load file found!\nOutput file reading stopped at Load Stage " + std::to_string(n));
         break;
       }
+      const std::string damage = StageDamageMessage(n, r.unknown_values, r.short_rows);
+      if (!damage.empty()) ShowMessage(damage);
       ++stages_read;
       if (status) status->UpdateStatusLines();
     }

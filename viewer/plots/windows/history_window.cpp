@@ -102,7 +102,7 @@ void DumpHistoryPlots(std::ostream& out) {
   if (!doc) return;
   CMirvakView* view = nullptr;
   for (wxObject* v : doc->GetViews())
-    if ((view = wxDynamicCast(v, CMirvakView))) break;
+    if ((view = dynamic_cast<CMirvakView*>(v))) break;
   if (!view) return;
   for (int k = 0; k < 3; ++k)
     out << "plot " << k + 1 << " = preset " << view->m_PlotSlot[k].nPreset << ", "
