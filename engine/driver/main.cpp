@@ -91,6 +91,10 @@ void MAIN() {
   // Joint zones and the deep-member file.
   if (M.IJOINT == 1) JOINTZONE(LDS().LCGRAV);
   if (rc.deep == 1) READDPBM(M.ELTYPE);
+  // The input is read and checked: the run will write results. Results of
+  // an earlier run of the series go first, so that whatever way this run
+  // ends, the folder holds its files only (and the seed it started from).
+  CLEARSERIES();
   // Expanded echoes of the structure and the load cases.
   WRITEEXP();
 
