@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "common/fixedcol.h"
 #include "common/fortfmt.h"
 #include "common/freefmt.h"
@@ -107,14 +109,19 @@ TEST(FortranFormat, EditDescriptors) {
   } cases[] = {
       {fI(5, 42), "   42"},
       {fI(3, -42), "-42"},
-      {fI(3, 12345), "***"},
+      {fI(3, 12345), " 12345"},
       {fF(8, 3, 3.14159), "   3.142"},
       {fF(6, 3, -0.5), "-0.500"},
       {fF(5, 3, -0.5), "-.500"},
-      {fF(4, 3, -0.5), "****"},
+      {fF(4, 3, -0.5), " -.500"},
       {fF(7, 3, -0.0001), "  0.000"},
       {fF(6, 0, 12.6), "   13."},
-      {fF(6, 2, 1e9), "******"},
+      {fF(6, 2, 1e9), " 1000000000.00"},
+      {fF(11, 5, 123456.78), " 0.1235E+06"},
+      {fF(11, 5, -123456.78), " -0.123E+06"},
+      {fF(5, 2, 1e20), " 0.100E+21"},
+      {fF(2, 0, std::nan("")), " NaN"},
+      {fE(8, 4, -1234.56), " -0.1235E+04"},
       {fE(11, 4, 1234.56), " 0.1235E+04"},
       {fE(11, 4, -0.000123456), "-0.1235E-03"},
       {fE(10, 4, -0.000123456), "-.1235E-03"},
@@ -124,6 +131,7 @@ TEST(FortranFormat, EditDescriptors) {
       {fA("ABC", 5), "  ABC"},
       {fA("ABCDEF", 4), "ABCD"},
       {FLine().X(2).A("N=").I(3, 7).str(), "  N=  7"},
+      {FLine().I(3, 1000).I(3, 7).str(), " 1000  7"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
 }

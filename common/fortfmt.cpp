@@ -8,10 +8,10 @@ namespace kx {
 
 namespace {
 
-std::string stars(int w) { return std::string(static_cast<size_t>(w > 0 ? w : 0), '*'); }
-
+// A text that fits its field is right-aligned in it; one that does not is
+// widened: one blank, then the text in full.
 std::string right(const std::string& s, int w) {
-  if (static_cast<int>(s.size()) > w) return stars(w);
+  if (static_cast<int>(s.size()) > w) return " " + s;
   return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
 }
 
@@ -26,11 +26,11 @@ bool all_zero_digits(const std::string& s) {
   return true;
 }
 
-// Exponential form with k digits before the point (k = 0: E, k = 1: ES).
-std::string exp_form(int w, int d, double v, int k) {
-  if (!std::isfinite(v)) return nonfinite(w, v);
-  if (d < 1 && k == 0) return stars(w);
-  int sig = (k == 0) ? d : d + 1;  // significant digits shown
+// The exponential form of a finite v with sig significant digits and k digits
+// before the point (k = 0: 0.ddddE+ee, k = 1: d.dddE+ee), unpadded. A
+// three-digit exponent drops the E, as the E edit descriptor writes it.
+std::string exp_text(int sig, double v, int k) {
+  if (sig < 1) sig = 1;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(v));
   // buf: D.DDDDe[+-]XX
@@ -42,24 +42,40 @@ std::string exp_form(int w, int d, double v, int k) {
   bool zero = all_zero_digits(digits);
   if (zero) ex = (k == 0) ? -1 : 0;  // 0.000E+00
   int shown = (k == 0) ? ex + 1 : ex;
-  std::string mant;
-  if (k == 0) {
-    mant = "0." + digits;
-  } else {
-    mant = digits.substr(0, 1) + "." + digits.substr(1);
-  }
+  std::string mant = (k == 0) ? "0." + digits : digits.substr(0, 1) + "." + digits.substr(1);
   char eb[16];
   int ae = std::abs(shown);
   if (ae <= 99)
     std::snprintf(eb, sizeof eb, "E%c%02d", shown < 0 ? '-' : '+', ae);
-  else if (ae <= 999)
-    std::snprintf(eb, sizeof eb, "%c%03d", shown < 0 ? '-' : '+', ae);
   else
-    return stars(w);
+    std::snprintf(eb, sizeof eb, "%c%03d", shown < 0 ? '-' : '+', ae);
   std::string sign = (v < 0 && !zero) ? "-" : "";
-  std::string s = sign + mant + eb;
-  if (static_cast<int>(s.size()) > w && k == 0) s = sign + mant.substr(1) + eb;  // drop the leading 0
+  return sign + mant + eb;
+}
+
+std::string exp_form(int w, int d, double v, int k) {
+  if (!std::isfinite(v)) return nonfinite(w, v);
+  std::string s = exp_text(k == 0 ? d : d + 1, v, k);
+  if (static_cast<int>(s.size()) > w && k == 0) {
+    const size_t z = s[0] == '-' ? 1 : 0;  // drop the leading 0
+    std::string t = s.substr(0, z) + s.substr(z + 1);
+    if (static_cast<int>(t.size()) <= w) s = t;
+  }
   return right(s, w);
+}
+
+// The F text of v with d decimals, unpadded; a leading "0." loses its 0 when
+// that makes the text fit w.
+std::string f_text(int w, int d, double v) {
+  char buf[400];
+  std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(v));
+  std::string s = buf;
+  bool zero = all_zero_digits(s);
+  std::string sign = (v < 0 && !zero) ? "-" : "";
+  if (d == 0) s += ".";
+  std::string r = sign + s;
+  if (static_cast<int>(r.size()) > w && s.size() > 1 && s[0] == '0' && s[1] == '.') r = sign + s.substr(1);
+  return r;
 }
 
 }  // namespace
@@ -68,16 +84,21 @@ std::string fI(int w, long long v) { return right(std::to_string(v), w); }
 
 std::string fF(int w, int d, double v) {
   if (!std::isfinite(v)) return nonfinite(w, v);
-  char buf[512];
-  if (std::fabs(v) >= 1e300) return stars(w);
-  std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(v));
-  std::string s = buf;
-  bool zero = all_zero_digits(s);
-  std::string sign = (v < 0 && !zero) ? "-" : "";
-  if (d == 0) s += ".";
-  std::string r = sign + s;
-  if (static_cast<int>(r.size()) > w && s.size() > 1 && s[0] == '0' && s[1] == '.') r = sign + s.substr(1);
-  return right(r, w);
+  if (d < 0) d = 0;
+  if (d > 60) d = 60;
+  if (std::fabs(v) < 1e300) {
+    std::string r = f_text(w, d, v);
+    if (static_cast<int>(r.size()) <= w) return right(r, w);
+  }
+  // A value of 1e15 or more, whose F text would show digits a double does not
+  // hold, is not widened in F form.
+  const bool huge = std::fabs(v) >= 1e15;
+  // Widened. In E form in the field's own width, after one blank, when that
+  // holds three significant digits; otherwise past the field, in F form in
+  // full, or in E form with three significant digits when the value is huge.
+  const int sig = w - 1 - 6 - (v < 0 ? 1 : 0);  // "0." and "E+ee" take 6
+  if (sig >= 3) return right(exp_text(sig, v, 0), w);
+  return " " + (huge ? exp_text(3, v, 0) : f_text(w, d, v));
 }
 
 std::string fE(int w, int d, double v) { return exp_form(w, d, v, 0); }

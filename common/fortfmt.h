@@ -4,8 +4,19 @@
 //   E(w,d)    0.dddE+ee form; ES(w,d) d.dddE+ee form
 //   A / A(w)  text, right-aligned in w (cut to its first w characters)
 //   X(n)      n blanks
-// A value that does not fit its field prints as w asterisks. A value that
-// rounds to zero prints without a minus sign.
+// A value that rounds to zero prints without a minus sign.
+//
+// A value that does not fit its field is never replaced by asterisks: it is
+// widened, written as one blank and then the value, so that it stays a word
+// of its own and the rest of the line moves right by the overflow:
+//   I      the integer in full;
+//   F      the E form 0.ddd..E+ee in the field's own width (no overflow) when
+//          that width holds three or more significant digits after the
+//          blank; otherwise the F text in full, past the field (a value of
+//          1e15 or more: the E form with three significant digits);
+//   E, ES  the form with all its digits; NaN and Inf likewise.
+// Texts (A) are cut to their field as before. Lines whose values all fit are
+// as the edit descriptors always wrote them.
 #pragma once
 #include <string>
 

@@ -11,21 +11,32 @@ namespace kx {
 
 // One record: texts placed at fixed columns (1-based). Columns between the
 // placed texts are blank; nothing is written after the last text, but a
-// placed text keeps all its characters, trailing blanks included.
+// placed text keeps all its characters, trailing blanks included. A number
+// placed with I or F that is wider than its field (a widened value) moves
+// every later text of the record right by its overflow.
 class Rec {
  public:
   Rec& at(int col, const std::string& text) {
-    size_t c = static_cast<size_t>(col - 1);
+    size_t c = static_cast<size_t>(col - 1 + shift_);
     if (s_.size() < c) s_.resize(c, ' ');
     if (s_.size() < c + text.size()) s_.resize(c + text.size(), ' ');
     s_.replace(c, text.size(), text);
     return *this;
   }
+  Rec& I(int col, int w, long long v) { return field(col, w, fI(w, v)); }
+  Rec& F(int col, int w, int d, double v) { return field(col, w, fF(w, d, v)); }
   operator const std::string&() const { return s_; }
   const std::string& str() const { return s_; }
 
  private:
+  Rec& field(int col, int w, const std::string& text) {
+    at(col, text);
+    if (static_cast<int>(text.size()) > w) shift_ += static_cast<int>(text.size()) - w;
+    return *this;
+  }
+
   std::string s_;
+  int shift_ = 0;
 };
 
 // Text of a field of w columns that starts at column c0 and holds text t

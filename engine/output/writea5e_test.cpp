@@ -350,7 +350,7 @@ TEST(WriteA5E, DynamicLinesAndPeakTables) {
   EXPECT_TRUE(has("                     Input Ground Acc-X      :   0.1000000 g  "));
   EXPECT_TRUE(has("                     Input Ground Acc-Y      :  -0.0500000 g  "));
   EXPECT_TRUE(has("               Time Integration       : Newmark's Linear Acc."));
-  EXPECT_TRUE(has(B(21) + "  2" + B(6) + "       1.23" + B(6) + "***********"));
+  EXPECT_TRUE(has(B(21) + "  2" + B(6) + "       1.23" + B(6) + " -0.123E+09"));
   // Peak end forces of member 1: moments in kN-m.
   EXPECT_TRUE(has(B(2) + "  1" + "     0.00" + B(1) + "     0.00" + B(3) + "     0.00" + B(5) + "     0.00" + B(3) +
                   "     4.00" + B(3) + "    -3.00"));
@@ -366,7 +366,7 @@ TEST(WriteA5E, DynamicLinesAndPeakTables) {
   EXPECT_EQ("\n\n\n", text.substr(text.size() - 3));
 }
 
-TEST(WriteA5E, HeaderFieldsThatDoNotFitAreAsterisks) {
+TEST(WriteA5E, HeaderFieldsThatDoNotFitAreWidened) {
   struct Case {
     int stage, iter;
     double conv, factor;
@@ -374,7 +374,7 @@ TEST(WriteA5E, HeaderFieldsThatDoNotFitAreAsterisks) {
   };
   const Case cases[] = {
       {999999, 999, 9.999999, 9999.9994, "999999", "999", "9.999999", "9999.999"},
-      {1000000, 1000, 99.99999, 10000.0, "******", "***", "********", "********"},
+      {1000000, 1000, 99.99999, 10000.0, " 1000000", " 1000", " 99.999990", "10000.000"},
   };
   for (const Case& c : cases) {
     A5EInput in = small_model();
@@ -386,7 +386,8 @@ TEST(WriteA5E, HeaderFieldsThatDoNotFitAreAsterisks) {
     EXPECT_EQ(std::string(21, ' ') + "Load Stage No.          : " + c.stage_t, l[14]);
     EXPECT_EQ(std::string(21, ' ') + "Iteration No.           : " + c.iter_t, l[15]);
     EXPECT_EQ(std::string(21, ' ') + "Convergence             : " + c.conv_t, l[16]);
-    EXPECT_EQ(std::string(c.factor_t), l[26].substr(l[26].size() - 8));
+    const std::string factor = c.factor_t;
+    EXPECT_EQ(factor, l[26].substr(l[26].size() - factor.size()));
   }
 }
 
@@ -485,7 +486,7 @@ TEST(WriteA5E, WcrMaxColumnAndNumbersThatDoNotFit) {
     return std::string();
   };
   EXPECT_EQ("10.00", row("  1").substr(row("  1").size() - 5));
-  EXPECT_EQ("*****", row("  2").substr(row("  2").size() - 5));
+  EXPECT_EQ(" 100.00", row("  2").substr(row("  2").size() - 7));
 
   // A crack flag given by the caller decides the column.
   Tab1<int, MAXMEMB> none;

@@ -40,7 +40,7 @@ const char* const BOX_SIDE = "*                                         *";
 
 // ---------------------------------------------------------------- S5E ---
 
-void s5e_count(RecFile& f, const char* label, int v) { f.put(Rec().at(23, label).at(52, fI(3, v))); }
+void s5e_count(RecFile& f, const char* label, int v) { f.put(Rec().at(23, label).I(52, 3, v)); }
 
 void s5e_header(RecFile& f) {
   const Model& M = MDL();
@@ -74,7 +74,7 @@ void s5e_nodes(RecFile& f) {
   f.put(Rec().at(27, "Node").at(36, "X-Coord").at(48, "Y-Coord"));
   f.put(Rec().at(27, "----").at(36, dashes(7)).at(48, dashes(7)));
   for (int i = 1; i <= M.NNODE; ++i)
-    f.put(Rec().at(27, fI(3, i)).at(36, fF(7, 1, M.NODEX(i))).at(48, fF(7, 1, M.NODEY(i))));
+    f.put(Rec().I(27, 3, i).F(36, 7, 1, M.NODEX(i)).F(48, 7, 1, M.NODEY(i)));
   f.empty(2);
 }
 
@@ -95,8 +95,8 @@ void s5e_members(RecFile& f) {
     f.put(Rec().at(15, dashes(6)).at(26, dashes(4)).at(35, dashes(4)).at(44, dashes(11)).at(58, dashes(3))
               .at(65, dashes(2)));
     for (int m = 1; m <= M.NMEMB; ++m)
-      f.put(Rec().at(16, fI(3, m)).at(26, fI(3, M.INC1(m))).at(35, fI(3, M.INC2(m))).at(48, fI(2, M.MEMTYPE(m)))
-                .at(57, fI(3, out_mark(m))).at(66, fI(1, M.MEMSP(m))));
+      f.put(Rec().I(16, 3, m).I(26, 3, M.INC1(m)).I(35, 3, M.INC2(m)).I(48, 2, M.MEMTYPE(m))
+                .I(57, 3, out_mark(m)).I(66, 1, M.MEMSP(m)));
     f.empty();
     f.put(Rec().at(20, fA("OUT=1: Detailed Member Output is Active", 40)));
     f.put(Rec().at(20, fA("SP =1: Shear Protection is Active", 34)));
@@ -104,8 +104,8 @@ void s5e_members(RecFile& f) {
     f.put(Rec().at(13, "Member").at(24, "Inc1").at(33, "Inc2").at(42, "Member Type").at(57, "OUT"));
     f.put(Rec().at(13, dashes(6)).at(24, dashes(4)).at(33, dashes(4)).at(42, dashes(11)).at(57, dashes(3)));
     for (int m = 1; m <= M.NMEMB; ++m)
-      f.put(Rec().at(14, fI(3, m)).at(24, fI(3, M.INC1(m))).at(33, fI(3, M.INC2(m))).at(47, fI(2, M.MEMTYPE(m)))
-                .at(56, fI(3, out_mark(m))));
+      f.put(Rec().I(14, 3, m).I(24, 3, M.INC1(m)).I(33, 3, M.INC2(m)).I(47, 2, M.MEMTYPE(m))
+                .I(56, 3, out_mark(m)));
     f.empty();
     f.put(Rec().at(20, fA("OUT=1: Detailed Member Output is Active", 40)));
   }
@@ -123,8 +123,8 @@ void s5e_supports(RecFile& f) {
   for (int i = 1; i <= M.NSUPN; ++i) {
     int n = M.SUPNODE(i);
     int n1 = (n >= 0 && n <= MAXNODE) ? n : 0;  // a table index, checked by the reader
-    f.put(Rec().at(22, fI(3, n)).at(34, fI(1, M.RESTR(1, n1))).at(45, fI(1, M.RESTR(2, n1)))
-              .at(56, fI(1, M.RESTR(3, n1))));
+    f.put(Rec().I(22, 3, n).I(34, 1, M.RESTR(1, n1)).I(45, 1, M.RESTR(2, n1))
+              .I(56, 1, M.RESTR(3, n1)));
   }
   f.empty(2);
 }
@@ -140,9 +140,9 @@ void s5e_concrete(RecFile& f) {
             .at(55, "(mm2/hr)").at(63, "(kg/m3)").at(71, "(mm)"));
   for (int t = 1; t <= M.NMTYPE; ++t) {
     const ConcreteProps& c = M.MTCONC(t);
-    f.put(Rec().at(1, fI(3, t)).at(6, fF(6, 1, c.fc)).at(14, fF(6, 2, c.ft)).at(22, fF(5, 2, c.e0 * 1000.0))
-              .at(29, fF(9, 1, c.Ec)).at(39, fF(5, 2, c.MU)).at(46, fF(9, 7, c.Cc)).at(56, fF(6, 0, c.Kc))
-              .at(64, fF(5, 0, c.Dens)).at(70, fF(5, 1, c.Agg)).at(77, fI(2, M.NCLAY(t))));
+    f.put(Rec().I(1, 3, t).F(6, 6, 1, c.fc).F(14, 6, 2, c.ft).F(22, 5, 2, c.e0 * 1000.0)
+              .F(29, 9, 1, c.Ec).F(39, 5, 2, c.MU).F(46, 9, 7, c.Cc).F(56, 6, 0, c.Kc)
+              .F(64, 5, 0, c.Dens).F(70, 5, 1, c.Agg).I(77, 2, M.NCLAY(t)));
   }
   f.empty(2);
 }
@@ -158,10 +158,10 @@ void s5e_reinf(RecFile& f) {
             .at(36, "(MPa)").at(44, "(MPa)").at(52, "(me)").at(58, "(me)").at(66, "(/C)").at(78, "Typ"));
   for (int t = 1; t <= M.NMTYPE; ++t) {
     const SmearedReinf& r = M.MTREINF(t);
-    f.put(Rec().at(2, fI(2, t)).at(5, fF(6, 0, r.Fyz)).at(12, fF(5, 0, r.St)).at(18, fF(4, 1, r.Dbt))
-              .at(23, fF(5, 0, r.Fyt)).at(29, fF(5, 0, r.Fut)).at(35, fF(8, 0, r.Est)).at(44, fF(6, 0, r.Esht))
-              .at(51, fF(5, 1, r.esht)).at(58, fF(5, 1, r.eut)).at(65, fF(9, 7, r.Cs)).at(75, fI(2, M.NSLAY(t)))
-              .at(79, fI(1, M.ELTYPE(t))));
+    f.put(Rec().I(2, 2, t).F(5, 6, 0, r.Fyz).F(12, 5, 0, r.St).F(18, 4, 1, r.Dbt)
+              .F(23, 5, 0, r.Fyt).F(29, 5, 0, r.Fut).F(35, 8, 0, r.Est).F(44, 6, 0, r.Esht)
+              .F(51, 5, 1, r.esht).F(58, 5, 1, r.eut).F(65, 9, 7, r.Cs).I(75, 2, M.NSLAY(t))
+              .I(79, 1, M.ELTYPE(t)));
   }
   f.empty(2);
 }
@@ -178,9 +178,9 @@ void s5e_layers(RecFile& f) {
   for (int t = 1; t <= M.NMTYPE; ++t)
     for (int j = 1; j <= M.NCLAY(t); ++j) {
       const ConcLayer& L = M.LAYERTAB(j, t);
-      f.put(Rec().at(6, fI(2, t)).at(13, fI(2, j)).at(19, fF(7, 2, L.Dc)).at(30, fF(7, 1, L.Wc))
-                .at(39, fF(7, 3, L.RhoT * 100.0)).at(48, fF(7, 3, L.RhoZ * 100.0)).at(57, fF(7, 3, L.RhoL * 100.0))
-                .at(66, fF(6, 1, L.Smx)).at(74, fF(6, 1, L.Smy)));
+      f.put(Rec().I(6, 2, t).I(13, 2, j).F(19, 7, 2, L.Dc).F(30, 7, 1, L.Wc)
+                .F(39, 7, 3, L.RhoT * 100.0).F(48, 7, 3, L.RhoZ * 100.0).F(57, 7, 3, L.RhoL * 100.0)
+                .F(66, 6, 1, L.Smx).F(74, 6, 1, L.Smy));
     }
   f.empty(2);
 }
@@ -197,10 +197,10 @@ void s5e_rebars(RecFile& f) {
   for (int t = 1; t <= M.NMTYPE; ++t)
     for (int j = 1; j <= M.NSLAY(t); ++j) {
       const RebarLayer& R = M.REBARTAB(j, t);
-      f.put(Rec().at(1, fI(2, t)).at(4, fI(2, j)).at(7, fF(7, 1, R.Ys)).at(15, fF(5, 1, R.Db))
-                .at(21, fF(7, 1, R.As)).at(29, fF(5, 0, R.Fy)).at(35, fF(5, 0, R.Fu)).at(42, fF(7, 0, R.Es))
-                .at(51, fF(5, 0, R.Esh)).at(57, fF(5, 1, R.esh)).at(63, fF(5, 1, R.eu)).at(70, fF(5, 3, R.Dep))
-                .at(77, fF(4, 1, R.LDb)));
+      f.put(Rec().I(1, 2, t).I(4, 2, j).F(7, 7, 1, R.Ys).F(15, 5, 1, R.Db)
+                .F(21, 7, 1, R.As).F(29, 5, 0, R.Fy).F(35, 5, 0, R.Fu).F(42, 7, 0, R.Es)
+                .F(51, 5, 0, R.Esh).F(57, 5, 1, R.esh).F(63, 5, 1, R.eu).F(70, 5, 3, R.Dep)
+                .F(77, 4, 1, R.LDb));
     }
   f.empty();
 }
@@ -209,7 +209,7 @@ void s5e_rebars(RecFile& f) {
 
 bool nz(double v) { return !(v == 0.0); }  // a NaN counts as non-zero
 
-void l5e_count(RecFile& f, const char* label, int v) { f.put(Rec().at(21, label).at(59, fI(3, v))); }
+void l5e_count(RecFile& f, const char* label, int v) { f.put(Rec().at(21, label).I(59, 3, v)); }
 
 // Opens a load table: two empty records, title, stars, optional units, empty.
 void l5e_title(RecFile& f, int col, const std::string& title, const std::string& units) {
@@ -282,7 +282,7 @@ void WRITEL5E(int c) {
   l5e_count(f, "No. of Nodes   w/ Impulse Forces     :", cnt(CNT_IMPULSE));
   l5e_count(f, "No. of Ground Acceleration Data      :", cnt(CNT_GACC));
   f.empty();
-  f.put(Rec().at(21, "Reference Temperature                :").at(59, fF(5, 1, M.TREF)));
+  f.put(Rec().at(21, "Reference Temperature                :").F(59, 5, 1, M.TREF));
 
   const int NN = M.NNODE, NM = M.NMEMB;
   auto nod = [&](int n, int d) { return L.LCNODAL(dof(n, d), c); };
@@ -305,7 +305,7 @@ void WRITEL5E(int c) {
           fx = nod(n, 1);
           fy = nod(n, 2);
         }
-        f.put(Rec().at(22, fI(3, n)).at(27, fF(10, 2, fx)).at(38, fF(10, 2, fy)).at(49, fF(10, 2, mz)));
+        f.put(Rec().I(22, 3, n).F(27, 10, 2, fx).F(38, 10, 2, fy).F(49, 10, 2, mz));
       }
     }
   }
@@ -330,8 +330,8 @@ void WRITEL5E(int c) {
       for (int m = 1; m <= NM; ++m) {
         if (!has(m)) continue;
         Rec r;
-        r.at(9, fI(3, m));
-        for (int k = 1; k <= 6; ++k) r.at(14 + 10 * (k - 1), fF(10, 2, E(k, m)));
+        r.I(9, 3, m);
+        for (int k = 1; k <= 6; ++k) r.F(14 + 10 * (k - 1), 10, 2, E(k, m));
         f.put(r);
       }
     }
@@ -349,8 +349,8 @@ void WRITEL5E(int c) {
       f.put(Rec().at(18, dashes(6)).at(31, "--").at(41, "--").at(51, "--").at(60, dashes(5)));
       for (int m = 1; m <= NM; ++m) {
         if (!has(m)) continue;
-        f.put(Rec().at(19, fI(3, m)).at(24, fF(10, 2, C(1, m))).at(34, fF(10, 2, C(2, m)))
-                  .at(44, fF(10, 2, C(3, m))).at(56, fF(9, 3, C(4, m))));
+        f.put(Rec().I(19, 3, m).F(24, 10, 2, C(1, m)).F(34, 10, 2, C(2, m))
+                  .F(44, 10, 2, C(3, m)).F(56, 9, 3, C(4, m)));
       }
     }
   }
@@ -368,7 +368,7 @@ void WRITEL5E(int c) {
       f.put(Rec().at(22, dashes(6)).at(36, "-").at(45, "---").at(56, "---"));
       for (int m = 1; m <= NM; ++m) {
         if (!has(m)) continue;
-        f.put(Rec().at(23, fI(3, m)).at(31, fF(8, 2, U(1, m))).at(42, fF(7, 3, U(3, m))).at(53, fF(7, 3, U(2, m))));
+        f.put(Rec().I(23, 3, m).F(31, 8, 2, U(1, m)).F(42, 7, 3, U(3, m)).F(53, 7, 3, U(2, m)));
       }
     }
   }
@@ -384,7 +384,7 @@ void WRITEL5E(int c) {
       f.put(Rec().at(28, "----").at(40, "--").at(51, "--"));
       for (int n = 1; n <= NN; ++n) {
         if (!has(n)) continue;
-        f.put(Rec().at(28, fI(3, n)).at(33, fF(10, 2, grv(n, 1))).at(44, fF(10, 2, grv(n, 2))));
+        f.put(Rec().I(28, 3, n).F(33, 10, 2, grv(n, 1)).F(44, 10, 2, grv(n, 2)));
       }
     }
   }
@@ -405,8 +405,8 @@ void WRITEL5E(int c) {
       f.put(Rec().at(13, dashes(6)).at(26, "--").at(36, "--").at(46, "--").at(55, "--").at(64, "----"));
       for (int m = 1; m <= NM; ++m) {
         if (!has(m)) continue;
-        f.put(Rec().at(14, fI(3, m)).at(24, fF(5, 1, T(1, m))).at(34, fF(5, 1, T(2, m))).at(44, fF(5, 1, T(3, m)))
-                  .at(54, fF(5, 1, T(4, m))).at(63, fF(6, 2, T(5, m))));
+        f.put(Rec().I(14, 3, m).F(24, 5, 1, T(1, m)).F(34, 5, 1, T(2, m)).F(44, 5, 1, T(3, m))
+                  .F(54, 5, 1, T(4, m)).F(63, 6, 2, T(5, m)));
       }
     }
   }
@@ -423,11 +423,11 @@ void WRITEL5E(int c) {
         first = m;
         continue;
       }
-      f.put(Rec().at(20, fI(4, first)).at(26, fF(10, 3, L.LCPRESTR(first, c))).at(43, fI(4, m))
-                .at(49, fF(10, 3, L.LCPRESTR(m, c))));
+      f.put(Rec().I(20, 4, first).F(26, 10, 3, L.LCPRESTR(first, c)).I(43, 4, m)
+                .F(49, 10, 3, L.LCPRESTR(m, c)));
       first = 0;
     }
-    if (first != 0) f.put(Rec().at(20, fI(4, first)).at(26, fF(10, 3, L.LCPRESTR(first, c))));
+    if (first != 0) f.put(Rec().I(20, 4, first).F(26, 10, 3, L.LCPRESTR(first, c)));
   }
 
   // SUPPORT DISPLACEMENTS, one row per displaced degree of freedom.
@@ -443,7 +443,7 @@ void WRITEL5E(int c) {
           double v = L.LCDISP(dof(n, d), c);
           if (!nz(v)) continue;
           if (d == 3) v *= 57.2957795131;
-          f.put(Rec().at(28, fI(3, n)).at(37, fI(3, d)).at(45, fF(7, 3, v)));
+          f.put(Rec().I(28, 3, n).I(37, 3, d).F(45, 7, 3, v));
         }
     }
   }
@@ -473,9 +473,9 @@ void WRITEL5E(int c) {
         ay = L.MFLAGY(n) * L.LMASS(n);
       }
       if (!(nz(sx) || nz(ax) || nz(sy) || nz(ay))) continue;
-      f.put(Rec().at(2, fI(4, n)).at(7, fF(9, 1, sx)).at(17, fF(10, 1, ax)).at(28, fF(6, 2, L.VINIX(n)))
-                .at(36, fF(6, 2, L.ACONX(n))).at(44, fF(9, 1, sy)).at(54, fF(10, 1, ay)).at(65, fF(6, 2, L.VINIY(n)))
-                .at(73, fF(6, 2, L.ACONY(n))));
+      f.put(Rec().I(2, 4, n).F(7, 9, 1, sx).F(17, 10, 1, ax).F(28, 6, 2, L.VINIX(n))
+                .F(36, 6, 2, L.ACONX(n)).F(44, 9, 1, sy).F(54, 10, 1, ay).F(65, 6, 2, L.VINIY(n))
+                .F(73, 6, 2, L.ACONY(n)));
     }
   }
 
@@ -495,9 +495,9 @@ void WRITEL5E(int c) {
       int df = L.IMPDOF(n, c);
       if (df == 0) continue;
       Rec r;
-      r.at(2, fI(4, n)).at(9, fI(1, df));
+      r.I(2, 4, n).I(9, 1, df);
       for (int k = 1; k <= 4; ++k)
-        r.at(11 + 22 * (k - 1), fF(10, 6, L.IMPTIME(c)(k, n))).at(22 + 22 * (k - 1), fF(10, 2, L.IMPFORCE(c)(k, n)));
+        r.F(11 + 22 * (k - 1), 10, 6, L.IMPTIME(c)(k, n)).F(22 + 22 * (k - 1), 10, 2, L.IMPFORCE(c)(k, n));
       f.put(r);
     }
   }
@@ -510,7 +510,7 @@ void WRITEL5E(int c) {
     int np = cnt(CNT_GACC);
     if (np > MAXGACC) np = MAXGACC;
     for (int i = 1; i <= np; ++i)
-      f.put(Rec().at(23, fF(9, 5, L.GACCT(i, c))).at(33, fF(13, 9, L.GACCX(i, c))).at(47, fF(13, 9, L.GACCY(i, c))));
+      f.put(Rec().F(23, 9, 5, L.GACCT(i, c)).F(33, 13, 9, L.GACCX(i, c)).F(47, 13, 9, L.GACCY(i, c)));
   }
 
   o.close();

@@ -224,7 +224,7 @@ TEST(Stagehist, ManyStagesLongNamesAndLongLines) {
 
 // Rows are counted in each stage file: twelve reaction rows take two lines per
 // stage, the second from column 1; a static run has no accelerations; a value
-// too wide for its field fills it with asterisks.
+// too wide for its field is written in E form in the same width.
 TEST(Stagehist, ReactionRowsAndStaticRuns) {
   Folder f;
   f.copy(kData + "KOLVEX.JOB");
@@ -240,7 +240,7 @@ TEST(Stagehist, ReactionRowsAndStaticRuns) {
                 "      8.00      9.00     10.00\r\n"
                 "     11.00     12.00\r\n"
                 "    2    -0.500     0.00000\r\n"
-                "    3   999.999 ***********      0.00      0.00\r\n");
+                "    3   999.999  0.1235E+06      0.00      0.00\r\n");
 }
 
 // Every failure stops with a message naming the file, leaves an earlier table

@@ -1,6 +1,7 @@
 #include "app.h"
 
 #include <GL/freeglut.h>
+#include <wx/filefn.h>
 #include <wx/config.h>
 #include <wx/dnd.h>
 #include <wx/filehistory.h>
@@ -73,6 +74,10 @@ bool CMirvakApp::OnInit() {
 
   m_docManager = new CDocManager;
   m_docManager->Initialize();
+  // File Open starts in the folder Pelix was started in, as the Windows file
+  // dialog does, so a job that framecore has just run there is the first
+  // thing the dialog lists (GTK's own default is the recent-files page).
+  m_docManager->SetLastDirectory(wxGetCwd());
   wxConfigBase* config = wxConfigBase::Get();
   config->SetPath(kRecentFileSection);
   m_docManager->FileHistoryLoad(*config);

@@ -91,6 +91,23 @@ int NodeFamily(CMesh3dData& m, ContourState& st, int family, int view, int compo
     if (const CNodeResult* r = m.node_results.GetAt((N + 2) * m.result_stage_index + i))
       v[size_t(i)] = NodeField(*r, family, component);
   ColorNodesByValues(m, st, v, n);
+  // The node records hold dx and dy times the drawing's deformation scale;
+  // the colours do not depend on it, but the legend shows the values of the
+  // file, which the per-file arrays keep as read (row i is node i). Records
+  // filled without a stage file (no rows kept) are shown as they are.
+  const std::vector<float>& read = component == 1 ? m.disp_x : m.disp_y;
+  if (family == kFamilyDisplacements && (component == 1 || component == 2) && n > 0 && !read.empty()) {
+    float lo = std::numeric_limits<float>::infinity(), hi = -lo;
+    for (int i = 0; i < n; ++i) {
+      const float x = size_t(i) < read.size() ? read[size_t(i)] : 0.0f;
+      if (x < lo) lo = x;
+      if (x > hi) hi = x;
+    }
+    if (lo <= hi) {
+      st.legend_min = lo;
+      st.legend_max = hi;
+    }
+  }
   st.dirty = true;
   return 1;
 }
