@@ -15,7 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <vector>
+
 #include "testkit/glharness.h"
+#include "viewer/scene/bitmap_glyphs.h"
 #include "viewer/scene/mesh.h"
 
 namespace {
@@ -97,6 +100,28 @@ void Time(kxtest::GlContext& gl, CMesh3d& mesh) {
   std::printf("  stage step (rebuild and frame):           %8.2f ms\n", step);
 }
 
+// The picture drawn once with the labels from the glyph atlas and once with
+// glBitmap: the number of pixels in which they differ.
+long DifferingPixels(kxtest::GlContext& gl, CMesh3d& mesh) {
+  auto draw = [&] {
+    mesh.SetDirty(1);
+    gl.Clear();
+    mesh.RenderDisplayList();
+    glFinish();
+    std::vector<unsigned char> px(static_cast<size_t>(gl.width()) * gl.height() * 4);
+    glReadPixels(0, 0, gl.width(), gl.height(), GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    return px;
+  };
+  const std::vector<unsigned char> quads = draw();
+  scene::SetBitmapGlyphsEnabled(false);
+  const std::vector<unsigned char> bitmaps = draw();
+  scene::SetBitmapGlyphsEnabled(true);
+  long n = 0;
+  for (size_t i = 0; i < quads.size(); i += 4)
+    if (quads[i] != bitmaps[i] || quads[i + 1] != bitmaps[i + 1] || quads[i + 2] != bitmaps[i + 2]) ++n;
+  return n;
+}
+
 }  // namespace
 
 int main() {
@@ -117,6 +142,11 @@ int main() {
   // the wire-frame alone.
   std::printf("default picture (members, joints, node and member numbers):\n");
   Time(gl, mesh);
+  std::printf("  the same with glBitmap text:\n");
+  scene::SetBitmapGlyphsEnabled(false);
+  Time(gl, mesh);
+  scene::SetBitmapGlyphsEnabled(true);
+  std::printf("  pixels that differ between the two:        %8ld\n", DifferingPixels(gl, mesh));
   mesh.show_node_numbers = mesh.show_member_numbers = 0;
   std::printf("members and joints, no numbers:\n");
   Time(gl, mesh);

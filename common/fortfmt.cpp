@@ -29,7 +29,7 @@ bool all_zero_digits(const std::string& s) {
 // The exponential form of a finite v with sig significant digits and k digits
 // before the point (k = 0: 0.ddddE+ee, k = 1: d.dddE+ee), unpadded. A
 // three-digit exponent drops the E, as the E edit descriptor writes it.
-std::string exp_text(int sig, double v, int k) {
+std::string exp_text(int sig, double v, int k, bool keep_e = false) {
   if (sig < 1) sig = 1;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(v));
@@ -48,7 +48,7 @@ std::string exp_text(int sig, double v, int k) {
   if (ae <= 99)
     std::snprintf(eb, sizeof eb, "E%c%02d", shown < 0 ? '-' : '+', ae);
   else
-    std::snprintf(eb, sizeof eb, "%c%03d", shown < 0 ? '-' : '+', ae);
+    std::snprintf(eb, sizeof eb, "%s%c%03d", keep_e ? "E" : "", shown < 0 ? '-' : '+', ae);
   std::string sign = (v < 0 && !zero) ? "-" : "";
   return sign + mant + eb;
 }
@@ -96,9 +96,15 @@ std::string fF(int w, int d, double v) {
   // Widened. In E form in the field's own width, after one blank, when that
   // holds three significant digits; otherwise past the field, in F form in
   // full, or in E form with three significant digits when the value is huge.
-  const int sig = w - 1 - 6 - (v < 0 ? 1 : 0);  // "0." and "E+ee" take 6
-  if (sig >= 3) return right(exp_text(sig, v, 0), w);
-  return " " + (huge ? exp_text(3, v, 0) : f_text(w, d, v));
+  // A widened value keeps the E of a three-digit exponent, which the
+  // library's number scanners need.
+  int sig = w - 1 - 6 - (v < 0 ? 1 : 0);  // "0." and "E+ee" take 6
+  if (sig >= 3) {
+    std::string e = exp_text(sig, v, 0, true);
+    if (static_cast<int>(e.size()) > w - 1) e = exp_text(--sig, v, 0, true);
+    if (sig >= 3) return right(e, w);
+  }
+  return " " + (huge ? exp_text(3, v, 0, true) : f_text(w, d, v));
 }
 
 std::string fE(int w, int d, double v) { return exp_form(w, d, v, 0); }

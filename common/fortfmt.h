@@ -13,7 +13,8 @@
 //   F      the E form 0.ddd..E+ee in the field's own width (no overflow) when
 //          that width holds three or more significant digits after the
 //          blank; otherwise the F text in full, past the field (a value of
-//          1e15 or more: the E form with three significant digits);
+//          1e15 or more: the E form with three significant digits); a
+//          three-digit exponent keeps its E (0.123E+105);
 //   E, ES  the form with all its digits; NaN and Inf likewise.
 // Texts (A) are cut to their field as before. Lines whose values all fit are
 // as the edit descriptors always wrote them.

@@ -9,9 +9,13 @@
 // its stage files CANT_01.A5E to CANT_10.A5E hold no JOINT ACCELERATIONS, so
 // stagehist's X-ACC column is 0.
 
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/tooltest.h"
+#include "testkit/wide_frame.h"
 
 using kx::tooltest::Folder;
 using kx::tooltest::Result;
@@ -126,4 +130,77 @@ TEST(EngineResults, StagesNumberedFromTheJobsFirstStage) {
   EXPECT_EQ(x.status, 0);
   EXPECT_EQ(x.out, probe_console(5));
   EXPECT_EQ(f.read("results.dat"), slurp(kGolden + "results-x.dat"));
+}
+
+// The tools on a job at the engine's capacity: a frame of 1,100 nodes and
+// 1,200 members in two stages, whose stage files hold node and member numbers
+// wider than their fields. stagehist takes node 1,100 and the X reactions of
+// all 102 supports; stageprobe-x node 1,100 and support node 102;
+// stageprobe-ecl member 1,200. Every value is the stage file's.
+TEST(EngineResults, ToolsReadAJobAtTheEnginesCapacity) {
+  Folder f;
+  kxtest::write_wide_frame(f);
+  Result run = f.run(KX_FRAMECORE, "\n");
+  ASSERT_EQ(run.status, 0) << run.out.substr(run.out.size() > 2000 ? run.out.size() - 2000 : 0);
+  // Rows of a stage file's table by their first number, read by hand.
+  auto rows = [&](int stage, const std::string& title) {
+    std::istringstream in(f.read("WIDE_0" + std::to_string(stage) + ".A5E"));
+    std::string line;
+    while (std::getline(in, line) && line.find(title) == std::string::npos) {
+    }
+    std::map<int, std::vector<double>> r;
+    while (std::getline(in, line)) {
+      std::istringstream w(line);
+      std::string first;
+      if (!(w >> first) || first.find_first_not_of("0123456789") != std::string::npos) {
+        if (r.empty()) continue;
+        break;
+      }
+      for (double v; w >> v;) r[std::stoi(first)].push_back(v);
+    }
+    return r;
+  };
+  auto numbers = [](const std::string& text) {
+    std::istringstream in(text);
+    std::vector<double> v;
+    for (std::string w; in >> w;) v.push_back(std::strtod(w.c_str(), nullptr));
+    return v;
+  };
+
+  Result h = f.run(KX_STAGEHIST, "2\n1200\n1100\n");
+  EXPECT_EQ(h.status, 0) << h.out;
+  const std::string table = f.read("KX5Results.DAT");
+  const size_t units = table.find("(kN)");
+  ASSERT_NE(units, std::string::npos);
+  const std::vector<double> got = numbers(table.substr(units + 4));
+  ASSERT_EQ(got.size(), 2u * (3 + 102));
+  for (int s = 1; s <= 2; ++s) {
+    SCOPED_TRACE(s);
+    const double* g = &got[static_cast<size_t>(s - 1) * 105];
+    EXPECT_EQ(g[0], s);
+    EXPECT_EQ(g[1], rows(s, "JOINT DISPLACEMENTS").at(1100)[0]);
+    EXPECT_EQ(g[2], 0.0);  // a static run has no accelerations
+    const auto reactions = rows(s, "SUPPORT REACTIONS");
+    ASSERT_EQ(reactions.size(), 102u);
+    int k = 3;
+    for (const auto& [node, v] : reactions) EXPECT_NEAR(g[k++], v[0], 1e-6) << node;
+  }
+
+  Result x = f.run(KX_STAGEPROBE_X, "WIDE\n102\n1100\n");
+  EXPECT_EQ(x.status, 0) << x.out;
+  const std::string probed = f.read("results.dat");
+  const std::vector<double> px = numbers(probed.substr(probed.find('\n', probed.find("===="))));
+  ASSERT_EQ(px.size(), 4u);
+  Result e = f.run(KX_STAGEPROBE_ECL, "WIDE\n1\n1200\n");
+  EXPECT_EQ(e.status, 0) << e.out;
+  const std::vector<double> pe = numbers(f.read("results.dat"));
+  ASSERT_EQ(pe.size(), 6u);
+  for (int s = 1; s <= 2; ++s) {
+    SCOPED_TRACE(s);
+    const size_t i = static_cast<size_t>(s - 1);
+    EXPECT_NEAR(px[2 * i], rows(s, "JOINT DISPLACEMENTS").at(1100)[0], 1e-6);
+    EXPECT_NEAR(px[2 * i + 1], rows(s, "SUPPORT REACTIONS").at(102)[0], 1e-6);
+    const std::vector<double> def = rows(s, "MEMBER DEFORMATIONS").at(1200);
+    for (size_t k = 0; k < 3; ++k) EXPECT_NEAR(pe[3 * i + k], def[k], 1e-6) << k;
+  }
 }

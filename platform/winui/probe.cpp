@@ -5,6 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/dialog.h>
+#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -150,6 +151,13 @@ void TestProbe::OnIdle(wxIdleEvent& event) {
     }
     waitUntil_ = 0;
   }
+  if (!waitFile_.empty()) {
+    if (!wxFileExists(wxString::FromUTF8(PathIn(waitFile_))) && wxGetLocalTimeMillis() < waitFileUntil_) {
+      wake_.StartOnce(20);
+      return;
+    }
+    waitFile_.clear();
+  }
   const std::string line = lines_[next_++];
   ++running_;
   const bool ok = RunLine(line);
@@ -292,6 +300,17 @@ bool TestProbe::RunLine(const std::string& line) {
     int ms;
     if (!ToInt(rest, ms) || ms < 0) return false;
     waitUntil_ = wxGetLocalTimeMillis() + ms;
+    return true;
+  }
+  if (verb == "waitfile") {
+    // Another process (a test's pointer and key input) says it is done by
+    // making the file.
+    std::istringstream a(rest);
+    std::string name;
+    int ms = 0;
+    if (!(a >> name >> ms) || ms < 0) return false;
+    waitFile_ = name;
+    waitFileUntil_ = wxGetLocalTimeMillis() + ms;
     return true;
   }
   if (verb == "open") return !rest.empty() && host_->ProbeOpen(rest);

@@ -17,7 +17,8 @@ CChildFrame::CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent
 void CChildFrame::BuildJobMenuBar() {
   if (GetMenuBar()) return;
   wxDocument* doc = GetDocument();
-  SetMenuBar(CMainFrame::BuildMenuBar(true, doc ? doc->GetDocumentManager() : nullptr, m_historyMenus));
+  m_pHistoryManager = doc ? doc->GetDocumentManager() : nullptr;
+  SetMenuBar(CMainFrame::BuildMenuBar(true, m_pHistoryManager, m_historyMenus));
 }
 
 CChildFrame::~CChildFrame() {
@@ -31,9 +32,11 @@ CChildFrame::~CChildFrame() {
           m->SetTitle(doc ? app + " - " + doc->GetUserReadableName() : app);
         }
       });
-  if (wxDocument* doc = GetDocument())
-    if (wxDocManager* m = doc->GetDocumentManager())
-      for (wxMenu* menu : m_historyMenus) m->FileHistoryRemoveMenu(menu);
+  // The recent-file menus leave the history with the window: by now a
+  // closed view has already let go of the document, so the manager is the
+  // one kept when the menus were made.
+  if (m_pHistoryManager)
+    for (wxMenu* menu : m_historyMenus) m_pHistoryManager->FileHistoryRemoveMenu(menu);
 }
 
 void CChildFrame::OnUpdateFrameTitle() {

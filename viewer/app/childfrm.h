@@ -20,5 +20,6 @@ class CChildFrame : public wxDocMDIChildFrame {
   void OnCloseWindow(wxCloseEvent& event);
   void OnActivate(wxActivateEvent& event);
   std::vector<wxMenu*> m_historyMenus;
+  wxDocManager* m_pHistoryManager = nullptr;
   wxDECLARE_EVENT_TABLE();
 };

@@ -184,6 +184,13 @@ class CMirvakDoc : public wxDocument {
 // The stage keys of the main view: Page Up, Up, Right, + and = step
 // forward, Page Down, Left, Down and - step back; true when the key was one.
 bool StepStageForKey(CMirvakDoc& doc, int keyCode);
+// What every change of the current stage ends with: the displayed family
+// coloured again, the View Options stage field, a shown force diagram, the
+// views and the status bar.
+void FinishStageChange(CMirvakDoc& doc);
+// The status bar's panes for the document's current stage (when it is the
+// active document).
+void RefreshStageStatus(CMirvakDoc& doc);
 
 // The document of the active job window when it is a loaded viewer
 // document, else null.

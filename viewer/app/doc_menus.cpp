@@ -12,10 +12,12 @@
 
 #include "doc.h"
 #include "doc_menus.h"
+#include "view_options_dlg.h"
 #include "platform/winui/ids.h"
 #include "platform/winui/strings.h"
 #include "result_commands.h"
 #include "view.h"
+#include "viewer/plots/windows/detailed_view.h"
 #include "viewer/scene/mesh.h"
 
 using namespace pelix;
@@ -206,6 +208,20 @@ void CMirvakDoc::BindJobCommands() {
     Bind(wxEVT_MENU, [this, run](wxCommandEvent&) { run(*this); }, id);
     Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(true); }, id);
   }
+  // View Options with the job's plotter view active: the job's panel, opened
+  // or brought back. The document sees a command before its views, so the
+  // main view and the detail view, which answer it themselves, get it on.
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent& e) {
+        wxView* v = GetDocumentManager() ? GetDocumentManager()->GetCurrentView() : nullptr;
+        if (!v || v->GetDocument() != this || wxDynamicCast(v, CMirvakView) || wxDynamicCast(v, DetailedView)) {
+          e.Skip();
+          return;
+        }
+        OpenViewOptionsOfDocument(*this);
+      },
+      winui::ID_VIEW_OPTIONS);
   // The 2-D deformed frame is drawn from the members' sectional results: in
   // the job's main view it is offered only while they are read ("Detailed
   // Reading"); with another view of the job active it stays enabled.
@@ -256,4 +272,22 @@ void DumpDisplayState(std::ostream& out, const CMirvakDoc& d) {
   for (unsigned char v : m->element_visible) out << int(v);
   out << "\n";
   out << "mesh.solid_wireframe = " << int(m->elements_toggled) << "\n";
+  // The model's size and its last node and member as read: the node's drawn
+  // place; the member's number, end node numbers and end forces at the
+  // stage held.
+  const int nodes = m->GetNodeCount(), members = m->GetMemberCount();
+  out << "mesh.nodes = " << nodes << "\n";
+  out << "mesh.members = " << members << "\n";
+  if (nodes > 0)
+    if (const CNodeRecord* n = m->nodes[nodes - 1]) out << "mesh.last_node = " << n->GetX() << " " << n->GetY() << "\n";
+  if (members > 0)
+    if (const CMemberRecord* r = m->members[members - 1]) {
+      out << "mesh.last_member = " << r->GetMemberNumber() << " " << r->GetStartNode() + 1 << " " << r->GetEndNode() + 1
+          << "\n";
+      const int at = (members + 2) * (m->GetStructureType() == 5 ? 0 : m->current_stage_index) + members - 1;
+      if (at < m->end_forces.GetSize())
+        if (const CMemberEndForces* f = m->end_forces[at])
+          out << "mesh.last_member.end_forces = " << f->GetN1() << " " << f->GetV1() << " " << f->GetM1() << " "
+              << f->GetN2() << " " << f->GetV2() << " " << f->GetM2() << "\n";
+    }
 }

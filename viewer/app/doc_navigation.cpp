@@ -7,6 +7,7 @@
 
 #include "diagram_commands.h"
 #include "doc.h"
+#include "mainfrm.h"
 #include "platform/winui/message.h"
 #include "result_commands.h"
 #include "view_options_dlg.h"
@@ -25,49 +26,46 @@ void ClampToStagesRead(CMesh3d& m) {
   if (CStageControl* c = m.StageControl()) c->SetCurrentStage(last);
 }
 
-// Reads the stage file of the current index (frame edition). A file that is
-// missing or cut short has been reported by the reader, and a cut file has
-// already replaced the tables read before the cut: the stage shown before
-// is made current again and read afresh, so the picture is one stage's.
-void ReadStageOrKeep(CMesh3d& m, int before) {
-  m.ReadNextStageFile(m.current_stage_index);
-  if (m.last_stage_status == 1) return;
-  m.current_stage_index = before;
-  if (CStageControl* sc = m.StageControl()) sc->SetCurrentStage(before);
-  m.SetCurrentStage();
-  m.ReadNextStageFile(before);
-  m.SetDirty(1);
+}  // namespace
+
+void RefreshStageStatus(CMirvakDoc& doc) {
+  // The status bar names the stage now, not at the main view's next paint
+  // (which a view behind another window never gets).
+  if (CMainFrame* main = GetMainFrame())
+    if (GetActiveMirvakDoc() == &doc) main->UpdateStatusPanes();
 }
 
-}  // namespace
+void FinishStageChange(CMirvakDoc& doc) {
+  panel_doc::ReapplyFamily(doc);
+  ViewOptionsStageChanged(doc);
+  FollowStageWithDiagram(doc);
+  doc.UpdateAllViews();
+  RefreshStageStatus(doc);
+}
 
 void CMirvakDoc::StepStageForward() {
   CMesh3d* m = GetMesh();
   if (!m) return;
   LeaveDiagramStage(*this);
-  const int before = m->current_stage_index;
   m->NextStage();
+  // A stage file missing or cut short is reported by the reader, which
+  // keeps the stage held before, whole and current.
   if (m->GetStructureType() == kFrameEdition)
-    ReadStageOrKeep(*m, before);
+    m->ReadNextStageFile(m->current_stage_index);
   else
     ClampToStagesRead(*m);
-  panel_doc::ReapplyFamily(*this);
-  ViewOptionsStageChanged(*this);
-  FollowStageWithDiagram(*this);
-  UpdateAllViews();
+  m->SetDirty(1);
+  FinishStageChange(*this);
 }
 
 void CMirvakDoc::StepStageBack() {
   CMesh3d* m = GetMesh();
   if (!m) return;
   LeaveDiagramStage(*this);
-  const int before = m->current_stage_index;
   m->PreviousStage();
-  if (m->GetStructureType() == kFrameEdition) ReadStageOrKeep(*m, before);
-  panel_doc::ReapplyFamily(*this);
-  ViewOptionsStageChanged(*this);
-  FollowStageWithDiagram(*this);
-  UpdateAllViews();
+  if (m->GetStructureType() == kFrameEdition) m->ReadNextStageFile(m->current_stage_index);
+  m->SetDirty(1);
+  FinishStageChange(*this);
 }
 
 void CMirvakDoc::GoToStage(int stageNumber) {
@@ -85,10 +83,11 @@ void CMirvakDoc::GoToStage(int stageNumber) {
   const int index = stageNumber - first;
   sc->SetCurrentStage(index);
   m->SetCurrentStage();
+  // The new stage whole, or (a file that cannot be read whole) the stage
+  // held before, whole and current again.
   if (frame) m->ReadNextStageFile(index);
-  panel_doc::ReapplyFamily(*this);
-  FollowStageWithDiagram(*this);
-  UpdateAllViews();
+  m->SetDirty(1);
+  FinishStageChange(*this);
 }
 
 bool StepStageForKey(CMirvakDoc& doc, int keyCode) {

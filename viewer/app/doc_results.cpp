@@ -168,7 +168,7 @@ void CMirvakDoc::ShowMemberDeformations() { ShowFamily(*this, kFamilyDeformation
 void CMirvakDoc::ResetResultOverlays() {
   CMesh3d* m = GetMesh();
   if (!m) return;
-  m->SetSupportDisplay(0, 1);
+  m->ShowSupportSymbols(0);
   m->SetLoadDisplay(0, 0);
   m->gauss_points = 0;
   if (!m->member_view) m->SetColorMode(kColorByNode);
@@ -177,7 +177,7 @@ void CMirvakDoc::ResetResultOverlays() {
 }
 
 void CMirvakDoc::RestoreSupportsAndLoads(CMesh3d& m) {
-  if (m_bSupports) m.SetSupportDisplay(m_bSupports, 1);
+  if (m_bSupports) m.ShowSupportSymbols(m_bSupports);
   if (m_nLoadKind != 0) m.SetLoadDisplay(m_nLoadKind, m_nLoadCase);
 }
 

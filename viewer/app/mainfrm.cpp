@@ -172,7 +172,10 @@ void CMainFrame::CreateStatusPanes() {
   m_statusFont = wxFont(wxFontInfo(wxSize(0, 14)).Family(wxFONTFAMILY_SWISS).FaceName("Helvetica"));
   sb->SetFont(m_statusFont);
   sb->Refresh();
-  SetStatusBarPane(0);
+  // Pane 0 is a sliver a few pixels wide: a menu or toolbar prompt there
+  // would show as one stray letter before the stage pane, so prompts are
+  // left to the tooltips.
+  SetStatusBarPane(-1);
 }
 
 void CMainFrame::UpdateStatusPanes() {

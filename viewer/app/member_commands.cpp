@@ -2,7 +2,9 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
+#include <wx/dcmemory.h>
 #include <wx/dialog.h>
+#include <wx/statbmp.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -22,6 +24,18 @@
 #include "viewer/scene/mesh.h"
 
 namespace {
+
+// A 16 x 15 legend swatch of the hotspot dialog: a one-pixel black border
+// around a fill of the given red.
+wxBitmap HitSwatch(unsigned char red) {
+  wxBitmap b(16, 15, 24);
+  wxMemoryDC dc(b);
+  dc.SetPen(*wxBLACK_PEN);
+  dc.SetBrush(wxBrush(wxColour(red, 0, 0)));
+  dc.DrawRectangle(0, 0, 16, 15);
+  dc.SelectObject(wxNullBitmap);
+  return b;
+}
 
 constexpr int kStructureTypeShell = 4;
 
@@ -198,6 +212,9 @@ class CHotspotSectionK5Dlg : public wxDialog {
     new wxStaticText(this, 1304, wxString::Format("%d", stage), Dlu(this, 211, 163), DluSize(this, 40, 8),
                      wxALIGN_RIGHT | wxST_NO_AUTORESIZE);
     new wxStaticText(this, wxID_ANY, "Legend:", Dlu(this, 269, 155));
+    // Bitmaps 187 and 188: the colours of the between and over hits.
+    new wxStaticBitmap(this, 187, HitSwatch(128), Dlu(this, 269, 169), DluSize(this, 11, 9));
+    new wxStaticBitmap(this, 188, HitSwatch(255), Dlu(this, 269, 192), DluSize(this, 11, 9));
     new wxStaticText(this, wxID_ANY, "Elements are between Lower and Upper Bound", Dlu(this, 283, 169), DluSize(this, 90, 20));
     new wxStaticText(this, wxID_ANY, "Elements are equal or greater than Upper Bound", Dlu(this, 283, 192), DluSize(this, 90, 20));
     new wxStaticText(this, wxID_ANY, "If Lower = Upper, Elements are equal or greater than Upper Bound", Dlu(this, 155, 199),
@@ -275,7 +292,7 @@ void OnHotspot(CMirvakView* view) {
   if (doc->m_pLegendDlg) doc->m_pLegendDlg.Destroy();
   if (doc->m_bSupports) {
     doc->m_bSupports = 0;
-    mesh->SetSupportDisplay(0, 1);
+    mesh->ShowSupportSymbols(0);
   }
   if (doc->m_nLoadKind != 0) {
     doc->m_nLoadKind = 0;

@@ -84,7 +84,7 @@ void CMirvakDoc::ShowLoadCase() {
   mesh->hotspot_mode = 0;
   if (m_bSupports) {
     m_bSupports = 0;
-    mesh->SetSupportDisplay(0, 1);
+    mesh->ShowSupportSymbols(0);
   }
   mesh->SetLoadDisplay(m_nLoadKind, m_nLoadCase);
   if (!m_pLoadcaseDlg.IsOpen())

@@ -1,5 +1,7 @@
 #include "probe_host.h"
 
+#include <wx/button.h>
+#include <wx/statbmp.h>
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
 #include <wx/image.h>
@@ -72,6 +74,26 @@ void DumpControls(std::ostream& out, wxWindow* parent, const std::string& prefix
       else value = Utf8(c->GetLabel());
       out << prefix << c->GetId() << " = " << (c->IsEnabled() ? "enabled" : "disabled") << " "
           << (c->IsShown() ? "shown" : "hidden") << " " << value << "\n";
+      // Where it stands on the screen, for real pointer input.
+      const wxRect r = c->GetScreenRect();
+      out << prefix << "rect " << c->GetId() << " = " << r.x << " " << r.y << " " << r.width << " " << r.height << "\n";
+      // A bitmap's centre pixel.
+      if (auto* sb = wxDynamicCast(c, wxStaticBitmap)) {
+        const wxBitmap bmp = sb->GetBitmap();
+        if (bmp.IsOk()) {
+          const wxImage img = bmp.ConvertToImage();
+          const int cx = img.GetWidth() / 2, cy = img.GetHeight() / 2;
+          out << prefix << "pixel " << c->GetId() << " = " << int(img.GetRed(cx, cy)) << " " << int(img.GetGreen(cx, cy))
+              << " " << int(img.GetBlue(cx, cy)) << " border " << int(img.GetRed(0, 0)) << " " << img.GetWidth() << "x"
+              << img.GetHeight() << "\n";
+        }
+      }
+      // A button's label shows only when the size it needs fits the size it has.
+      if (auto* b = wxDynamicCast(c, wxButton)) {
+        const wxSize best = b->GetBestSize(), size = b->GetSize();
+        out << prefix << "fit " << c->GetId() << " = " << (best.x <= size.x && best.y <= size.y ? "yes" : "no") << " "
+            << best.x << "x" << best.y << " in " << size.x << "x" << size.y << "\n";
+      }
     }
     DumpControls(out, c, prefix);
   }

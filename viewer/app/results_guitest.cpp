@@ -143,9 +143,10 @@ TEST_F(PelixResults, StressCommandColoursTheMembersAndTheStageKeysRecolourThem) 
   EXPECT_EQ(fcx["doc.caption"], "Concrete Stress fcx (MPa)");
   EXPECT_EQ(fcx["tool 252"], "shown");
   EXPECT_EQ(fcx["doc.stage_index"], "0");
-  // The supports stay on, at the size of type 1.
+  // The supports stay on, at the size the Restraint item checks (Medium).
   EXPECT_EQ(fcx["mesh.supports"], "1");
-  EXPECT_EQ(fcx["mesh.glyph_scale"], "2");
+  EXPECT_EQ(fcx["mesh.glyph_scale"], "3");
+  EXPECT_EQ(fcx["menu 33060"], "checked, enabled");
   // The members are drawn in spectrum colours.
   const Shot first = Load("fcx.png");
   EXPECT_GT(CountSaturated(first.Colours()), 200);

@@ -230,7 +230,9 @@ bool CMirvakCanvas::RenderAndReadBgr(int x, int y, int w, int h, unsigned char* 
 
 void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) {
   CMirvakDoc* doc = m_pView ? m_pView->GetDocument() : nullptr;
-  if (doc && doc->IsLoaded()) StepStageForKey(*doc, event.GetKeyCode());
+  // A stage key is used up here: passed on, GTK would take the arrows and
+  // Page keys for focus moves and the next key would miss the view.
+  if (doc && doc->IsLoaded() && StepStageForKey(*doc, event.GetKeyCode())) return;
   event.Skip();
 }
 

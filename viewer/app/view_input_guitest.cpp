@@ -197,14 +197,15 @@ TEST_F(ViewInput, DisplayTogglesSwitchOffAndRestore) {
   auto again = ReadDump(d.file("fill_again.txt"));
   EXPECT_EQ(again["doc.family"], "0");
   EXPECT_EQ(again["tool 252"], "closed");
-  // Node feature: the supports off and back on, at the first size.
+  // Node feature: the supports off and back on, at the size the Restraint
+  // item checks (Medium since the job opened).
   auto nodeOff = ReadDump(d.file("node_off.txt"));
   EXPECT_EQ(nodeOff["doc.supports"], "0");
   EXPECT_EQ(nodeOff["mesh.supports"], "0");
   auto nodeOn = ReadDump(d.file("node_on.txt"));
   EXPECT_EQ(nodeOn["doc.supports"], "1");
   EXPECT_EQ(nodeOn["mesh.supports"], "1");
-  EXPECT_EQ(nodeOn["mesh.glyph_scale"], "2");
+  EXPECT_EQ(nodeOn["mesh.glyph_scale"], "3");
   // The 3-D toggle in the free view ends in the default view.
   auto threeD = ReadDump(d.file("three_d.txt"));
   EXPECT_EQ(threeD["camera.rotation"], "0 0 0");

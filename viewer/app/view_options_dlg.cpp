@@ -124,6 +124,7 @@ void CViewOptions::SetButtonText(int id, const std::string& text) {
 void CViewOptions::SetNextYieldingText(const std::string& text) { SetButtonText(IDC_NEXT_YIELDING, text); }
 
 bool CViewOptions::Exchange(bool save) {
+  if (save && m_nActionDepth > 0 && m_bActionRefused) return false;
   winui::DataExchange dx(this, save);
   for (int i = 0; i < kCheckCount - 1; ++i) dx.Check(kCheckIds[i], m_checks[i]);
   dx.Text(IDC_SCALE, m_fDiagramScale);
@@ -132,6 +133,7 @@ bool CViewOptions::Exchange(bool save) {
   dx.Text(IDC_STAGE, m_nStage);
   dx.Check(IDC_LAYER_LINES, m_bLayerLines);
   dx.Check(IDC_DIAGRAM_VALUES, m_bDiagramValues);
+  if (save && !dx.ok() && m_nActionDepth > 0) m_bActionRefused = true;
   return dx.ok();
 }
 
@@ -328,7 +330,7 @@ void CViewOptions::ApplyViewOptions() {
   CMesh3d* m = Mesh();
   if (!d || !m) return;
   const float percent = m_fYieldPercent;
-  if (!Exchange(true)) return;
+  Exchange(true);
   if (Check(IDC_SMALL)) panel_doc::Restraint(*d, 1);
   if (Check(IDC_MEDIUM)) panel_doc::Restraint(*d, 2);
   if (Check(IDC_LARGE)) panel_doc::Restraint(*d, 3);
@@ -365,6 +367,7 @@ void CViewOptions::RefreshViewOptions() {
   CMesh3d* m = Mesh();
   if (!d || !m) return;
   const int remembered = m_nStage;
+  // A refused entry (the stage field is read last) moves no stage.
   if (!Exchange(true)) return;
   const int typed = m_nStage;
   SetEditText(IDC_STAGE, std::to_string(typed));
@@ -424,6 +427,7 @@ void CViewOptions::StopTimers() {
 }
 
 void CViewOptions::OnTimer(wxTimerEvent& e) {
+  Action action(*this);
   CMesh3d* m = Mesh();
   if (!m_doc || !m) {
     StopTimers();
@@ -464,7 +468,7 @@ void CViewOptions::OnRestraintStep(bool larger) {
   CMirvakDoc* d = m_doc.get();
   CMesh3d* m = Mesh();
   if (!d || !m) return;
-  if (!Exchange(true)) return;
+  Exchange(true);
   const int none = Check(IDC_NONE);
   SetCheck(larger ? IDC_LARGE : IDC_SMALL, 1);
   for (int id : {1525, 1526, 1016, 1017, 1018, static_cast<int>(IDC_NONE)}) SetCheck(id, 0);
@@ -479,7 +483,7 @@ void CViewOptions::OnRestraintStep(bool larger) {
 
 void CViewOptions::OnSetScale() {
   const float remembered = m_fDiagramScale;
-  if (!Exchange(true)) return;
+  Exchange(true);
   if (m_fDiagramScale <= 0.0f || m_fDiagramScale > 100.0f) {
     winui::ShowMessage("Please choose a scale factor between 0.0 and 100.0");
     m_fDiagramScale = remembered;
@@ -534,10 +538,11 @@ void CViewOptions::EnableDeformedViewOptions() {
 }
 
 void CViewOptions::OnCheck(wxCommandEvent& e) {
+  Action action(*this);
   CMirvakDoc* d = m_doc.get();
   if (!d) return;
   const int id = e.GetId();
-  if (!Exchange(true)) return;
+  Exchange(true);
   auto labelMirrors = [this, d] {
     d->m_bNodeNumbers = Check(IDC_NODE_NUMBERS);
     d->m_bMemberNumbers = Check(IDC_MEMBER_NUMBERS);
@@ -631,6 +636,7 @@ void CViewOptions::OnCheck(wxCommandEvent& e) {
 }
 
 void CViewOptions::OnButton(wxCommandEvent& e) {
+  Action action(*this);
   switch (e.GetId()) {
     case IDC_STAGE_SET:
       RefreshViewOptions();
@@ -651,7 +657,10 @@ void CViewOptions::OnButton(wxCommandEvent& e) {
   }
 }
 
-void CViewOptions::OnApply(wxCommandEvent&) { ApplyViewOptions(); }
+void CViewOptions::OnApply(wxCommandEvent&) {
+  Action action(*this);
+  ApplyViewOptions();
+}
 
 void CViewOptions::OnCancel(wxCommandEvent&) { Destroy(); }
 
@@ -666,6 +675,7 @@ void CViewOptions::OnShow(wxShowEvent& e) {
 }
 
 void CViewOptions::OnCharHook(wxKeyEvent& e) {
+  Action action(*this);
   switch (e.GetKeyCode()) {
     case WXK_RETURN:
     case WXK_NUMPAD_ENTER: {
@@ -709,6 +719,16 @@ CViewOptions* OpenViewOptions(CMirvakDoc& doc, CMirvakView* view) {
     return nullptr;
   }
   p->Show();
+  return p;
+}
+
+CViewOptions* OpenViewOptionsOfDocument(CMirvakDoc& doc) {
+  if (!doc.IsLoaded()) return nullptr;
+  CMirvakView* main = nullptr;
+  for (wxObject* v : doc.GetViews())
+    if ((main = wxDynamicCast(v, CMirvakView))) break;
+  CViewOptions* p = OpenViewOptions(doc, main);
+  if (p) p->Raise();
   return p;
 }
 

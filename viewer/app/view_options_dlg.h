@@ -60,8 +60,22 @@ class CViewOptions : public wxDialog, public CViewOptionsPanel {
  private:
   CMesh3d* Mesh() const;
   // Data exchange of every control in the panel's order; false when an
-  // entry was refused (with the framework's message).
+  // entry was refused (with the framework's message). A refused entry stops
+  // the exchange there: the controls before it are taken, the fields after
+  // it keep their values. Within one user action the message is shown once:
+  // a later read in the same action leaves the fields as the first read set
+  // them (the handlers' own changes go to the fields as well).
   bool Exchange(bool save);
+  // One user action (a click, a key, a timer tick) of the panel.
+  struct Action {
+    explicit Action(CViewOptions& p) : panel(p) {
+      if (panel.m_nActionDepth++ == 0) panel.m_bActionRefused = false;
+    }
+    ~Action() { --panel.m_nActionDepth; }
+    CViewOptions& panel;
+  };
+  int m_nActionDepth = 0;
+  bool m_bActionRefused = false;
   int& Check(int id);
   void SetCheck(int id, int v);
   void EnableControl(int id, bool on);
@@ -104,6 +118,9 @@ CViewOptions* ViewOptionsOf(CMirvakDoc& doc);
 // Opens a panel for the document and its view; the view's View Options
 // command closes an open one instead.
 CViewOptions* OpenViewOptions(CMirvakDoc& doc, CMirvakView* view);
+// The document's View Options command: the job's panel, over its main view,
+// opened when it has none and shown and raised when it has one.
+CViewOptions* OpenViewOptionsOfDocument(CMirvakDoc& doc);
 void ToggleViewOptions(CMirvakDoc& doc, CMirvakView* view);
 
 // What the document's stage steps and its 2-D frame view switch tell the

@@ -43,23 +43,18 @@ void GoToStageIndex(CMirvakDoc& d, int index) {
   CMesh3d* m = d.GetMesh();
   if (!m) return;
   index = std::max(0, index);
-  const int before = m->current_stage_index;
   if (m->GetStructureType() == kFrameEdition) {
-    SetIndex(*m, index);
-    m->ReadNextStageFile(index);
-    if (m->last_stage_status != 1) {
-      // The reader has reported the missing or incomplete file; the stage
-      // shown before stays, read again since an incomplete file may have
-      // replaced part of its records.
-      SetIndex(*m, before);
-      m->ReadNextStageFile(before);
-    }
+    // A file that cannot be read whole is reported by the reader, which
+    // keeps the stage held before, whole and current.
+    SetIndex(*m, std::min(index, std::max(1, StagesLoaded(*m)) - 1));
+    m->ReadNextStageFile(m->current_stage_index);
   } else {
     SetIndex(*m, std::min(index, std::max(1, StagesLoaded(*m)) - 1));
   }
   ReapplyFamily(d);
   m->SetDirty(1);
   d.UpdateAllViews();
+  RefreshStageStatus(d);
 }
 
 void Restraint(CMirvakDoc& d, int sizeType) { d.OnRestraint(sizeType); }

@@ -168,7 +168,7 @@ void OnToggleNodeFeature(CMirvakView& v) {
   if (!m->hotspot_mode) {
     if (v.m_bNodeSupports) {
       d->m_bSupports = d->m_bSupports ? 0 : 1;
-      m->SetSupportDisplay(d->m_bSupports, 1);
+      m->ShowSupportSymbols(d->m_bSupports);
     }
     if (v.m_bNodeLoads) {
       if (d->m_nLoadKind == 0) {

@@ -9,6 +9,7 @@
 // Boxes (world_box in mm, display_box normalised): indices kXMin..kZMax, then
 // the overall min and max (the axis with the largest extent).
 #pragma once
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,15 +26,33 @@ enum BoxIndex { kXMin = 0, kXMax, kYMin, kYMax, kZMin, kZMax, kOverallMin, kOver
 // Structure type of a job: 5 is the frame edition, read one stage at a time.
 constexpr int kFrameEdition = 5;
 
+// The one stage-load lock. Every load of a stage file into a model holds it
+// (ReadNextStageFile takes it), and so does whatever must see the records of
+// one stage throughout (the data platform's build over a stage range). It is
+// recursive: the user-interface thread may load a stage from inside an event
+// handler that already holds it.
+std::recursive_mutex& StageLoadMutex();
+
 class CMesh3dData : public CObject3d {
  public:
   CMesh3dData();
   ~CMesh3dData() override;
 
   // ---- stage-file reading (frame edition) ----
-  // Reads the file of stage number stageIndex + 1 into the one-stage records;
-  // a missing or incomplete file steps the current stage back and reports.
+  // Reads the file of stage index stageIndex (stage number first stage +
+  // stageIndex) into the one-stage records, under the stage-load lock. A
+  // missing or incomplete file leaves the records of the stage read before
+  // whole (an incomplete file is followed by a fresh read of that stage), makes
+  // that stage current again and reports the file (the message is shown after
+  // the lock is released).
   virtual void ReadNextStageFile(int stageIndex);
+  // The stage read without the report and without touching the current stage:
+  // 1 read, 0 incomplete, -1 no file. The caller holds the stage-load lock.
+  int LoadStageRecords(int stageIndex);
+  // A model of its own for a reader on another thread: the structure, the
+  // stage state and the output-member list of this one, none of its results
+  // or plot tables. The caller keeps stage loads of this model away meanwhile.
+  void CopyModelFrom(const CMesh3dData& o);
   // Number of consecutive stage files from the job's first stage number on.
   virtual int CountStageFiles();
   virtual int LoadFileImage(const std::string& path);
@@ -151,6 +170,8 @@ class CMesh3dData : public CObject3d {
   int echo_output_count = -1;
   // How the last stage read went: 1 read, 0 incomplete, -1 no file found.
   int last_stage_status = 0;
+  // The stage index whose records the lists hold whole (-1: none yet).
+  int loaded_stage_index = -1;
   int dirty_flag = 1;
 
   CTextScanner scanner;

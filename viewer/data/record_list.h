@@ -35,6 +35,13 @@ class CRecordList {
   }
   T* GetAt(int i) const { return i >= 0 && i < GetSize() ? items_[static_cast<size_t>(i)].get() : nullptr; }
   T* operator[](int i) const { return GetAt(i); }
+  // Makes this list a deep copy of o (records are copied, not shared).
+  void CopyFrom(const CRecordList& o) {
+    items_.clear();
+    items_.resize(o.items_.size());
+    for (size_t i = 0; i < o.items_.size(); ++i)
+      if (o.items_[i]) items_[i] = std::make_unique<T>(*o.items_[i]);
+  }
   // Releases every record and empties the list.
   void RemoveAll() {
     items_.clear();

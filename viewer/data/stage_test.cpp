@@ -275,7 +275,9 @@ TEST(FrameEdition, BrokenStageFileKeepsTheStageBefore) {
     m.current_stage_index = idx;
     m.ReadNextStageFile(idx);
     EXPECT_EQ(m.last_stage_status, 0);
-    EXPECT_EQ(m.current_stage_index, idx - 1);
+    // The stage whose records are held, stage 2, is current again.
+    EXPECT_EQ(m.current_stage_index, 1);
+    EXPECT_EQ(m.loaded_stage_index, 1);
     EXPECT_EQ(j.msgs.messages.back(),
               "Incomplete load file found!\nOutput file reading stopped at Load Stage " + std::to_string(idx + 1));
   }
@@ -534,7 +536,8 @@ TEST(StageNames, FoundInEitherCaseFromTheFirstStage) {
   m.current_stage_index = 3;
   m.ReadNextStageFile(3);
   EXPECT_EQ(j.msgs.messages.back(), "Output file reading stopped at Load Stage 8");
-  EXPECT_EQ(m.current_stage_index, 2);
+  // Back at the stage whose records are held.
+  EXPECT_EQ(m.current_stage_index, 1);
   expect_stage(m, s2, 0);
 }
 

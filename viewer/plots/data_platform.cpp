@@ -127,7 +127,7 @@ void CDataPlatformModel::FillStageTable() {
     }
   }
 
-  std::lock_guard<std::mutex> stages(StageLoadMutex());
+  std::lock_guard<std::recursive_mutex> stages(StageLoadMutex());
   const int shown = m->current_stage_index;
   bool loaded = false;
   m_bValueValid = 1;
@@ -212,7 +212,7 @@ std::vector<CColouredText> CDataPlatformModel::GenerateData() {
 void CDataPlatformModel::EachRangeRow(const std::function<void(const std::vector<std::string>&)>& row) {
   CMesh3dData* m = GetModel();
   const int first = FirstStage();
-  std::lock_guard<std::mutex> stages(StageLoadMutex());
+  std::lock_guard<std::recursive_mutex> stages(StageLoadMutex());
   const int shown = m->current_stage_index;
   bool loaded = false;
   m_bValueValid = 1;

@@ -148,9 +148,6 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
   // ---- profiles ----
   static const char* const kTitles[4] = {"ex,net (me)", "ey,net (me)", "gxy,net (me)", "vc (MPa)"};
   dc.SetTextOpaque(true);
-  // A collection pass loads stage after stage into the model: the layer
-  // records are read only while no pass holds the model.
-  std::unique_lock<std::mutex> stage_lock(StageLoadMutex(), std::try_to_lock);
   const bool has_layers = ms.index >= 0 && nc > 0 && on_output_list(m, ms.number);
   const int L = maxc, M = m.GetMemberCount(), s = m.GetResultStageIndex();
   for (int q = 0; q < 4; ++q) {
@@ -159,10 +156,6 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
     const int pcx = pp.CentreX();
     dc.SetBrush(kGrey);
     dc.Text(pcx, pp.top + 30, kTitles[q]);
-    if (!stage_lock.owns_lock()) {
-      dc.Text(pcx, pp.CentreY(), "Loading Data");
-      continue;
-    }
     if (!has_layers) {
       dc.Text(pcx, pp.CentreY(), format_int("No layer results for member %d", ms.number));
       continue;

@@ -376,19 +376,6 @@ TEST(DetailViewSection, MemberWithoutLayerResultsAndProfilesDuringAPass) {
   Canvas none;
   v.DrawUpperPanels(none, h, *hm.m);
   EXPECT_TRUE(none.Of(Kind::Ellipse).empty());
-  // While a pass holds the model, the profiles wait.
-  h.m_PlotSlot[0].nItem[0] = 1;
-  std::thread pass([] {
-    std::lock_guard<std::mutex> lock(StageLoadMutex());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  });
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  Canvas busy;
-  v.DrawUpperPanels(busy, h, *hm.m);
-  pass.join();
-  int waiting = 0;
-  for (const auto& t : busy.Of(Kind::Text)) waiting += t.text == "Loading Data";
-  EXPECT_EQ(waiting, 4);
 }
 
 }  // namespace

@@ -133,13 +133,11 @@ void CDetailsDialogModel::OnReloadAllData() {
   v.m_nDetailFirstStage = std::clamp(read_int(m_strFrom), first, last);
   v.m_nDetailStage = std::clamp(read_int(m_strTo), first, last);
   // A list without a selection leaves its field as it was.
-  PlotSlot& one = v.m_PlotSlot[0];
-  if (m_nMemberSel >= 0)
-    for (int i = 0; i < 3; ++i) one.nItem[i] = m_nMemberSel + 1;
-  if (m_nConcreteSel >= 0) v.m_nLayer = m_nConcreteSel + 1;
-  if (m_nSteelSel >= 0) v.m_nRebarLayer = m_nSteelSel + 1;
-  if (m_nPlotSel[0] >= 0) one.nPreset = m_nPlotSel[0] % 10;
-  v.m_PlotSlot[1].nPreset = v.m_PlotSlot[2].nPreset = kPresetNone;
+  // The member and layers go to the three plots, and each plot keeps the
+  // choice of its list, so the dialog comes back with all of them filled.
+  ApplyMemberChoice();
+  for (int k = 0; k < 3; ++k)
+    if (m_nPlotSel[k] >= 0) v.m_PlotSlot[k].nPreset = m_nPlotSel[k] % 10;
   for (PlotSlot& s : v.m_PlotSlot) s.bDataReady = 0;
   v.LoadStage(v.m_nDetailStage);
   m_actions->InvalidateDialog();
@@ -188,10 +186,35 @@ void CDetailsDialogModel::OnPrevWindow() {
   OnReloadAllData();
 }
 
+void CDetailsDialogModel::ApplyMemberChoice() {
+  CHistoryPlots& v = *m_pView;
+  // A list without a selection leaves its field as it was.
+  if (m_nMemberSel >= 0)
+    for (PlotSlot& s : v.m_PlotSlot)
+      for (int i = 0; i < 3; ++i) s.nItem[i] = m_nMemberSel + 1;
+  if (m_nConcreteSel >= 0) v.m_nLayer = m_nConcreteSel + 1;
+  if (m_nSteelSel >= 0) v.m_nRebarLayer = m_nSteelSel + 1;
+}
+
 void CDetailsDialogModel::OnSelchangeMember() {
   m_ConcreteList.clear();
   m_SteelList.clear();
   if (m_nMemberSel >= 0) FillLayerLists(m_nMemberSel + 1, true);
   m_nConcreteSel = m_ConcreteList.empty() ? -1 : 0;
   m_nSteelSel = m_SteelList.empty() ? -1 : 0;
+  if (m_nMemberSel < 0) return;
+  // The plots follow the member at once: the passes running stop, and each
+  // plot with a preset is collected again for the new member and its first
+  // layers.
+  CHistoryPlots& v = *m_pView;
+  v.StopWorkers();
+  ApplyMemberChoice();
+  for (int k = 1; k <= 3; ++k) {
+    PlotSlot& s = v.m_PlotSlot[k - 1];
+    if (s.nPreset == kPresetNone) continue;
+    s.bDataReady = 0;
+    v.RestartHistoryPlot(k);
+  }
+  m_actions->InvalidatePlots();
+  m_actions->InvalidateUpperPanels();
 }

@@ -70,6 +70,8 @@ class CDetailsDialogModel {
   bool WaitForData();
   void SetEdits(int from, int to);
   void FillLayerLists(int member, bool concrete_too);
+  // The member and layer lists' choices into the three plots' records.
+  void ApplyMemberChoice();
   int LastStage() const;
   int FirstStage() const;
   CHistoryPlots* m_pView;

@@ -85,13 +85,16 @@ TEST(DetailsDialog, EveryActionButTheMemberListWaitsForTheData) {
   EXPECT_EQ(d.actions.log, std::vector<std::string>(9, wait));
   EXPECT_EQ(d.view.m_nDetailStage, 5);
   EXPECT_EQ(d.view.m_PlotSlot[0].nPreset, 9);
-  // The member list refills the layer lists all the same.
+  // The member list refills the layer lists all the same, and redraws.
   d.dlg.m_nMemberSel = 1;
   d.dlg.m_ConcreteList.clear();
   d.dlg.OnSelchangeMember();
   EXPECT_EQ(d.dlg.m_ConcreteList.size(), 5u);
   EXPECT_EQ(d.dlg.m_nConcreteSel, 0);
-  EXPECT_EQ(d.actions.log.size(), 9u);
+  std::vector<std::string> want(9, wait);
+  want.insert(want.end(), {"plots", "upper"});
+  EXPECT_EQ(d.actions.log, want);
+  EXPECT_EQ(d.view.m_PlotSlot[0].nItem[0], 2);
 }
 
 // Up to 100 nodes every plot list can be chosen and the window buttons are
@@ -150,7 +153,7 @@ TEST(DetailsDialog, RefreshAppliesTheEditsWithinTheRange) {
   EXPECT_EQ(d.dlg.m_strTo, "30");
 }
 
-TEST(DetailsDialog, ReloadAppliesTheChoicesToPlotOne) {
+TEST(DetailsDialog, ReloadAppliesTheChoicesToEveryPlot) {
   Dialog d(50, 30);
   d.dlg.m_strFrom = "3";
   d.dlg.m_strTo = "9";
@@ -158,17 +161,21 @@ TEST(DetailsDialog, ReloadAppliesTheChoicesToPlotOne) {
   d.dlg.m_nConcreteSel = 4;
   d.dlg.m_nSteelSel = 1;
   d.dlg.m_nPlotSel[0] = 4;
-  d.view.m_PlotSlot[1].nPreset = 6;
+  d.dlg.m_nPlotSel[1] = 6;
   d.dlg.OnReloadAllData();
   EXPECT_EQ(d.actions.log, (std::vector<std::string>{"hide", "dialog", "plots command"}));
   EXPECT_EQ(d.view.m_nDetailFirstStage, 3);
   EXPECT_EQ(d.view.m_nDetailStage, 9);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(d.view.m_PlotSlot[0].nItem[i], 3);
-  EXPECT_EQ(d.view.m_PlotSlot[0].nItem[3], 1);
+  // The member of the detail view is every plot's.
+  for (const PlotSlot& s : d.view.m_PlotSlot) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(s.nItem[i], 3);
+    EXPECT_EQ(s.nItem[3], 1);
+  }
   EXPECT_EQ(d.view.m_nLayer, 5);
   EXPECT_EQ(d.view.m_nRebarLayer, 2);
   EXPECT_EQ(d.view.m_PlotSlot[0].nPreset, 4);
-  EXPECT_EQ(d.view.m_PlotSlot[1].nPreset, 9);
+  // Each plot keeps the choice of its list (Three: none).
+  EXPECT_EQ(d.view.m_PlotSlot[1].nPreset, 6);
   EXPECT_EQ(d.view.m_PlotSlot[2].nPreset, 9);
   EXPECT_FALSE(d.view.AllPlotsReady());
   // Stages typed outside the job are kept inside it.

@@ -58,7 +58,8 @@ class ThreadServices : public CMessageSink, public CViewerHost {
   CHistoryPlotHost* host_;
 };
 
-void copy_slot(const PlotSlot& s, CPlotData& d, int x_axis) {
+template <class Slot>
+void copy_slot(const Slot& s, CPlotData& d, int x_axis) {
   for (int i = 0; i < 6; ++i) d.SetIncludeFlag(i, s.nInclude[i]);
   for (int v = 1; v <= 5; ++v) d.SetVariableName(v, s.strVarName[v - 1]);
   for (int i = 0; i < 5; ++i) {
@@ -71,11 +72,6 @@ void copy_slot(const PlotSlot& s, CPlotData& d, int x_axis) {
 }  // namespace
 
 const char* PresetText(int preset) { return preset >= 0 && preset < kPresetCount ? kPresets[preset].text : ""; }
-
-std::mutex& StageLoadMutex() {
-  static std::mutex m;
-  return m;
-}
 
 std::mutex& PlotTableMutex() {
   static std::mutex m;
@@ -216,10 +212,8 @@ void CHistoryPlots::PrepareHistoryPlot() {
       d->SetRowCount(m_nPlotLastStage - first + 1);
     }
   }
-  // The workers are stopped: no pass holds the model now. (The lock is not
-  // taken here: a failed load shows a message box, whose event loop may
-  // paint the detail view, which tries the lock.)
-  LoadStage(m_nPlotLastStage);
+  // The model stays at the stage the views show: the passes read the range
+  // into models of their own.
 }
 
 void CHistoryPlots::StartHistoryWorkers() {
@@ -243,9 +237,10 @@ void CHistoryPlots::RestartHistoryPlot(int k) {
 void CHistoryPlots::StartWorker(int k) {
   std::thread& t = m_pPlotThread[k - 1];
   if (t.joinable()) t.join();
+  std::shared_ptr<PassInput> in = TakePassInput();
   ++m_nRunning;
-  t = std::thread([this, k] {
-    GenerateHistoryPlotData(k);
+  t = std::thread([this, k, in] {
+    if (RunPass(*in) == 0) FinishPlot(k, *in);
     --m_nRunning;
   });
 }
@@ -263,13 +258,83 @@ bool CHistoryPlots::AllPlotsReady() const {
   return true;
 }
 
+struct CHistoryPlots::PassInput {
+  struct Slot {
+    int nPreset = kPresetNone;
+    int nVarCode[5] = {};
+    std::string strVarName[5];
+    int nItem[5] = {1, 1, 1, 1, 1};
+    int nInclude[6] = {};
+    int nVarFailed[5] = {};
+  };
+  Slot slot[3];
+  int nPlotFirstStage = 1, nPlotLastStage = 0;
+  int nLayer = 1, nRebarLayer = 1, nPlotXAxis = 0;
+  unsigned long generation = 0;
+  CMesh3dData model;
+};
+
+namespace {
+
+// The extraction of one pass, on the pass's own model.
+class PassExtraction : public CValueExtraction {
+ public:
+  explicit PassExtraction(std::function<void(const std::string&)> post)
+      : CValueExtraction(ExtractionForm::View), post_(std::move(post)) {}
+
+ protected:
+  void ReportExtractionMessage(const std::string& text) override { post_(text); }
+
+ private:
+  std::function<void(const std::string&)> post_;
+};
+
+}  // namespace
+
+std::unique_ptr<CHistoryPlots::PassInput> CHistoryPlots::TakePassInput() {
+  auto in = std::make_unique<PassInput>();
+  for (int k = 0; k < 3; ++k) {
+    const PlotSlot& s = m_PlotSlot[k];
+    PassInput::Slot& d = in->slot[k];
+    d.nPreset = s.nPreset;
+    for (int i = 0; i < 5; ++i) {
+      d.nVarCode[i] = s.nVarCode[i];
+      d.strVarName[i] = s.strVarName[i];
+      d.nItem[i] = s.nItem[i];
+    }
+    for (int i = 0; i < 6; ++i) d.nInclude[i] = s.nInclude[i];
+  }
+  in->nPlotFirstStage = m_nPlotFirstStage;
+  in->nPlotLastStage = m_nPlotLastStage;
+  in->nLayer = m_nLayer;
+  in->nRebarLayer = m_nRebarLayer;
+  in->nPlotXAxis = m_nPlotXAxis;
+  in->generation = ++m_nSettingsTaken;
+  if (const CMesh3dData* m = GetModel()) {
+    std::lock_guard<std::recursive_mutex> lock(StageLoadMutex());
+    in->model.CopyModelFrom(*m);
+  }
+  return in;
+}
+
 int CHistoryPlots::CollectStageSeries() {
-  std::lock_guard<std::mutex> stage_lock(StageLoadMutex());
+  std::unique_ptr<PassInput> in = TakePassInput();
+  return RunPass(*in);
+}
+
+int CHistoryPlots::RunPass(PassInput& in) {
+  std::lock_guard<std::mutex> pass(m_passMutex);
   if (m_bStop) return 1;
-  CMesh3dData* m = GetModel();
-  if (!m) return 0;
+  CMesh3dData* live = GetModel();
+  if (!live) return 0;
   ThreadServices services(m_pHost);
-  const int first = ModelFirstStage(*m);
+  CMesh3dData& m = in.model;
+  const int first = ModelFirstStage(m);
+  const int last_of_job = first + ModelStageCount(m) - 1;
+  PassExtraction ex([this](const std::string& text) { Post(text); });
+  ex.m_pModel = &m;
+  ex.m_nLayer = in.nLayer;
+  ex.m_nRebarLayer = in.nRebarLayer;
 
   // Copies of the model's tables; they go back into the model at the end.
   CPlotData defs[3];
@@ -277,30 +342,33 @@ int CHistoryPlots::CollectStageSeries() {
   {
     std::lock_guard<std::mutex> lock(PlotTableMutex());
     for (int k = 0; k < 3; ++k) {
-      if (const CPlotData* d = m->plot_data[k].GetAt(0)) defs[k] = *d;
-      const int n = m->plot_rows[k].GetSize();
+      if (const CPlotData* d = live->plot_data[k].GetAt(0)) defs[k] = *d;
+      const int n = live->plot_rows[k].GetSize();
       rows[k].resize(static_cast<size_t>(n));
       for (int r = 0; r < n; ++r)
-        if (const CPlotRow* row = m->plot_rows[k].GetAt(r)) rows[k][static_cast<size_t>(r)] = *row;
+        if (const CPlotRow* row = live->plot_rows[k].GetAt(r)) rows[k][static_cast<size_t>(r)] = *row;
     }
   }
 
   for (int k = 0; k < 3; ++k) {
-    PlotSlot& s = m_PlotSlot[k];
-    copy_slot(s, defs[k], m_nPlotXAxis);
-    ValidateStageRange();
-    defs[k].SetFirstRow(m_nPlotFirstStage - first);
-    defs[k].SetRowCount(m_nPlotLastStage - first + 1);
-    m_bValueValid = 1;
+    PassInput::Slot& s = in.slot[k];
+    copy_slot(s, defs[k], in.nPlotXAxis);
+    FitStageRange(in.nPlotFirstStage, in.nPlotLastStage, first, last_of_job, [this](const std::string& text) { Post(text); });
+    defs[k].SetFirstRow(in.nPlotFirstStage - first);
+    defs[k].SetRowCount(in.nPlotLastStage - first + 1);
+    ex.m_bValueValid = 1;
     bool any_included = false;
     for (int i = 0; i < 6; ++i) any_included = any_included || s.nInclude[i] != 0;
-    for (int i = m_nPlotFirstStage - first; i <= m_nPlotLastStage - first; ++i) {
+    for (int i = in.nPlotFirstStage - first; i <= in.nPlotLastStage - first; ++i) {
       if (m_bStop) return 1;
       if (!any_included) {
         Post("No Variable has been selected");
         break;
       }
-      m->ReadNextStageFile(i);
+      // A stage file that cannot be read whole ends the series: its reader
+      // has said so, and no value of another stage stands in for it.
+      m.ReadNextStageFile(i);
+      if (m.last_stage_status != 1) break;
       // Rows beyond the model's table are never written.
       CPlotRow* row = i >= 0 && i < static_cast<int>(rows[k].size()) ? &rows[k][static_cast<size_t>(i)] : nullptr;
       if (row) row->SetValue(0, static_cast<float>(i + first));
@@ -308,9 +376,9 @@ int CHistoryPlots::CollectStageSeries() {
       bool failed = false;
       for (int v = 1; v <= 5 && !failed; ++v) {
         if (s.nInclude[v] != 1) continue;
-        ExtractVariableValue(s.nItem[v - 1], s.nVarCode[v - 1], 0);
-        if (row) row->SetValue(v, m_fValue);
-        if (!m_bValueValid) {
+        ex.ExtractVariableValue(s.nItem[v - 1], s.nVarCode[v - 1], 0);
+        if (row) row->SetValue(v, ex.m_fValue);
+        if (!ex.m_bValueValid) {
           s.nVarFailed[v - 1] = 1;
           failed = true;
         }
@@ -319,21 +387,23 @@ int CHistoryPlots::CollectStageSeries() {
     }
   }
 
+  // A pass taken from older settings than the tables already hold leaves
+  // them alone.
   std::lock_guard<std::mutex> lock(PlotTableMutex());
+  if (in.generation < m_nSettingsWritten) return 0;
+  m_nSettingsWritten = in.generation;
   for (int k = 0; k < 3; ++k) {
-    if (CPlotData* d = m->plot_data[k].GetAt(0)) *d = defs[k];
-    const int n = std::min(m->plot_rows[k].GetSize(), static_cast<int>(rows[k].size()));
+    if (CPlotData* d = live->plot_data[k].GetAt(0)) *d = defs[k];
+    const int n = std::min(live->plot_rows[k].GetSize(), static_cast<int>(rows[k].size()));
     for (int r = 0; r < n; ++r)
-      if (CPlotRow* row = m->plot_rows[k].GetAt(r)) *row = rows[k][static_cast<size_t>(r)];
+      if (CPlotRow* row = live->plot_rows[k].GetAt(r)) *row = rows[k][static_cast<size_t>(r)];
+    for (int v = 0; v < 5; ++v) m_PlotSlot[k].nVarFailed[v] = in.slot[k].nVarFailed[v];
   }
   return 0;
 }
 
-int CHistoryPlots::GenerateHistoryPlotData(int k) {
-  if (k == 0) return 1;
-  if (k < 1 || k > 3) return 0;
-  if (CollectStageSeries() != 0) return 0;  // stopped: no checks, not ready
-  const PlotSlot& s = m_PlotSlot[k - 1];
+int CHistoryPlots::FinishPlot(int k, PassInput& in) {
+  const PassInput::Slot& s = in.slot[k - 1];
   int included = 0;
   for (int i = 0; i < 6; ++i) included += s.nInclude[i] == 1;
   if (included < 2) Post("Include two variables for plot");
@@ -345,4 +415,12 @@ int CHistoryPlots::GenerateHistoryPlotData(int k) {
   m_PlotSlot[k - 1].bDataReady = 1;
   if (m_pHost) m_pHost->PostDetailRepaint();
   return 0;
+}
+
+int CHistoryPlots::GenerateHistoryPlotData(int k) {
+  if (k == 0) return 1;
+  if (k < 1 || k > 3) return 0;
+  std::unique_ptr<PassInput> in = TakePassInput();
+  if (RunPass(*in) != 0) return 0;  // stopped: no checks, not ready
+  return FinishPlot(k, *in);
 }

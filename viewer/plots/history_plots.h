@@ -9,18 +9,24 @@
 // plot definitions and their rows (row of stage s = s - first stage). A
 // ready flag per plot hands a complete series to the user-interface thread.
 //
-// Threads: a pass holds StageLoadMutex() from its first stage load to its
-// last extraction, so passes never overlap and a pass started while another
-// runs waits for it; the user-interface thread takes the same lock (or keeps
-// away while a plot is not ready) before it loads a stage itself. A pass
-// works on copies of the plot definitions and rows and puts them into the
-// model under PlotTableMutex() when it ends; readers of the tables take that
-// lock. Workers touch no window: their messages and repaint requests go to
-// the host, which hands them to the user-interface thread. A stop request is
-// seen between stages; a stopped worker leaves its plot not ready.
+// Threads: a pass reads the stage files into a model of its own, copied
+// from the document's model (structure and output members, no results) when
+// its worker starts, so the document's model always holds the stage the
+// views show and no window ever reads a list a worker is writing. Each load
+// of the pass holds the one stage-load lock for that stage only (the user-
+// interface thread may wait for one stage, never for a pass). A worker takes
+// a copy of the plots' settings on the user-interface thread when it starts;
+// passes run one at a time, and a pass whose settings are older than those
+// of a pass already written leaves the tables alone. The model's plot
+// definitions and rows are written under PlotTableMutex() when a pass ends;
+// readers of the tables take that lock. Workers touch no window: their
+// messages and repaint requests go to the host, which hands them to the
+// user-interface thread. A stop request is seen between stages; a stopped
+// worker leaves its plot not ready.
 #pragma once
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,8 +65,6 @@ class CHistoryPlotHost {
   virtual void PostDetailRepaint() = 0;
 };
 
-// Held by a collection pass from its first stage load to its last extraction.
-std::mutex& StageLoadMutex();
 // Held while the model's plot definitions and rows are written or read.
 std::mutex& PlotTableMutex();
 
@@ -106,7 +110,8 @@ class CHistoryPlots : public CValueExtraction {
   // Asks every running worker to stop and waits for them.
   void StopWorkers();
 
-  // One pass over the three plots: 0 done, 1 stopped.
+  // One pass over the three plots on the calling thread, with the settings
+  // as they are now: 0 done, 1 stopped.
   int CollectStageSeries();
   // The worker's work for plot k (1-3) on the calling thread: a pass, the
   // checks of plot k, its ready flag and a repaint. Returns 0; 1 when no plot
@@ -119,6 +124,9 @@ class CHistoryPlots : public CValueExtraction {
   bool IsCollecting() const { return m_nRunning.load() > 0; }
   // Loads stage number n into the model (the frame edition's stage step).
   void LoadStage(int n);
+
+  // What a pass works from: the plots' settings and a model of its own.
+  struct PassInput;
 
   PlotSlot m_PlotSlot[3];
   int m_nPlotFirstStage = 1;
@@ -134,10 +142,20 @@ class CHistoryPlots : public CValueExtraction {
   void ReportExtractionMessage(const std::string& text) override;
   void Post(const std::string& text);
   void StartWorker(int k);
+  // Taken on the user-interface thread.
+  std::unique_ptr<PassInput> TakePassInput();
+  int RunPass(PassInput& in);
+  int FinishPlot(int k, PassInput& in);
 
  private:
   CHistoryPlotHost* m_pHost = nullptr;
   std::thread m_pPlotThread[3];
   std::atomic<bool> m_bStop{false};
   std::atomic<int> m_nRunning{0};
+  // Passes run one at a time.
+  std::mutex m_passMutex;
+  // Settings generations: the last taken, and the last written to the tables
+  // (under PlotTableMutex()).
+  unsigned long m_nSettingsTaken = 0;
+  unsigned long m_nSettingsWritten = 0;
 };

@@ -104,8 +104,10 @@ TEST_F(PlotsOnPushover, TopDisplacementAndBaseShearEqualTheStageFiles) {
   }
   EXPECT_TRUE(host.messages().empty());
   EXPECT_GE(host.repaints.load(), 1);
-  // The pass leaves the last stage of the range loaded.
-  EXPECT_EQ(job.mesh->last_stage_status, 1);
+  // The pass read the stages into a model of its own: the job's model still
+  // holds the stage it was at.
+  EXPECT_EQ(job.mesh->current_stage_index, 0);
+  EXPECT_EQ(job.mesh->loaded_stage_index, 0);
 }
 
 // The Plots command: none plots are ready at once; plot Two's axial force of

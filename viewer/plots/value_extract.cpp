@@ -138,8 +138,9 @@ bool CValueExtraction::OnDetailedList(const CMesh3dData& m, int item) const {
 }
 
 void CValueExtraction::ExtractVariableValue(int item, int code, int stage) {
-  const CMesh3dData* mesh =
-      m_pSceneGraph ? dynamic_cast<const CMesh3dData*>(m_pSceneGraph->GetSceneObject(0)) : nullptr;
+  const CMesh3dData* mesh = m_pModel ? m_pModel
+                                     : m_pSceneGraph ? dynamic_cast<const CMesh3dData*>(m_pSceneGraph->GetSceneObject(0))
+                                                     : nullptr;
   if (!mesh) {
     m_bValueValid = 0;
     return;

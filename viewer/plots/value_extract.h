@@ -49,6 +49,8 @@ class CValueExtraction {
   void ExtractVariableValue(int item, int code, int stage);
 
   CSceneGraph3d* m_pSceneGraph = nullptr;
+  // When set, the model read in place of the scene's object 0.
+  const CMesh3dData* m_pModel = nullptr;
   int m_nLayer = 0;
   int m_nRebarLayer = 0;
   int m_bValueValid = 1;

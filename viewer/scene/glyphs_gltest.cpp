@@ -11,6 +11,7 @@
 
 #include "testkit/gl_fixture.h"
 #include "testkit/glharness.h"
+#include "viewer/scene/bitmap_glyphs.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/scene/portal_fixture.h"
 
@@ -282,10 +283,13 @@ TEST_F(GlyphsGl, BadLoadRecordsDrawNothingAndLeaveTheStateBalanced) {
     EXPECT_TRUE(kxtest::OfKind(items, FbItem::kLine).empty()) << lc;
   }
   EXPECT_EQ(mesh->load_group_count, -1);
-  // The same cases compiled into the whole picture.
+  // The same cases compiled into the whole picture (its labels as bitmaps,
+  // so that the only polygons would be load glyphs).
   mesh->SetLoadDisplay(kLoadJointForces, 2);
   const auto before = kxtest::GlState::Take();
+  scene::SetBitmapGlyphsEnabled(false);
   mesh->RenderDisplayList();
+  scene::SetBitmapGlyphsEnabled(true);
   auto items = kxtest::FeedbackList(mesh->list_name);
   EXPECT_TRUE(before.SameStacks(kxtest::GlState::Take()));
   EXPECT_TRUE(kxtest::OfKind(items, FbItem::kPolygon).empty());

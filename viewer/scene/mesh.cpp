@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "viewer/data/app_services.h"
+#include "viewer/scene/bitmap_glyphs.h"
 #include "viewer/scene/scene_host.h"
 
 namespace {
@@ -140,6 +141,10 @@ int CMesh3d::BuildDisplayList() {
   stages_read_copy = std::max(1, sc ? sc->GetStagesRead() : 1);
   stage_count = std::max(1, sc ? sc->GetStageCount() : 1);
 
+  // Bitmap text of the list is drawn from the glyph atlas of this context.
+  scene::PrepareBitmapGlyphs();
+  scene::UpdateBitmapGlyphViewport();
+  scene::BeginGlyphBuild();
   building_ = true;
   glNewList(list_name, GL_COMPILE_AND_EXECUTE);
   glPushMatrix();
@@ -218,6 +223,7 @@ int CMesh3d::BuildDisplayList() {
   glPopMatrix();
   glEndList();
   building_ = false;
+  scene::EndGlyphBuild();
 
   SceneHost().UpdateStatusPanes(*this);
 
@@ -243,6 +249,7 @@ int CMesh3d::RenderDisplayList() {
   if (built_flag == 0 || GetDirty()) BuildDisplayList();
   rendering_ = false;
   if (list_name != 0 && glIsList(list_name) == GL_TRUE) {
+    scene::UpdateBitmapGlyphViewport();
     glCallList(list_name);
     return 1;
   }

@@ -200,6 +200,9 @@ class CMesh3d : public CMesh3dData {
   int SetViewCode(int code);
   int SetDrawMode(int mode);
   unsigned char SetSupportDisplay(unsigned char show, int sizeType);
+  // Shows or hides the support symbols at the glyph scale the last size
+  // command set, so the drawing keeps the size the Restraint items check.
+  unsigned char ShowSupportSymbols(unsigned char show);
   unsigned char StepGlyphScale(unsigned char show, int direction);
   int SetLoadDisplay(int kind, int loadCase);
   int SetCurrentStage();

@@ -3,13 +3,12 @@
 
 #include <string>
 
+#include "viewer/scene/bitmap_glyphs.h"
 #include "viewer/scene/label_layout.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/scene/textfont.h"
 
 namespace {
-
-void Text(const std::string& s) { scene::DrawBitmapString(scene::Helvetica12(), s); }
 
 // Drawn position of a node: displaced at the result stage when the deformed
 // shape is shown and the node has a result record.
@@ -42,6 +41,7 @@ std::string LabelText(const CMesh3d& mesh, const CMemberRecord& m, int i, Member
 // One label per member beside its middle (moved by the mean displacement of
 // its ends), under the member's index and number on the name stack.
 void MemberLabels(CMesh3d& mesh, int count, MemberText what) {
+  scene::BitmapTextRun text(scene::Helvetica12());
   for (int i = 0; i < count; ++i) {
     const CMemberRecord* m = mesh.members.GetAt(i);
     if (!m) continue;
@@ -54,8 +54,7 @@ void MemberLabels(CMesh3d& mesh, int count, MemberText what) {
     const kx::Vec3 anchor = 0.5f * (Drawn(mesh, *a, m->GetStartNode()) + Drawn(mesh, *b, m->GetEndNode()));
     float ox, oy;
     kx::MemberLabelOffset(a->GetX(), a->GetY(), b->GetX(), b->GetY(), mesh.member_label_offset, ox, oy);
-    glRasterPos2f(anchor.x - ox, anchor.y - oy);
-    Text(LabelText(mesh, *m, i, what, *a, *b));
+    text.Text(anchor.x - ox, anchor.y - oy, 0.0f, LabelText(mesh, *m, i, what, *a, *b));
     glPopName();
     glPopName();
   }
@@ -70,14 +69,14 @@ int CMesh3d::DrawNumberLabels(int nodeCount, int memberCount) {
   glTranslatef(0.02f, 0.02f, 0.00002f);
   glColor3f(0, 0, 0);
   if (show_node_numbers == 1) {
+    scene::BitmapTextRun text(scene::Helvetica12());
     for (int i = 0; i < nodeCount; ++i) {
       const CNodeRecord* n = nodes.GetAt(i);
       if (!n) continue;
       glPushName(static_cast<GLuint>(i));
       ClampCurrentStage();
       const kx::Vec3 p = Drawn(*this, *n, i);
-      glRasterPos2f(p.x + node_label_offset, p.y + node_label_offset);
-      Text(std::to_string(i + 1));
+      text.Text(p.x + node_label_offset, p.y + node_label_offset, 0.0f, std::to_string(i + 1));
       glPopName();
     }
   }

@@ -43,6 +43,12 @@ int CMesh3d::SetDrawMode(int mode) {
   return mode;
 }
 
+unsigned char CMesh3d::ShowSupportSymbols(unsigned char show) {
+  SetDirty(1);
+  show_supports = show;
+  return show;
+}
+
 unsigned char CMesh3d::SetSupportDisplay(unsigned char show, int sizeType) {
   SetDirty(1);
   switch (sizeType) {

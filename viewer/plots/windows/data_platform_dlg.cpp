@@ -83,7 +83,7 @@ CViewData::CViewData(wxWindow* parent, CMirvakDoc* doc)
                                wxBU_EXACTFIT | wxBORDER_NONE);
   top->Add(menuBar, 0, wxLEFT | wxTOP, 4);
   m_ctrlResultText = new wxTextCtrl(this, kText, "", wxDefaultPosition, wxSize(560, 260),
-                                    wxTE_MULTILINE | wxTE_RICH2 | wxTE_READONLY | wxHSCROLL);
+                                    wxTE_MULTILINE | wxTE_RICH2 | wxHSCROLL);
   top->Add(m_ctrlResultText, 1, wxEXPAND | wxALL, 6);
 
   auto* grid = new wxFlexGridSizer(5, 4, 8);
@@ -152,6 +152,15 @@ CViewData::CViewData(wxWindow* parent, CMirvakDoc* doc)
   // The text area's own right-click menu is replaced by the platform's.
   m_ctrlResultText->Bind(wxEVT_RIGHT_DOWN, &CViewData::OnResultTextRightDown, this);
   m_ctrlResultText->Bind(wxEVT_CONTEXT_MENU, [](wxContextMenuEvent&) {});
+  // Esc hides the window, as its title says; the window has no Cancel
+  // button for the dialog's own Esc handling to press.
+  Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& e) {
+    if (e.GetKeyCode() == WXK_ESCAPE && !e.HasAnyModifiers()) {
+      Hide();
+      return;
+    }
+    e.Skip();
+  });
   Bind(wxEVT_BUTTON, &CViewData::OnHide, this, wxID_CANCEL);
   Bind(wxEVT_BUTTON, &CViewData::OnHide, this, wxID_OK);
   LoadFields();
@@ -519,6 +528,12 @@ void DumpPlotToolWindows(std::ostream& out) {
   if (d) {
     const CDataPlatformModel& m = d->Model();
     out << "data_platform.range = " << m.m_nFromStage << " " << m.m_nToStage << "\n";
+    out << "data_platform.icon = " << (d->GetIcon().IsOk() ? "yes" : "no") << "\n";
+    if (auto* t = wxDynamicCast(d->FindWindow(kText), wxTextCtrl)) {
+      out << "data_platform.editable = " << (t->IsEditable() ? "yes" : "no") << "\n";
+      const wxRect r = t->GetScreenRect();
+      out << "data_platform.text_rect = " << r.x << " " << r.y << " " << r.width << " " << r.height << "\n";
+    }
     out << "data_platform.x_axis = " << m.m_nXAxis << "\n";
     for (int k = 0; k < 5; ++k)
       out << "data_platform.column." << k + 1 << " = " << m.m_nVarCode[k] << " " << m.m_strVarName[k] << "\n";

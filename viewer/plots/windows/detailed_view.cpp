@@ -9,6 +9,7 @@
 #include "viewer/app/childfrm.h"
 #include "viewer/app/doc.h"
 #include "viewer/app/mainfrm.h"
+#include "viewer/app/media.h"
 #include "viewer/app/view.h"
 #include "viewer/data/mesh_data.h"
 #include "viewer/plots/windows/details_dialog.h"
@@ -122,20 +123,66 @@ void CDetailCanvas::OnRightDown(wxMouseEvent& event) {
 
 DetailedView::DetailedView() {
   Bind(wxEVT_MENU, &DetailedView::OnToggleDetailsDialog, this, winui::ID_VIEW_OPTIONS);
+  // File > Close closes this window, not the job.
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (wxWindow* f = GetFrame()) f->Close();
+      },
+      winui::ID_FILE_CLOSE);
 }
+
+namespace {
+
+// The detail view's page: the window's picture at its client size, fitted
+// and centred on the page.
+class CDetailPrintout : public CPagePrintout {
+ public:
+  explicit CDetailPrintout(DetailedView* view) : m_pView(view) {}
+
+ protected:
+  wxRect PictureRect(int, int, bool) override {
+    if (!m_pView || !m_pView->GetCanvas()) return wxRect();
+    const wxSize s = m_pView->GetCanvas()->GetClientSize();
+    return wxRect(0, 0, s.x, s.y);
+  }
+  bool DrawPicture(wxDC& dc, const wxRect& picture) override {
+    if (!m_pView) return false;
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(picture);
+    dc.SetPen(*wxBLACK_PEN);
+    m_pView->OnDraw(&dc);
+    return true;
+  }
+
+ private:
+  DetailedView* m_pView;
+};
+
+}  // namespace
+
+wxPrintout* DetailedView::OnCreatePrintout() { return new CDetailPrintout(this); }
 
 DetailedView::~DetailedView() {
   // The main view keeps its Details dialog, hidden, and forgets this view.
-  if (CMirvakView* v = GetMirvakView()) {
-    if (DetailsDialog* d = v->GetDetailsDialog()) d->Hide();
-    if (v->GetDetailedView() == this) v->SetDetailedView(nullptr);
-  }
+  // A view replaced by a new one (Reload All Data, the window buttons) is
+  // no longer the main view's: the dialog then belongs to its successor.
+  if (CMirvakView* v = GetMirvakView())
+    if (v->GetDetailedView() == this) {
+      if (DetailsDialog* d = v->GetDetailsDialog()) d->Hide();
+      v->SetDetailedView(nullptr);
+    }
 }
 
 bool DetailedView::OnCreate(wxDocument* doc, long) {
   CMainFrame* main = GetMainFrame();
   if (!main) return false;
   auto* frame = new CChildFrame(doc, this, main);
+  // The job window's File menu: Close (this window alone), Print and Print
+  // Preview of the view as it stands.
+  frame->BuildJobMenuBar();
+  Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, winui::ID_EDIT_COPY);
   frame->SetTitle("Member Details");
   m_pCanvas = new CDetailCanvas(frame, this);
   frame->Show(true);

@@ -40,6 +40,7 @@ class DetailedView : public wxView {
   bool OnCreate(wxDocument* doc, long flags) override;
   // Printing and print preview: one page drawn as the window shows it.
   void OnDraw(wxDC* dc) override;
+  wxPrintout* OnCreatePrintout() override;
   void OnUpdate(wxView* sender, wxObject* hint) override;
   // Closing the view leaves the document and its other views open.
   bool OnClose(bool deleteWindow) override;

@@ -30,8 +30,10 @@ DetailsDialog::DetailsDialog(wxWindow* parent, CMirvakView* view)
   m_from = new wxTextCtrl(this, kEditFrom, "", at(12, 24), size(24, 14));
   new wxStaticText(this, wxID_ANY, "to", at(40, 27), size(8, 8));
   m_to = new wxTextCtrl(this, kEditTo, "", at(49, 24), size(24, 14));
-  new wxButton(this, kStageDown, "-", at(107, 24), size(16, 14));
-  new wxButton(this, kStageUp, "+", at(125, 24), size(15, 14));
+  // GTK's button padding leaves no room for a label in a button this small:
+  // these two are drawn without it, as the legends' "-" and "+" are.
+  new wxButton(this, kStageDown, "-", at(107, 24), size(16, 14), wxBU_EXACTFIT | wxBORDER_NONE);
+  new wxButton(this, kStageUp, "+", at(125, 24), size(15, 14), wxBU_EXACTFIT | wxBORDER_NONE);
   new wxStaticBox(this, wxID_ANY, "Other", at(7, 139), size(137, 84));
   new wxStaticText(this, wxID_ANY, "Member", at(15, 152), size(26, 8));
   new wxStaticText(this, wxID_ANY, "Concrete Layer", at(13, 170), size(50, 8));
@@ -66,7 +68,7 @@ DetailsDialog::DetailsDialog(wxWindow* parent, CMirvakView* view)
 
 CMirvakView* DetailsDialog::View() const { return static_cast<CMirvakView*>(m_pView.get()); }
 
-void DetailsDialog::InitDialog() {
+void DetailsDialog::InitDetails() {
   m_model.OnInitDialog();
   FromModel();
 }

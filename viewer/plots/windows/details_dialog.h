@@ -17,8 +17,9 @@ class wxButton;
 class DetailsDialog : public wxDialog, public CDetailsActions {
  public:
   DetailsDialog(wxWindow* parent, CMirvakView* view);
-  // Runs the model's initialisation and shows its state.
-  void InitDialog();
+  // Runs the model's initialisation and shows its state. (Not wx's
+  // InitDialog, which every Show runs: what the user typed stays.)
+  void InitDetails();
   CDetailsDialogModel& Model() { return m_model; }
 
   // CDetailsActions.

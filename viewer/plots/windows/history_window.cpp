@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/winui/message.h"
+#include "viewer/data/mesh_data.h"
 #include "viewer/app/doc.h"
 #include "viewer/app/mainfrm.h"
 #include "viewer/app/view.h"
@@ -48,8 +49,8 @@ DetailsDialog* CHistoryPlotWindows::GetDetailsDialog() const { return static_cas
 DetailsDialog* CHistoryPlotWindows::CreateDetailsDialog() {
   auto* dlg = new DetailsDialog(GetMainFrame(), PlotsView());
   // The second initialisation fills the lists.
-  dlg->InitDialog();
-  dlg->InitDialog();
+  dlg->InitDetails();
+  dlg->InitDetails();
   dlg->Show();
   m_pDetailsDlg = dlg;
   return dlg;
@@ -106,7 +107,19 @@ void DumpHistoryPlots(std::ostream& out) {
   for (int k = 0; k < 3; ++k)
     out << "plot " << k + 1 << " = preset " << view->m_PlotSlot[k].nPreset << ", "
         << (view->PlotReady(k + 1) ? "ready" : "loading") << "\n";
+  for (int k = 0; k < 3; ++k) out << "plot_member " << k + 1 << " = " << view->m_PlotSlot[k].nItem[0] << "\n";
+  out << "plot_layers = " << view->m_nLayer << " " << view->m_nRebarLayer << "\n";
   out << "plot_range = " << view->m_nPlotFirstStage << " " << view->m_nPlotLastStage << "\n";
+  // The collected series of each plot: the first variable's value per row.
+  if (const CMesh3dData* m = view->GetModel()) {
+    std::lock_guard<std::mutex> lock(PlotTableMutex());
+    for (int k = 0; k < 3; ++k) {
+      out << "plot_series " << k + 1 << " =";
+      for (int r = 0; r < m->plot_rows[k].GetSize(); ++r)
+        if (const CPlotRow* row = m->plot_rows[k].GetAt(r)) out << " " << row->GetValue(1);
+      out << "\n";
+    }
+  }
   out << "detail_stages = " << view->m_nDetailFirstStage << " " << view->m_nDetailStage << "\n";
   if (DetailedView* dv = view->GetDetailedView()) {
     const wxSize s = dv->GetCanvas() ? dv->GetCanvas()->GetClientSize() : wxSize();

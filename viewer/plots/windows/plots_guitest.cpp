@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "testkit/probe_driver.h"
 
@@ -70,16 +71,64 @@ TEST_F(PelixPlots, PlotsCommandOpensTheDetailViewAndTheDetailsDialog) {
   EXPECT_LE(std::abs(dy), 1);
 }
 
+// Stage jumps of the main view and quick plot choices while the histories
+// are collected: the series come out as a quiet pass collects them, no
+// stage file is reported damaged, and the main view ends at the stage it
+// shows, coloured for that stage.
+TEST_F(PelixPlots, StageJumpsWhileTheHistoriesAreCollectedLeaveThemWhole) {
+  std::vector<std::string> script = {"size 1000 800", "open " + PushoverJob(), "cmd 33037", "cmd 32987",
+                                     "stage 5", "wait 300", "dump reference.txt", "cmd 33091",
+                                     // A quiet pass of M - LS first.
+                                     "dialog set 1097 6", "wait 6000", "dump quiet.txt",
+                                     // The same plot again, with jumps and plot choices meanwhile.
+                                     "dialog set 1097 6"};
+  const int stages[] = {30, 2, 61, 17, 80, 44, 9, 72, 28, 55};
+  for (int i = 0; i < 40; ++i) {
+    script.push_back("stage " + std::to_string(stages[i % 10]));
+    if (i % 8 == 3) script.push_back("dialog set 1575 5");
+    if (i % 8 == 5) script.push_back("dialog set 1576 7");
+    if (i % 8 == 7) script.push_back("dialog set 1097 6");
+    script.push_back("wait 20");
+  }
+  script.insert(script.end(), {"wait 8000", "stage 5", "wait 300", "dump final.txt", "quit"});
+  const auto r = RunPelix(x, d.probe(), d.home(), script, {}, 180);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  for (const auto& m : ReadMessages(d.probe())) {
+    EXPECT_EQ(m.find("Incomplete load file found!"), std::string::npos) << m;
+    EXPECT_EQ(m.find("Output file reading stopped"), std::string::npos) << m;
+    EXPECT_EQ(m.find("probe:"), std::string::npos) << m;
+  }
+  auto quiet = ReadDump(d.file("quiet.txt"));
+  auto ref = ReadDump(d.file("reference.txt"));
+  auto last = ReadDump(d.file("final.txt"));
+  ASSERT_EQ(quiet["plot 1"], "preset 6, ready");
+  ASSERT_EQ(last["plot 1"], "preset 6, ready");
+  EXPECT_EQ(last["plot 2"], "preset 5, ready");
+  EXPECT_EQ(last["plot 3"], "preset 7, ready");
+  EXPECT_FALSE(quiet["plot_series 1"].empty());
+  EXPECT_EQ(last["plot_series 1"], quiet["plot_series 1"]);
+  EXPECT_EQ(ref["pane.1"], "Load stage: 5");
+  EXPECT_EQ(last["pane.1"], "Load stage: 5");
+  EXPECT_EQ(last["doc.stage"], "5");
+  EXPECT_EQ(last["mesh.legend_range"], ref["mesh.legend_range"]);
+}
+
 // Closing the job while a worker collects: the workers are stopped and
 // joined with the main view; nothing crashes or hangs.
 TEST_F(PelixPlots, ClosingTheJobWhileAWorkerRuns) {
   const auto r = RunPelix(x, d.probe(), d.home(),
-                          {"size 1000 800", "open " + PushoverJob(), "cmd 33091", "dialog set 1097 0", "cmd 57602",
-                           "dump closed.txt", "open " + PushoverJob(), "dump reopened.txt", "quit"},
+                          {"size 1000 800", "open " + PushoverJob(), "cmd 33091", "dialog set 1097 0",
+                           // The detail window closes alone, then the job with its
+                           // main window.
+                           "cmd 57602", "dump detail_closed.txt", "cmd 57602", "dump closed.txt", "open " + PushoverJob(), "dump reopened.txt", "quit"},
                           {}, 120);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
-  auto s = ReadDump(d.file("closed.txt"));
+  auto s = ReadDump(d.file("detail_closed.txt"));
+  EXPECT_EQ(s["documents"], "1");
+  EXPECT_EQ(s["detailed_view"], "closed");
+  s = ReadDump(d.file("closed.txt"));
   EXPECT_EQ(s["documents"], "0");
   s = ReadDump(d.file("reopened.txt"));
   EXPECT_EQ(s["documents"], "1");

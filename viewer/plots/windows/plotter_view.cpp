@@ -107,6 +107,13 @@ bool CPlotterView::OnCreate(wxDocument* doc, long) {
     if (c.action == pelix::Action::kViewCommand)
       Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, winui::CommandId(c.number));
   Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) { e.Enable(false); }, winui::ID_EDIT_COPY);
+  // File > Close closes this window, not the job.
+  Bind(
+      wxEVT_MENU,
+      [this](wxCommandEvent&) {
+        if (wxWindow* f = GetFrame()) f->Close();
+      },
+      winui::ID_FILE_CLOSE);
   frame->SetTitle("Plotter");
   m_pCanvas = new CPlotterCanvas(frame, this);
   frame->Show(true);

@@ -1,0 +1,247 @@
+// Pelix as a user meets it: real key and pointer input (xdotool, through the
+// X server, so focus and event order are the toolkit's own) and the probe's
+// commands, on the pushover job the engine has just run.
+#include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <vector>
+
+#include "testkit/probe_driver.h"
+#include "testkit/shot_pixels.h"
+
+namespace {
+
+using kxtest::CountColour;
+using kxtest::ProbeDirs;
+using kxtest::ReadDump;
+using kxtest::ReadMessages;
+using kxtest::RunPelix;
+
+using PelixUser = kxtest::PelixTest;
+
+std::string PushoverJob() {
+  const char* dir = std::getenv("KX_PLOTS_PUSHOVER_DIR");
+  return std::string(dir ? dir : "/nonexistent") + "/KOLVEX.JOB";
+}
+
+// Pixels within tol of the colour in each channel (a rendered page blends
+// its edges); -1 when the PNG does not load.
+int CountNear(const std::string& png, int r, int g, int b, int tol) {
+  wxImage img;
+  if (!img.LoadFile(png, wxBITMAP_TYPE_PNG)) return -1;
+  int n = 0;
+  const unsigned char* p = img.GetData();
+  for (int i = 0; i < img.GetWidth() * img.GetHeight(); ++i, p += 3)
+    if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol) ++n;
+  return n;
+}
+
+bool WaitForFile(const std::string& path, int ms) {
+  struct stat st;
+  for (int t = 0; t < ms; t += 20) {
+    if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+std::vector<int> IntsOf(const std::string& s) {
+  std::vector<int> v;
+  std::istringstream in(s);
+  for (int n; in >> n;) v.push_back(n);
+  return v;
+}
+
+// The centre of a "x y w h" screen rectangle of a dump, as "x y".
+std::string Centre(const std::string& rect) {
+  const std::vector<int> r = IntsOf(rect);
+  if (r.size() != 4) return "0 0";
+  return std::to_string(r[0] + r[2] / 2) + " " + std::to_string(r[1] + r[3] / 2);
+}
+
+// Real input: once the probe has written the dump `ready`, runs the steps
+// (each gets that dump and returns xdotool arguments), then makes the file
+// `done` that the script's "waitfile" line holds for.
+class Input {
+ public:
+  using Step = std::function<std::string(std::map<std::string, std::string>&)>;
+  Input(const kxtest::XServer& x, const ProbeDirs& d, std::string ready, std::vector<Step> steps,
+        std::string done = "done")
+      : thread_([&x, &d, ready, steps, done] {
+          if (!WaitForFile(d.file(ready), 90000)) return;
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          auto dump = ReadDump(d.file(ready));
+          for (const Step& s : steps)
+            ProbeDirs::Shell("DISPLAY=" + x.display() + " xdotool " + s(dump) + " >/dev/null 2>&1");
+          std::this_thread::sleep_for(std::chrono::milliseconds(300));
+          ProbeDirs::Shell("echo done > '" + d.file(done) + "'");
+        }) {}
+  ~Input() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+// The arrow and Page keys at the keyboard: each press steps one stage, and
+// the view keeps the keyboard focus for the next one.
+TEST_F(PelixUser, StageKeysStepOneStageEachAndTheViewKeepsTheFocus) {
+  {
+    Input in(x, d, "open.txt",
+             {[](auto& s) {
+                const auto o = IntsOf(s["view.screen_origin"]);
+                // Clear of the View Options panel, over the frame's view.
+                return "mousemove " + std::to_string(o.at(0) + 700) + " " + std::to_string(o.at(1) + 300) +
+                       " click 1 sleep 0.3";
+              },
+              [](auto&) { return std::string("key --delay 250 Prior Prior Prior Right Right Right"); }});
+    const auto r = RunPelix(x, d.probe(), d.home(),
+                            {"key Escape", "size 1000 700", "open " + PushoverJob(), "wait 300", "dump open.txt",
+                             "waitfile done 60000", "wait 300", "dump keys.txt", "quit"},
+                            {}, 120);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0);
+  }
+  EXPECT_EQ(ReadDump(d.file("open.txt"))["doc.stage"], "1");
+  EXPECT_EQ(ReadDump(d.file("keys.txt"))["doc.stage"], "7");
+  EXPECT_EQ(ReadDump(d.file("keys.txt"))["pane.1"], "Load stage: 7");
+}
+
+// "abc" in the scale box, then a click on Node Numbers: the framework's
+// message once, and the check box, read before the bad entry, still applies.
+TEST_F(PelixUser, ABadViewOptionsEntryLeavesTheCheckBoxesBeforeItApplied) {
+  {
+    Input in(x, d, "open.txt",
+             {[](auto& s) {
+                return "mousemove " + Centre(s["view_options.control rect 1542"]) +
+                       " click --repeat 3 --delay 80 1 sleep 0.2 type abc";
+              },
+              [](auto& s) { return "sleep 0.2 mousemove " + Centre(s["view_options.control rect 1536"]) + " click 1"; }});
+    const auto r = RunPelix(x, d.probe(), d.home(),
+                            {"key Escape", "size 1000 700", "open " + PushoverJob(), "wait 300", "dump open.txt",
+                             "waitfile done 60000", "wait 300", "dump after.txt", "quit"},
+                            {}, 120);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0);
+  }
+  auto open = ReadDump(d.file("open.txt"));
+  ASSERT_EQ(open["doc.labels"], "11100");
+  auto after = ReadDump(d.file("after.txt"));
+  EXPECT_EQ(ReadMessages(d.probe()), std::vector<std::string>{"Enter a number."});
+  EXPECT_EQ(after["view_options.control 1536"], "enabled shown 0");
+  EXPECT_EQ(after["doc.labels"], "10100");
+  EXPECT_EQ(after["mesh.labels"], "10100");
+}
+
+// The Details dialog: "-" and "+" have room for their labels, and what is
+// typed in the stage edits outlives hiding and showing the dialog.
+TEST_F(PelixUser, DetailsDialogButtonsShowTheirLabelsAndTypedStagesStay) {
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"size 1200 900", "open " + PushoverJob(), "cmd 33091", "wait 300", "dump plots.txt",
+                           "dialog set 1566 5", "dialog set 1040 9", "cmd 33086", "cmd 33086",
+                           "wait 300", "dump shown.txt", "dialog click 1095", "wait 300", "dump refreshed.txt", "quit"},
+                          {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto plots = ReadDump(d.file("plots.txt"));
+  ASSERT_EQ(plots["current_dialog"], "Details");
+  EXPECT_EQ(plots["control 1570"], "enabled shown -");
+  EXPECT_EQ(plots["control 1571"], "enabled shown +");
+  EXPECT_EQ(plots["control fit 1570"].substr(0, 3), "yes") << plots["control fit 1570"];
+  EXPECT_EQ(plots["control fit 1571"].substr(0, 3), "yes") << plots["control fit 1571"];
+  auto shown = ReadDump(d.file("shown.txt"));
+  EXPECT_EQ(shown["details_dialog"], "shown");
+  EXPECT_EQ(shown["control 1566"], "enabled shown 5");
+  EXPECT_EQ(shown["control 1040"], "enabled shown 9");
+  EXPECT_EQ(ReadDump(d.file("refreshed.txt"))["detail_stages"], "5 9");
+}
+
+// Reload All Data: the dialog comes back with every chosen plot collected
+// again; a new member redraws the plots at once.
+TEST_F(PelixUser, ReloadAllDataBringsTheDialogBackAndAMemberChangeRedraws) {
+  const auto r =
+      RunPelix(x, d.probe(), d.home(),
+               {"size 1200 900", "open " + PushoverJob(), "cmd 33091", "wait 300",
+                // Axial force over the stages in plot One, shear in plot Two.
+                "dialog set 1097 4", "wait 3000", "dialog set 1575 5", "wait 3000", "dump chosen.txt",
+                "dialog set 1577 2", "dump member.txt", "wait 4000", "dump member_done.txt", "dialog click 1569",
+                "wait 5000", "dump reloaded.txt", "quit"},
+               {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto chosen = ReadDump(d.file("chosen.txt"));
+  ASSERT_EQ(chosen["plot 1"], "preset 4, ready");
+  ASSERT_EQ(chosen["plot 2"], "preset 5, ready");
+  EXPECT_EQ(chosen["plot_member 1"], "1");
+  // The member list: every plot on member 3, collected again.
+  auto member = ReadDump(d.file("member.txt"));
+  EXPECT_EQ(member["plot_member 1"], "3");
+  EXPECT_EQ(member["plot_member 2"], "3");
+  EXPECT_EQ(member["plot_layers"], "1 1");
+  auto done = ReadDump(d.file("member_done.txt"));
+  EXPECT_EQ(done["plot 1"], "preset 4, ready");
+  EXPECT_EQ(done["plot 2"], "preset 5, ready");
+  auto reloaded = ReadDump(d.file("reloaded.txt"));
+  EXPECT_EQ(reloaded["details_dialog"], "shown");
+  EXPECT_EQ(reloaded["detailed_view"].substr(0, 4), "open");
+  EXPECT_EQ(reloaded["plot 1"], "preset 4, ready");
+  EXPECT_EQ(reloaded["plot 2"], "preset 5, ready");
+  EXPECT_EQ(reloaded["plot_member 2"], "3");
+  for (const auto& m : ReadMessages(d.probe())) EXPECT_EQ(m.find("probe:"), std::string::npos) << m;
+}
+
+// File > Close in the detail view and in the plotter closes that window
+// alone; the detail view prints its plots; View Options opens from the
+// plotter.
+TEST_F(PelixUser, ToolWindowsCloseAloneTheDetailViewPrintsAndViewOptionsOpensFromThePlotter) {
+  const auto r =
+      RunPelix(x, d.probe(), d.home(),
+               {"size 1200 900", "open " + PushoverJob(), "cmd 33091", "wait 300", "dialog set 1097 4",
+                "wait 4000", "dialog set 1040 60", "dialog click 1095",
+                "wait 300", "dump detail.txt", "print detail.ps", "cmd 57602", "wait 300", "dump closed.txt",
+                "cmd 32973", "dialog click 1025", "wait 300", "dump plotter.txt", "cmd 33086", "wait 200",
+                "dump options.txt", "cmd 57602", "wait 300", "dump plotter_closed.txt", "quit"},
+               {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto detail = ReadDump(d.file("detail.txt"));
+  ASSERT_EQ(detail["plot 1"], "preset 4, ready");
+  EXPECT_EQ(detail["window.caption"], "Member Details");
+  // The detail window has the job window's File menu.
+  EXPECT_EQ(detail["menu 57602"], "unchecked, enabled");
+  EXPECT_EQ(detail["menu 57607"], "unchecked, enabled");
+  EXPECT_EQ(detail["menu 57609"], "unchecked, enabled");
+  auto closed = ReadDump(d.file("closed.txt"));
+  EXPECT_EQ(closed["documents"], "1");
+  EXPECT_EQ(closed["detailed_view"], "closed");
+  EXPECT_EQ(closed["window.caption"], PushoverJob());
+  EXPECT_EQ(ReadDump(d.file("plotter.txt"))["plotter_views"], "1");
+  auto options = ReadDump(d.file("options.txt"));
+  EXPECT_EQ(options["tool 267"], "shown");
+  auto plotterClosed = ReadDump(d.file("plotter_closed.txt"));
+  EXPECT_EQ(plotterClosed["documents"], "1");
+  EXPECT_EQ(plotterClosed["plotter_views"], "0");
+  EXPECT_EQ(plotterClosed["window.caption"], PushoverJob());
+
+  // The printed page, rendered, holds the plot: plot One's blue series over
+  // stages 1 to 60 and the red step into the current stage.
+  const std::string png = d.file("detail.png");
+  ProbeDirs::Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=png16m -r100 -o '" + png + "' '" + d.file("detail.ps") +
+                   "'");
+  wxInitializer wx;
+  wxImage::AddHandler(new wxPNGHandler);
+  EXPECT_GT(CountNear(png, 0, 0, 255, 60), 150);
+  EXPECT_GT(CountNear(png, 255, 0, 0, 60), 10);
+  EXPECT_GT(CountNear(png, 0, 0, 0, 60), 500);
+}
+
+}  // namespace
