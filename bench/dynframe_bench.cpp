@@ -10,10 +10,13 @@
 // the last stage's file written again on its own.
 //
 //   build-dir/bench/dynframe_bench [time steps (default 10) [console copy]]
+//   build-dir/bench/dynframe_bench --write DIR [time steps]   (the job only)
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -205,9 +208,30 @@ Stages binary_stages(const bench::Run& r) {
   return s;
 }
 
+// A size from /proc/self/status in kB (-1 when absent).
+long status_kb(const char* key) {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.compare(0, std::strlen(key), key) == 0) return std::atol(line.c_str() + std::strlen(key));
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --write DIR [time steps]: the time-history job written into DIR, for
+  // running framecore on it (its peak memory, a profile).
+  const bool write_only = argc > 2 && std::string(argv[1]) == "--write";
+  if (write_only) {
+    argv += 1;
+    argc -= 1;
+  }
+  const char* target = write_only ? argv[1] : nullptr;
+  if (write_only) {
+    argv += 1;
+    argc -= 1;
+  }
   const int steps = argc > 1 ? std::atoi(argv[1]) : 10;
   const bench::fs::path dir = bench::copy_job(bench::fs::path(KX_EXAMPLES_DIR) / "portal-eqr", "dynframe");
   bench::write_text(dir / "PORTAL.S5R", structure());
@@ -219,6 +243,14 @@ int main(int argc, char** argv) {
   std::string aux = bench::read_text(dir / "KX5.AUX");
   aux = replace_value(aux, "Analysis Type", "4");
   bench::write_text(dir / "KX5.AUX", aux);
+  if (write_only) {
+    bench::fs::create_directories(target);
+    for (const auto& e : bench::fs::directory_iterator(dir))
+      bench::fs::copy_file(e.path(), bench::fs::path(target) / e.path().filename(),
+                           bench::fs::copy_options::overwrite_existing);
+    bench::fs::remove_all(dir);
+    return 0;
+  }
 
   // The same frame under its self-weight alone, static (analysis mode 1):
   // every one of its load stages writes its binary results.
@@ -289,7 +321,12 @@ int main(int argc, char** argv) {
     bench::fs::remove_all(pdir);
   }
 
+  // The peak memory of the time-history run alone: the process's peak is
+  // reset to its present size first (Linux).
+  const long rssBefore = status_kb("VmRSS:");
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
   const bench::Run r = bench::run_job(dir);
+  const long peak = status_kb("VmHWM:");
   if (argc > 2) {
     std::ofstream log(argv[2]);
     for (const auto& l : r.lines) log << l.t << '\t' << l.text << '\n';
@@ -323,6 +360,8 @@ int main(int argc, char** argv) {
   const double tSteps = stageStart.size() >= 2 ? r.sec - stageStart[1] : 0;
   std::printf("frame: 1980 members, 5790 free equations; %d time steps\n", steps);
   std::printf("whole run %.3f s; eigen analysis %.3f s (ends at %.3f s)\n", r.sec, eigen, tEigen);
+  std::printf("peak memory of the time-history run %.0f MB (the process held %.0f MB before it)\n", peak / 1024.0,
+              rssBefore / 1024.0);
   std::printf("time steps: %.3f s, %.3f s per step; iterations %d, %.3f ms per iteration (all stages)\n", tSteps,
               steps ? tSteps / steps : 0.0, iters, iters ? 1e3 * (r.sec - eigen) / iters : 0.0);
   const Stages st = binary_stages(r);

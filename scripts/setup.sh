@@ -14,7 +14,7 @@ set +e
 "$root/build/engine/framecore" </dev/null >"$run/framecore.log"
 status=$?
 set -e
-tail -n 3 "$run/framecore.log"
+grep -v "Press Enter" "$run/framecore.log" | grep -v "^ *$" | tail -n 1
 cat <<MSG
 
 framecore exit status: $status (console output in $run/framecore.log)

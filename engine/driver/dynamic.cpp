@@ -169,13 +169,30 @@ DMat dense_stiffness(const Dyn& D) {
   return K;
 }
 
+void parallel_zero(double* v, size_t n) {
+  const size_t chunk = size_t{1} << 18;  // 2 MB
+  if (n <= chunk) {
+    std::fill(v, v + n, 0.0);
+    return;
+  }
+  parallel_for(static_cast<int>((n + chunk - 1) / chunk), [&](int c) {
+    const size_t a = static_cast<size_t>(c) * chunk;
+    std::fill(v + a, v + std::min(n, a + chunk), 0.0);
+  });
+}
+
+bool& eigen_reference_path() {
+  static bool on = false;
+  return on;
+}
+
 void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, double& RAYA0,
               double& RAYA1, double& DTCRIT, EigenOut& out) {
   const int nf = D.NDOF;
   const int n = D.NMASS;
   auto ord = [&](int j) { return D.MASSORD[static_cast<size_t>(j)]; };
 
-  D.CMODAL = DMat(std::max(n, 0));
+  D.CMODAL = DMat();
   D.DAMPFLAG = false;
 
   if (n < MODE2)
@@ -196,18 +213,36 @@ void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, d
   // step subtracts multiples of row p from the rows coupled to it and leaves
   // row p as it is, so every entry changes once per step from values known
   // at its start: the step runs column by column (the matrix is stored by
-  // columns), the columns in parallel, each entry with the arithmetic of the
-  // row-by-row form. Where row p has a zero the entry keeps its value unless
-  // it is a zero itself (whose sign the subtraction may change).
+  // columns), each entry with the arithmetic of the row-by-row form. Where
+  // row p has a zero the entry keeps its value unless it is a negative zero
+  // (which the subtraction of a zero product may turn positive). The step
+  // keeps the remaining block exactly symmetric (the products commute), so
+  // row p is read down column p. Without a negative zero in K (none can
+  // arise) only the columns coupled to p change; otherwise every remaining
+  // column is visited.
+  const bool negative_zeros = [&] {
+    const int chunk = 64, chunks = (nf + chunk - 1) / chunk;
+    std::vector<char> found(static_cast<size_t>(std::max(chunks, 0)), 0);
+    parallel_for(chunks, [&](int c) {
+      const int last = std::min(nf, (c + 1) * chunk);
+      for (int j = c * chunk + 1; j <= last; ++j) {
+        const double* col = &K(1, j);
+        for (int i = 0; i < nf; ++i)
+          if (col[i] == 0.0 && std::signbit(col[i])) found[static_cast<size_t>(c)] = 1;
+      }
+    });
+    return std::find(found.begin(), found.end(), 1) != found.end();
+  }();
   std::vector<int> rows;
   std::vector<double> coef;
   for (int q = nf; q >= n + 1; --q) {
     const int p = ord(q);
     rows.clear();
     coef.clear();
+    const double* colp = &K(1, p);
     for (int ii = 1; ii <= q - 1; ++ii) {
       const int i = ord(ii);
-      const double kpi = K(p, i);
+      const double kpi = colp[i - 1];
       if (kpi == 0.0) continue;
       if (rows.empty() && K(p, p) == 0.0)
         dyn_error("ERROR: MASSLESS EQUATION " + std::to_string(p) + " HAS NO STIFFNESS!",
@@ -217,49 +252,104 @@ void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, d
     }
     if (rows.empty()) continue;
     const double r = 1.0 / K(p, p);
-    const int chunk = 64, chunks = (nf + chunk - 1) / chunk;
-    parallel_for(chunks, [&](int c) {
-      const int last = std::min(nf, (c + 1) * chunk);
-      for (int jj = c * chunk + 1; jj <= last; ++jj) {
-        const int j = ord(jj);
-        const double kpj = K(p, j);
-        double* col = &K(1, j);  // col[i - 1] = K(i, j)
-        const size_t nr = rows.size();
-        if (kpj != 0.0) {
-          for (size_t t = 0; t < nr; ++t) {
-            const int i = rows[t] - 1;
-            col[i] = col[i] - kpj * coef[t] * r;
-          }
-        } else {
-          for (size_t t = 0; t < nr; ++t) {
-            const int i = rows[t] - 1;
-            if (col[i] == 0.0) col[i] = col[i] - kpj * coef[t] * r;
-          }
+    const size_t nr = rows.size();
+    auto update = [&](int j, double kpj) {
+      double* col = &K(1, j);  // col[i - 1] = K(i, j)
+      if (kpj != 0.0) {
+        for (size_t t = 0; t < nr; ++t) {
+          const int i = rows[t] - 1;
+          col[i] = col[i] - kpj * coef[t] * r;
+        }
+      } else {
+        for (size_t t = 0; t < nr; ++t) {
+          const int i = rows[t] - 1;
+          if (col[i] == 0.0) col[i] = col[i] - kpj * coef[t] * r;
         }
       }
-    });
+    };
+    if (negative_zeros) {
+      const int chunk = 64, chunks = (q - 1 + chunk - 1) / chunk;
+      parallel_for(chunks, [&](int c) {
+        const int last = std::min(q - 1, (c + 1) * chunk);
+        for (int jj = c * chunk + 1; jj <= last; ++jj) update(ord(jj), colp[ord(jj) - 1]);
+      });
+    } else if (nr * nr < 16384) {
+      for (size_t t = 0; t < nr; ++t) update(rows[t], coef[t]);
+    } else {
+      // Tasks of some 16,000 entries each.
+      const size_t chunk = std::max<size_t>(4, 16384 / nr);
+      const int chunks = static_cast<int>((nr + chunk - 1) / chunk);
+      parallel_for(chunks, [&](int c) {
+        const size_t last = std::min(nr, static_cast<size_t>(c + 1) * chunk);
+        for (size_t t = static_cast<size_t>(c) * chunk; t < last; ++t) update(rows[t], coef[t]);
+      });
+    }
   }
 
-  // Mass-normalised condensed stiffness and its eigen analysis.
-  DMat A(n);
-  for (int j = 1; j <= n; ++j)
-    for (int i = 1; i <= n; ++i) {
-      const int p = ord(j), q = ord(i);
-      A(i, j) = K(q, p) * MINV[static_cast<size_t>(p)] * MINV[static_cast<size_t>(q)];
+  // The mass-normalised condensed stiffness, in place of K (leading
+  // dimension nf): A(i, j) = K(ord(i), ord(j)) / sqrt(m(ord(i)) m(ord(j))).
+  // First each mass column is scaled and its mass rows gathered to the top,
+  // then the columns are put in mass order by following the cycles of the
+  // order (one column held aside per cycle).
+  double* const a = K.data();
+  const size_t ld = static_cast<size_t>(nf);
+  auto column = [&](int p) { return a + static_cast<size_t>(p - 1) * ld; };
+  {
+    std::vector<double> held(static_cast<size_t>(n));
+    for (int j = 1; j <= n; ++j) {
+      const int p = ord(j);
+      double* col = column(p);
+      for (int i = 1; i <= n; ++i) {
+        const int q = ord(i);
+        held[static_cast<size_t>(i - 1)] = col[q - 1] * MINV[static_cast<size_t>(p)] * MINV[static_cast<size_t>(q)];
+      }
+      std::copy(held.begin(), held.end(), col);
     }
+    std::vector<char> placed(static_cast<size_t>(nf) + 1, 0);
+    for (int s0 = 1; s0 <= nf; ++s0) {
+      if (placed[static_cast<size_t>(s0)] != 0) continue;
+      std::copy(column(s0), column(s0) + n, held.begin());
+      for (int j = s0;;) {
+        placed[static_cast<size_t>(j)] = 1;
+        const int k = ord(j);
+        if (k == s0) {
+          if (j <= n) std::copy(held.begin(), held.end(), column(j));
+          break;
+        }
+        if (j <= n) std::copy(column(k), column(k) + n, column(j));
+        j = k;
+      }
+    }
+  }
+  // Every eigenvalue; the shapes of the damping modes only (of every mode
+  // on the reference path).
+  out = EigenOut();
+  out.n = n;
+  if (eigen_reference_path()) {
+    for (int r = 1; r <= n; ++r) out.modes.push_back(r);
+  } else {
+    for (const int r : {MODE1, MODE2})
+      if (r >= 1 && r <= n) out.modes.push_back(r);
+    std::sort(out.modes.begin(), out.modes.end());
+    out.modes.erase(std::unique(out.modes.begin(), out.modes.end()), out.modes.end());
+  }
+  const int nsel = static_cast<int>(out.modes.size());
   std::vector<double> eig(static_cast<size_t>(n));
-  DMat Z(n);
-  std::vector<double> fwork(static_cast<size_t>(8 * n));
-  std::vector<int> iwork(static_cast<size_t>(n));
+  std::vector<double> Z(ld * static_cast<size_t>(nsel));
   int ierr = 0;
-  EIGSYM(n, n, A.data(), eig.data(), n, Z.data(), fwork.data(), iwork.data(), ierr);
+  if (eigen_reference_path()) {
+    std::vector<double> fwork(static_cast<size_t>(8 * n));
+    std::vector<int> iwork(static_cast<size_t>(n));
+    EIGSYM(nf, n, a, eig.data(), n, Z.data(), fwork.data(), iwork.data(), ierr);
+  } else {
+    EIGSYM_SELECTED(nf, n, a, eig.data(), nsel, out.modes.data(), Z.data(), ierr);
+  }
+  K = DMat();
   if (ierr == kEigsymNoLibrary) {
     con_item("ERROR: THE LAPACK LIBRARY CANNOT BE LOADED:");
     dyn_error("       " + lapack_load_error(), "        ERROR IN EIGEN ANALYSIS!");
   }
 
-  out = EigenOut();
-  out.n = n;
   out.omega.assign(static_cast<size_t>(n) + 1, 0.0);
   out.period.assign(static_cast<size_t>(n) + 1, 0.0);
   out.dampratio.assign(static_cast<size_t>(n) + 1, 0.0);
@@ -272,9 +362,11 @@ void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, d
   }
   DTCRIT = T[static_cast<size_t>(n)] * 0.5555555555555556;
 
-  out.shapes = DMat(n);
-  for (int j = 1; j <= n; ++j)
-    for (int r = 1; r <= n; ++r) out.shapes(j, r) = Z(j, r) * MINV[static_cast<size_t>(ord(j))];
+  out.shapes.assign(static_cast<size_t>(n) * static_cast<size_t>(nsel), 0.0);
+  for (int k = 0; k < nsel; ++k)
+    for (int j = 1; j <= n; ++j)
+      out.shapes[static_cast<size_t>(k) * static_cast<size_t>(n) + static_cast<size_t>(j - 1)] =
+          Z[static_cast<size_t>(k) * ld + static_cast<size_t>(j - 1)] * MINV[static_cast<size_t>(ord(j))];
 
   auto mode_range = [&](int mode) {
     if (mode < 1 || mode > n)
@@ -324,7 +416,7 @@ void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, d
     auto genmass = [&](int mode) {
       double s = 0.0;
       for (int j = 1; j <= n; ++j)
-        s += out.shapes(j, mode) * mt[static_cast<size_t>(j)] * out.shapes(j, mode);
+        s += out.shape(j, mode) * mt[static_cast<size_t>(j)] * out.shape(j, mode);
       return s;
     };
     const double GM1 = use1 ? genmass(MODE1) : 1.0;
@@ -333,12 +425,13 @@ void DYNEIGEN(Dyn& D, DMat K, int& MODE1, int& MODE2, double XI1, double& XI2, d
       dyn_error("ERROR: GENERALIZED MASS CALCULATED TO BE ZERO!", "        ERROR IN DAMPING CALCULATION!");
     const double c1 = use1 ? 2.0 * w(MODE1) * XI1 / GM1 : 0.0;
     const double c2 = use2 ? 2.0 * w(MODE2) * XI2 / GM2 : 0.0;
+    D.CMODAL = DMat(n);
     for (int i = 1; i <= n; ++i)
       for (int j = 1; j <= n; ++j) {
         const double mi = mt[static_cast<size_t>(i)], mj = mt[static_cast<size_t>(j)];
         double v = 0.0;
-        if (use2) v += c2 * mi * out.shapes(i, MODE2) * mj * out.shapes(j, MODE2);
-        if (use1) v += c1 * mi * out.shapes(i, MODE1) * mj * out.shapes(j, MODE1);
+        if (use2) v += c2 * mi * out.shape(i, MODE2) * mj * out.shape(j, MODE2);
+        if (use1) v += c1 * mi * out.shape(i, MODE1) * mj * out.shape(j, MODE1);
         D.CMODAL(i, j) = v;
       }
     if (use1) out.dampratio[static_cast<size_t>(MODE1)] = XI1 * 100.0;
@@ -681,8 +774,12 @@ void eigen_analysis() {
   EigenOut out;
   DYNEIGEN(D, dense_stiffness(D), M.MODE1, M.MODE2, M.XI1, M.XI2, S.RAYA0, S.RAYA1, S.DTCRIT, out);
   E5EInput e;
-  std::vector<double> shapes(out.shapes.data(), out.shapes.data() + static_cast<size_t>(out.n) * out.n);
-  e.shapes = &shapes;
+  auto shape = [&](int r, std::vector<double>& to) {
+    const double* v = out.shape_of(r);
+    if (v != nullptr) to.assign(v, v + out.n);
+  };
+  shape(M.MODE1, e.shape1);
+  shape(M.MODE2, e.shape2);
   e.n = out.n;
   e.mass_coef = S.RAYA0;
   e.stiff_coef = S.RAYA1;

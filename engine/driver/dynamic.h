@@ -15,6 +15,8 @@
 // 1e-6 = kN); accelerations mm/s2, velocities mm/s, time s.
 #pragma once
 #include <algorithm>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "driver/condense.h"
@@ -23,11 +25,37 @@
 
 namespace kx {
 
-// A dense one-based n x n matrix, stored by columns.
+// Leaves a value-initialised element as it is (the matrix zeroes its own).
+template <class T>
+struct UninitAlloc : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UninitAlloc<U>;
+  };
+  UninitAlloc() = default;
+  template <class U>
+  UninitAlloc(const UninitAlloc<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+
+// Zeroes v[0..n) on the engine's threads (large matrices: the first touch
+// of their pages is the cost).
+void parallel_zero(double* v, size_t n);
+
+// A dense one-based n x n matrix, stored by columns, zero when made.
 class DMat {
  public:
   DMat() = default;
-  explicit DMat(int n) : n_(n), v_(static_cast<size_t>(n) * static_cast<size_t>(n), 0.0) {}
+  explicit DMat(int n) : n_(n), v_(static_cast<size_t>(n) * static_cast<size_t>(n)) {
+    parallel_zero(v_.data(), v_.size());
+  }
   int n() const { return n_; }
   double& operator()(int i, int j) { return v_[idx(i, j)]; }
   double operator()(int i, int j) const { return v_[idx(i, j)]; }
@@ -39,7 +67,7 @@ class DMat {
     return static_cast<size_t>(i - 1) + static_cast<size_t>(j - 1) * static_cast<size_t>(n_);
   }
   int n_ = 0;
-  std::vector<double> v_;
+  std::vector<double, UninitAlloc<double>> v_;
 };
 
 // Rows of the per-node dynamic state DYNSTATE(row, node): acceleration,
@@ -146,8 +174,29 @@ struct EigenOut {
   std::vector<double> omega;      // rad/s, 1..n (0 for a non-positive eigenvalue)
   std::vector<double> period;     // s, 1..n (0 where omega is 0)
   std::vector<double> dampratio;  // percent, 1..n
-  DMat shapes;                    // (j, r): mass equation MASSORD(j), mode r; mass-orthonormal
+  // The modes whose shapes were computed (the damping modes in range, or
+  // every mode on the reference path), ascending, and their shapes, n values
+  // a mode in that order: entry j is mass equation MASSORD(j); mass-orthonormal.
+  std::vector<int> modes;
+  std::vector<double> shapes;
+  // Mode r's shape (n values), nullptr when it was not computed.
+  const double* shape_of(int r) const {
+    for (size_t k = 0; k < modes.size(); ++k)
+      if (modes[k] == r) return shapes.data() + k * static_cast<size_t>(n);
+    return nullptr;
+  }
+  // Component j (mass equation MASSORD(j)) of mode r; 0 when not computed.
+  double shape(int j, int r) const {
+    const double* v = shape_of(r);
+    return v != nullptr && j >= 1 && j <= n ? v[j - 1] : 0.0;
+  }
 };
+
+// The reference path of the eigen analysis computes every mode's shape with
+// EIGSYM (the published steps, or LAPACK's dsyevd above their order): slow
+// and large on big systems, it is there to check the usual path, which
+// computes every eigenvalue but the damping modes' shapes only.
+bool& eigen_reference_path();
 
 // Rayleigh coefficients a0 (1/s) and a1 (s) that give the damping ratio xi1
 // at w1 and xi2 at w2 (w1 != w2).
@@ -158,7 +207,9 @@ DMat dense_stiffness(const Dyn& D);
 
 // Eigen analysis, up to the eigen results: condenses the massless
 // equations out of the stiffness K (dense, free equations), solves the
-// mass-normalised eigen problem with EIGSYM, and sets DTCRIT, the damping
+// mass-normalised eigen problem (every eigenvalue, the shapes of the
+// damping modes; K's storage holds the matrix of the eigen problem and is
+// released before the damping is formed), and sets DTCRIT, the damping
 // (RAYA0 and RAYA1, or CMODAL) and DAMPFLAG. With one mass equation MODE2
 // and XI2 become 0. Stops the run with the damping-mode error (MODE2 above
 // NMASS) and the generalised-mass error, and, where the formulas could not

@@ -372,3 +372,64 @@ TEST(DynamicJob, LapackIsLoadedOnlyForALargeEigenAnalysis) {
     EXPECT_TRUE(modes(d, 500));
   }
 }
+
+// A frame of 24 bays (6 m) and 10 storeys (3.5 m), one element a member,
+// with self-weight masses: 500 mass equations (each free node in X and Y),
+// above the published path's order, so the eigen analysis goes through
+// LAPACK and computes the shapes of the two damping modes only. Its eigen
+// results file is the one of the reference path, which computes every
+// mode's shape densely; every period agrees to 1e-10 and the damping modes'
+// shapes to round-off.
+TEST(DynamicJob, LargeEigenAnalysisComputesWhatTheRunUses) {
+  auto run = [](JobFolder& d, bool reference, EigenOut* again) {
+    DynJob j;
+    j.nstage = 2;
+    j.damping = 1;
+    j.xi = 5.0;
+    j.mode2 = 2;
+    j.xi2 = 5.0;
+    j.massfac = 1.0;
+    write_job(d, j);
+    kxtest::replace_text(d, "CANT.S5R", "    1      0      0     4   1      0   1000 /",
+                         "    1      0      0    25   1   6000      0   11  25      0   3500 /");
+    kxtest::replace_text(d, "CANT.S5R", "    1    1    2     1    3    1    1 /",
+                         "    1    1   26     1   25    1    1   10   25   25 /\n"
+                         "  251   26   27     1   24    1    1   10   24   25 /");
+    kxtest::replace_text(d, "CANT.S5R", "    1   1   1   1 /", "    1   1   1   1   25   1 /");
+    set_field(d, "CANT.S5R", "No. of Members", 51, 55, "490");
+    set_field(d, "CANT.S5R", "No. of Nodes", 51, 55, "275");
+    set_field(d, "CANT.S5R", "No. of Support Nodes", 51, 55, "25");
+    set_field(d, "CANT.S5R", "No. of Support Restraints", 51, 55, "75");
+    eigen_reference_path() = reference;
+    auto r = kxtest::run(d);
+    EXPECT_EQ(r.status, 0) << r.out;
+    if (again != nullptr) {
+      // The same analysis again on the run's last stiffness.
+      Model& M = MDL();
+      State& S = STATE();
+      DYNEIGEN(DYN(), dense_stiffness(DYN()), M.MODE1, M.MODE2, M.XI1, M.XI2, S.RAYA0, S.RAYA1, S.DTCRIT, *again);
+    }
+    eigen_reference_path() = false;
+    return d.read("CANTL.E5E");
+  };
+  JobFolder a, b;
+  EigenOut ea, eb;
+  const std::string fa = run(a, false, &ea);
+  ASSERT_EQ(ea.n, 500);
+  ASSERT_GT(ea.n, kPublishedPathMax);
+  EXPECT_EQ(ea.modes, (std::vector<int>{1, 2}));
+  EXPECT_EQ(ea.shapes.size(), 1000u);
+  const std::string fb = run(b, true, &eb);
+  ASSERT_EQ(eb.n, 500);
+  EXPECT_EQ(eb.modes.size(), 500u);
+  EXPECT_EQ(fa, fb);
+  EXPECT_NE(fa.find("Number of Modes Considered            :  500"), std::string::npos);
+  for (int r = 1; r <= 500; ++r)
+    EXPECT_NEAR(ea.period[static_cast<size_t>(r)], eb.period[static_cast<size_t>(r)], 1e-10 * eb.period[static_cast<size_t>(r)])
+        << "mode " << r;
+  for (int r = 1; r <= 2; ++r) {
+    double big = 0;
+    for (int j = 1; j <= 500; ++j) big = std::max(big, std::fabs(eb.shape(j, r)));
+    for (int j = 1; j <= 500; ++j) EXPECT_NEAR(ea.shape(j, r), eb.shape(j, r), 1e-9 * big) << "mode " << r << ", " << j;
+  }
+}

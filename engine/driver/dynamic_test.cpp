@@ -192,9 +192,9 @@ TEST(DynamicEigen, CantileverWithTipMass) {
   EXPECT_NEAR(out.period[2], T2, 1e-9 * T2);
   EXPECT_NEAR(cf.DTCRIT, T2 * 5.0 / 9.0, 1e-12);
   // Mass-normalised shapes: m 1e-6 phi^2 = 1 in the moving direction.
-  EXPECT_NEAR(std::fabs(out.shapes(1, 1)), 1 / std::sqrt(c.m * 1e-6), 1e-9);
-  EXPECT_NEAR(out.shapes(2, 1), 0.0, 1e-9);
-  EXPECT_NEAR(std::fabs(out.shapes(2, 2)), 1 / std::sqrt(c.m * 1e-6), 1e-9);
+  EXPECT_NEAR(std::fabs(out.shape(1, 1)), 1 / std::sqrt(c.m * 1e-6), 1e-9);
+  EXPECT_NEAR(out.shape(2, 1), 0.0, 1e-9);
+  EXPECT_NEAR(std::fabs(out.shape(2, 2)), 1 / std::sqrt(c.m * 1e-6), 1e-9);
   EXPECT_FALSE(D.DAMPFLAG);
   EXPECT_EQ(out.dampratio[1], 0.0);
 }
@@ -270,6 +270,11 @@ TEST(DynamicEigen, SingleMassRayleighAndCriticalStep) {
 
 TEST(DynamicEigen, ModalDampingActsOnlyInItsModes) {
   ShearBuilding b;
+  // Every mode's shape, to see that the damping leaves the others alone.
+  struct Reference {
+    Reference() { kx::eigen_reference_path() = true; }
+    ~Reference() { kx::eigen_reference_path() = false; }
+  } reference;
   struct Case {
     int mode1, mode2;
     double xi1, xi2;
@@ -286,7 +291,7 @@ TEST(DynamicEigen, ModalDampingActsOnlyInItsModes) {
       for (int s = 1; s <= 3; ++s) {
         double v = 0;
         for (int i = 1; i <= 3; ++i)
-          for (int j = 1; j <= 3; ++j) v += out.shapes(i, r) * D.CMODAL(i, j) * out.shapes(j, s);
+          for (int j = 1; j <= 3; ++j) v += out.shape(i, r) * D.CMODAL(i, j) * out.shape(j, s);
         double want = 0;
         if (r == s && r == c.mode1) want += 2 * c.xi1 * b.omega(r);
         if (r == s && r == c.mode2) want += 2 * c.xi2 * b.omega(r);

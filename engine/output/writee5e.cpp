@@ -19,12 +19,11 @@ std::string rep(const std::string& s, int k) {
   return r;
 }
 
-// Divides column r of the shapes by its largest component, the search
+// Divides a mode's shape (n values) by its largest component, the search
 // starting from the magnitude of the first component (so the signs stay when
 // the first component is the largest).
-void normalise(std::vector<double>& v, int n, int r) {
-  if (r < 1 || r > n) return;
-  double* c = v.data() + static_cast<size_t>(r - 1) * static_cast<size_t>(n);
+void normalise(std::vector<double>& c, int n, int r) {
+  if (r < 1 || r > n || c.size() < static_cast<size_t>(n)) return;
   double held = std::fabs(c[0]);
   for (int k = 1; k < n; ++k)
     if (std::fabs(c[k]) > std::fabs(held)) held = c[k];
@@ -32,11 +31,10 @@ void normalise(std::vector<double>& v, int n, int r) {
     for (int k = 0; k < n; ++k) c[k] /= held;
 }
 
-// Component k (1-based) of mode r; 0 outside the table.
-double comp(const std::vector<double>* v, int n, int r, int k) {
-  if (v == nullptr || r < 1 || r > n || k < 1 || k > n) return 0.0;
-  size_t i = static_cast<size_t>(r - 1) * static_cast<size_t>(n) + static_cast<size_t>(k - 1);
-  return i < v->size() ? (*v)[i] : 0.0;
+// Component k (1-based) of mode r's shape v; 0 outside the mode range or the shape.
+double comp(const std::vector<double>& v, int n, int r, int k) {
+  if (r < 1 || r > n || k < 1 || k > n) return 0.0;
+  return static_cast<size_t>(k - 1) < v.size() ? v[static_cast<size_t>(k - 1)] : 0.0;
 }
 
 double at(const std::vector<double>& v, int i) { return i >= 0 && static_cast<size_t>(i) < v.size() ? v[i] : 0.0; }
@@ -111,10 +109,8 @@ void WRITEE5E(E5EInput& in) {
   });
 
   if (in.modelfmt != 2) {
-    if (in.shapes != nullptr && in.shapes->size() >= static_cast<size_t>(n) * static_cast<size_t>(n)) {
-      normalise(*in.shapes, n, in.mode1);
-      if (in.mode2 != 0) normalise(*in.shapes, n, in.mode2);
-    }
+    normalise(in.shape1, n, in.mode1);
+    if (in.mode2 != 0) normalise(in.shape2, n, in.mode2);
     f.empty(2);
     f.put(FLine().X(32).A("MODE SHAPES"));
     f.put(FLine().X(32).A(std::string(11, '*')));
@@ -127,13 +123,13 @@ void WRITEE5E(E5EInput& in) {
     for (int node = 1; node <= in.nnode; ++node) {
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
       if (at(in.dofmass, 3 * (node - 1)) > 0) {
-        x1 = comp(in.shapes, n, in.mode1, k);
-        x2 = comp(in.shapes, n, in.mode2, k);
+        x1 = comp(in.shape1, n, in.mode1, k);
+        x2 = comp(in.shape2, n, in.mode2, k);
         ++k;
       }
       if (at(in.dofmass, 3 * (node - 1) + 1) > 0) {
-        y1 = comp(in.shapes, n, in.mode1, k);
-        y2 = comp(in.shapes, n, in.mode2, k);
+        y1 = comp(in.shape1, n, in.mode1, k);
+        y2 = comp(in.shape2, n, in.mode2, k);
         ++k;
       }
       const bool both = in.mode2 != 0;

@@ -9,11 +9,11 @@
 namespace kx {
 
 struct E5EInput {
-  // Mode shapes, n x n column by column: column r (mode r in ascending order
-  // of frequency), row k the k-th mass degree of freedom (nodes in order, X
+  // The shapes of the two damping modes, n values each (empty when not
+  // known): entry k the k-th mass degree of freedom (nodes in order, X
   // before Y, those with positive mass). Read only when modelfmt is not 2;
-  // the columns of the two damping modes are normalised in place.
-  std::vector<double>* shapes = nullptr;
+  // normalised in place.
+  std::vector<double> shape1, shape2;
   int n = 0;                 // number of modes considered
   double mass_coef = 0;      // mass-proportional Rayleigh coefficient (1/s)
   double stiff_coef = 0;     // stiffness-proportional Rayleigh coefficient (s)

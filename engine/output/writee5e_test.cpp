@@ -50,14 +50,9 @@ TEST(EigenResults, StandAloneWithRayleighDampingAndModeShapes) {
   InDir in;
   // Five mass degrees of freedom: node 2 X and Y, node 3 Y only, node 4 X
   // and Y; node 1 is restrained.
-  std::vector<double> shapes = {
-      0.1, 0.2, 0.3, 0.4, 0.5,       // mode 1
-      0.5, 1.0, -2.0, 0.25, -1.5,    // mode 2: largest -2.0 at component 3
-      1, 1, 1, 1, 1,                 // mode 3
-      -2.0, 1.0, 0.5, -1.5, 0.1,     // mode 4: the first component is the largest
-      9, 9, 9, 9, 9};                // mode 5
   E5EInput e;
-  e.shapes = &shapes;
+  e.shape1 = {0.5, 1.0, -2.0, 0.25, -1.5};  // mode 2: largest -2.0 at component 3
+  e.shape2 = {-2.0, 1.0, 0.5, -1.5, 0.1};   // mode 4: the first component is the largest
   e.n = 5;
   e.mass_coef = 0.3456;
   e.stiff_coef = 0.00123;
@@ -113,10 +108,9 @@ TEST(EigenResults, StandAloneWithRayleighDampingAndModeShapes) {
       B(11) + "   4" + B(2) + " -0.125" + B(2) + "  0.750" + B(5) + "   4" + B(2) + " -0.750" + B(2) + "  0.050"};
   l.insert(l.end(), rest.begin(), rest.end());
   EXPECT_EQ(in.dir.read("LOADS1.E5E"), join(l));
-  // The two damping modes are normalised in the caller's table.
-  EXPECT_EQ(shapes[7], 1.0);
-  EXPECT_EQ(shapes[15], -1.0);
-  EXPECT_EQ(shapes[10], 1.0);  // mode 3 untouched
+  // The two damping modes are normalised in place.
+  EXPECT_EQ(e.shape1[2], 1.0);
+  EXPECT_EQ(e.shape2[0], -1.0);
 }
 
 TEST(EigenResults, CoupledRunWithoutModeShapes) {
@@ -164,9 +158,8 @@ TEST(EigenResults, CoupledRunWithoutModeShapes) {
 
 TEST(EigenResults, NoRayleighLinesWithoutRayleighDampingAndOneModeRows) {
   InDir in;
-  std::vector<double> shapes = {-3.0};
   E5EInput e;
-  e.shapes = &shapes;
+  e.shape1 = {-3.0};
   e.n = 1;
   e.mode1 = 1;
   e.mode2 = 0;

@@ -22,9 +22,31 @@ using Dsyevd = void (*)(const char* jobz, const char* uplo, const int* n, double
                         double* w, double* work, const int* lwork, int* iwork, const int* liwork,
                         int* info, std::size_t jobz_len, std::size_t uplo_len);
 using SetNumThreads = void (*)(int n);
+using Dsytrd = void (*)(const char* uplo, const int* n, double* a, const int* lda, double* d, double* e,
+                        double* tau, double* work, const int* lwork, int* info, std::size_t uplo_len);
+using Dsterf = void (*)(const int* n, double* d, double* e, int* info);
+using Dstebz = void (*)(const char* range, const char* order, const int* n, const double* vl,
+                        const double* vu, const int* il, const int* iu, const double* abstol,
+                        const double* d, const double* e, int* m, int* nsplit, double* w, int* iblock,
+                        int* isplit, double* work, int* iwork, int* info, std::size_t range_len,
+                        std::size_t order_len);
+using Dstein = void (*)(const int* n, const double* d, const double* e, const int* m, const double* w,
+                        const int* iblock, const int* isplit, double* z, const int* ldz, double* work,
+                        int* iwork, int* ifail, int* info);
+using Dormtr = void (*)(const char* side, const char* uplo, const char* trans, const int* m, const int* n,
+                        const double* a, const int* lda, const double* tau, double* c, const int* ldc,
+                        double* work, const int* lwork, int* info, std::size_t side_len,
+                        std::size_t uplo_len, std::size_t trans_len);
+using Dlamch = double (*)(const char* cmach, std::size_t cmach_len);
 
 struct Lapack {
   Dsyevd dsyevd = nullptr;
+  Dsytrd dsytrd = nullptr;
+  Dsterf dsterf = nullptr;
+  Dstebz dstebz = nullptr;
+  Dstein dstein = nullptr;
+  Dormtr dormtr = nullptr;
+  Dlamch dlamch = nullptr;
   SetNumThreads set_num_threads = nullptr;
   std::string error;  // empty when loaded
 };
@@ -34,15 +56,25 @@ const Lapack& lapack() {
   static const Lapack lib = [] {
     Lapack l;
     void* h = dlopen(kLapackLibrary, RTLD_NOW | RTLD_LOCAL);
-    void* syevd = h != nullptr ? dlsym(h, "dsyevd_") : nullptr;
-    void* threads = syevd != nullptr ? dlsym(h, "openblas_set_num_threads") : nullptr;
-    if (threads == nullptr) {
-      const char* why = dlerror();
-      l.error = why != nullptr ? why : std::string(kLapackLibrary) + ": cannot be loaded";
-      return l;
+    const char* names[] = {"dsyevd_", "dsytrd_", "dsterf_", "dstebz_", "dstein_",
+                           "dormtr_", "dlamch_", "openblas_set_num_threads"};
+    void* f[8] = {};
+    for (int k = 0; k < 8; ++k) {
+      f[k] = h != nullptr ? dlsym(h, names[k]) : nullptr;
+      if (f[k] == nullptr) {
+        const char* why = dlerror();
+        l.error = why != nullptr ? why : std::string(kLapackLibrary) + ": cannot be loaded";
+        return l;
+      }
     }
-    l.dsyevd = reinterpret_cast<Dsyevd>(syevd);
-    l.set_num_threads = reinterpret_cast<SetNumThreads>(threads);
+    l.dsyevd = reinterpret_cast<Dsyevd>(f[0]);
+    l.dsytrd = reinterpret_cast<Dsytrd>(f[1]);
+    l.dsterf = reinterpret_cast<Dsterf>(f[2]);
+    l.dstebz = reinterpret_cast<Dstebz>(f[3]);
+    l.dstein = reinterpret_cast<Dstein>(f[4]);
+    l.dormtr = reinterpret_cast<Dormtr>(f[5]);
+    l.dlamch = reinterpret_cast<Dlamch>(f[6]);
+    l.set_num_threads = reinterpret_cast<SetNumThreads>(f[7]);
     return l;
   }();
   return lib;
@@ -490,6 +522,154 @@ void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, doubl
     const double s = v[big] < 0 ? -1.0 : 1.0;
     for (std::ptrdiff_t i = 0; i < n; ++i) c[i] = s * v[i];
   }
+}
+
+namespace {
+
+// The largest component of v(0..n) made positive (the first of equal ones).
+void fix_sign(int n, const double* v, double* c) {
+  int big = 0;
+  for (int i = 1; i < n; ++i)
+    if (std::fabs(v[i]) > std::fabs(v[big])) big = i;
+  const double s = v[big] < 0 ? -1.0 : 1.0;
+  for (int i = 0; i < n; ++i) c[i] = s * v[i];
+}
+
+// The selected modes of EIGSYM_SELECTED in ascending order, each once.
+std::vector<int> modes_in_range(int n, int nsel, const int* sel) {
+  std::vector<int> r;
+  for (int k = 0; k < nsel; ++k)
+    if (sel[k] >= 1 && sel[k] <= n) r.push_back(sel[k]);
+  std::sort(r.begin(), r.end());
+  r.erase(std::unique(r.begin(), r.end()), r.end());
+  return r;
+}
+
+void zero_columns(int nm, int n, int nsel, double* z) {
+  for (int k = 0; k < nsel; ++k)
+    std::fill(z + static_cast<std::ptrdiff_t>(k) * nm, z + static_cast<std::ptrdiff_t>(k) * nm + n, 0.0);
+}
+
+void selected_lapack(int nm, int n, double* a, double* w, int nsel, const int* sel, double* z, int& ierr) {
+  const Lapack& lib = lapack();
+  if (lib.dsytrd == nullptr) {
+    ierr = kEigsymNoLibrary;
+    return;
+  }
+  lib.set_num_threads(n >= 1000 ? kBlasThreads : 1);
+  const size_t un = static_cast<size_t>(n);
+  std::vector<double> d(un), e(un), tau(un);
+  int info = 0, lwork = -1;
+  double q = 0;
+  lib.dsytrd("L", &n, a, &nm, d.data(), e.data(), tau.data(), &q, &lwork, &info, 1);
+  lwork = std::max(1, static_cast<int>(q));
+  std::vector<double> work(static_cast<size_t>(lwork));
+  lib.dsytrd("L", &n, a, &nm, d.data(), e.data(), tau.data(), work.data(), &lwork, &info, 1);
+  if (info != 0) {
+    ierr = 10 * n;
+    return;
+  }
+  // Every eigenvalue, on copies (dsterf destroys the tridiagonal matrix).
+  std::copy(d.begin(), d.end(), w);
+  std::vector<double> e2(e);
+  lib.dsterf(&n, w, e2.data(), &info);
+  if (info != 0) {
+    ierr = 1;
+    return;
+  }
+  zero_columns(nm, n, nsel, z);
+  const std::vector<int> modes = modes_in_range(n, nsel, sel);
+  if (modes.empty()) return;
+
+  // Each selected eigenvalue by bisection to full accuracy, with the
+  // diagonal block it belongs to; the vectors of the tridiagonal matrix by
+  // inverse iteration, the eigenvalues ordered by block as dstein needs.
+  const double abstol = 2.0 * lib.dlamch("S", 1);
+  std::vector<int> iblock(un), isplit(un), iw(3 * un);
+  std::vector<double> wk(5 * un);
+  struct Pick {
+    int block;
+    double value;
+    int mode;
+  };
+  std::vector<Pick> picks;
+  for (const int r : modes) {
+    int m = 0, nsplit = 0;
+    double vl = 0, vu = 0;
+    lib.dstebz("I", "B", &n, &vl, &vu, &r, &r, &abstol, d.data(), e.data(), &m, &nsplit, wk.data(),
+               iblock.data(), isplit.data(), wk.data() + un, iw.data(), &info, 1, 1);
+    if (info != 0 || m != 1) {
+      ierr = -r;
+      continue;
+    }
+    picks.push_back({iblock[0], wk[0], r});
+  }
+  if (picks.empty()) return;
+  std::stable_sort(picks.begin(), picks.end(), [](const Pick& x, const Pick& y) {
+    return x.block != y.block ? x.block < y.block : x.value < y.value;
+  });
+  int m = static_cast<int>(picks.size());
+  std::vector<double> pw(static_cast<size_t>(m));
+  std::vector<int> pb(static_cast<size_t>(m)), ifail(static_cast<size_t>(m));
+  for (int k = 0; k < m; ++k) {
+    pw[static_cast<size_t>(k)] = picks[static_cast<size_t>(k)].value;
+    pb[static_cast<size_t>(k)] = picks[static_cast<size_t>(k)].block;
+  }
+  std::vector<double> v(un * static_cast<size_t>(m));
+  lib.dstein(&n, d.data(), e.data(), &m, pw.data(), pb.data(), isplit.data(), v.data(), &n, wk.data(),
+             iw.data(), ifail.data(), &info);
+  if (info < 0) {
+    ierr = 10 * n;
+    return;
+  }
+  // The vectors of the matrix: Q times those of the tridiagonal matrix.
+  lwork = -1;
+  lib.dormtr("L", "L", "N", &n, &m, a, &nm, tau.data(), v.data(), &n, &q, &lwork, &info, 1, 1, 1);
+  lwork = std::max(1, static_cast<int>(q));
+  work.assign(static_cast<size_t>(lwork), 0.0);
+  lib.dormtr("L", "L", "N", &n, &m, a, &nm, tau.data(), v.data(), &n, work.data(), &lwork, &info, 1, 1, 1);
+  // dstein lists the vectors that did not converge in ifail(1..info).
+  std::vector<bool> failed(static_cast<size_t>(m), false);
+  for (int f = 0; f < std::min(std::max(info, 0), m); ++f) {
+    const int k = ifail[static_cast<size_t>(f)] - 1;
+    if (k >= 0 && k < m) failed[static_cast<size_t>(k)] = true;
+  }
+  for (int k = 0; k < m; ++k) {
+    const int r = picks[static_cast<size_t>(k)].mode;
+    if (failed[static_cast<size_t>(k)]) {
+      ierr = -r;
+      continue;
+    }
+    for (int c = 0; c < nsel; ++c)
+      if (sel[c] == r)
+        fix_sign(n, v.data() + static_cast<std::ptrdiff_t>(k) * n, z + static_cast<std::ptrdiff_t>(c) * nm);
+  }
+}
+
+}  // namespace
+
+void EIGSYM_SELECTED(int nm, int n, double* a, double* w, int nsel, const int* sel, double* z, int& ierr) {
+  ierr = 10 * n;
+  if (n > nm) return;
+  ierr = 0;
+  if (n < 1) return;
+  if (n > kPublishedPathMax) {
+    selected_lapack(nm, n, a, w, nsel, sel, z, ierr);
+    return;
+  }
+  // The published steps, vectors up to the highest mode selected.
+  const std::vector<int> modes = modes_in_range(n, nsel, sel);
+  const int top = modes.empty() ? 0 : modes.back();
+  const size_t un = static_cast<size_t>(n);
+  std::vector<double> fwork(8 * un);
+  std::vector<int> iwork(un);
+  std::vector<double> zz(static_cast<size_t>(nm) * static_cast<size_t>(std::max(top, 1)));
+  EIGSYM(nm, n, a, w, top, zz.data(), fwork.data(), iwork.data(), ierr);
+  zero_columns(nm, n, nsel, z);
+  for (int c = 0; c < nsel; ++c)
+    if (sel[c] >= 1 && sel[c] <= top)
+      std::copy(zz.data() + static_cast<std::ptrdiff_t>(sel[c] - 1) * nm,
+                zz.data() + static_cast<std::ptrdiff_t>(sel[c] - 1) * nm + n, z + static_cast<std::ptrdiff_t>(c) * nm);
 }
 
 const std::string& lapack_load_error() { return lapack().error; }

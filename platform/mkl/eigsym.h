@@ -54,6 +54,23 @@ const std::string& lapack_load_error();
 void eigsym_blocked(int nm, int n, double* a, double* w, int m, double* z, double* fwork, int* iwork,
                     int& ierr);
 
+// Every eigenvalue and the eigenvectors of a few selected modes only.
+// a(nm, n) and w(n) as for EIGSYM (a destroyed); sel[0..nsel) are mode
+// numbers (one-based positions in the ascending w); column k of z(nm, nsel)
+// receives the unit eigenvector of mode sel[k] (a zero column for a number
+// outside 1..n). ierr as for EIGSYM (-r: the vector of mode r did not
+// converge).
+//
+// Up to order kPublishedPathMax the published steps run, their vectors
+// computed up to the highest mode selected, so the selected columns are the
+// ones EIGSYM gives to the last bit. Larger orders go through LAPACK:
+// blocked Householder reduction (dsytrd), the eigenvalues alone (dsterf),
+// each selected eigenvalue again by bisection (dstebz) with its vector by
+// inverse iteration on the tridiagonal matrix (dstein), and the
+// back-transformation of those vectors alone (dormtr). The sign rule is
+// eigsym_blocked's (largest component positive, the first of equal ones).
+void EIGSYM_SELECTED(int nm, int n, double* a, double* w, int nsel, const int* sel, double* z, int& ierr);
+
 // The steps, for tests and for callers that need them one at a time.
 void tred1(int nm, int n, double* a, double* d, double* e, double* e2);
 void imtqlv(int n, const double* d, const double* e, double* e2, double* w, int* ind, int& ierr,
