@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/fixedcol.h"
 #include "common/fortfmt.h"
@@ -134,4 +138,74 @@ TEST(FortranFormat, EditDescriptors) {
       {FLine().I(3, 1000).I(3, 7).str(), " 1000  7"},
   };
   for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+// Values at and just past the limit of each kind of field the reports use,
+// and far past it: a value that fits fills its field as before; one that does
+// not is widened (one blank, then the value) or, in an F field wide enough,
+// written in E form in the same width. Either way the shared reader gets the
+// value back to the digits the form holds, and a word of its own on a line.
+std::vector<std::string> split_words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  return w;
+}
+
+TEST(FortranFormat, ValuesAtAndPastTheirFieldsReadBackAsWritten) {
+  struct Field {
+    int w, d;
+    std::vector<double> values;
+  };
+  const Field fields[] = {
+      {5, 1, {999.9, -99.9, 1000.0, -100.0, 123456.7, 1e20}},
+      {5, 2, {99.99, -9.99, 100.0, -10.0, 0.005, -0.004, 1e7}},
+      {5, 3, {9.999, -.999, 10.0, -1.0, 12.345}},
+      {6, 0, {99999.0, -9999.0, 100000.0, -1e7}},
+      {7, 1, {99999.9, -9999.9, 100000.0, -10000.0, 302250.0, 1234567.8, -1e30}},
+      {7, 3, {999.999, -99.999, 1000.0, -100.0, 12345.678, 1e300}},
+      {9, 2, {999999.99, -99999.99, 1000000.0, -100000.0, 1234567.89, -3.1e9}},
+      {9, 3, {99999.999, -9999.999, 100000.0, -10000.0, 123456.789}},
+      {9, 5, {999.99999, -99.99999, 1000.0, -100.0, 1e10}},
+      {10, 2, {9999999.99, -999999.99, 10000000.0, -1e6, 1e12}},
+      {11, 5, {99999.99999, -9999.99999, 100000.0, -10000.0, 123456.78, -3.1e9, 1e100, -1e-100}},
+      {13, 9, {999.999999999, -99.999999999, 1000.0, -100.0, 5e20}},
+  };
+  for (const Field& f : fields)
+    for (double v : f.values) {
+      SCOPED_TRACE(testing::Message() << "F" << f.w << "." << f.d << " " << v);
+      const std::string t = fF(f.w, f.d, v);
+      EXPECT_EQ(t.find('*'), std::string::npos) << t;
+      ASSERT_GE(static_cast<int>(t.size()), f.w) << t;
+      if (static_cast<int>(t.size()) > f.w) EXPECT_EQ(t[0], ' ') << t;
+      const std::string line = FLine().I(3, 7).X(1).F(f.w, f.d, v).X(1).I(3, 8).str();
+      const std::vector<std::string> words = split_words(line);
+      ASSERT_EQ(words.size(), 3u) << line;
+      EXPECT_EQ(words[0], "7");
+      EXPECT_EQ(words[2], "8");
+      double x = 0;
+      ASSERT_TRUE(parse_real(words[1], x)) << words[1];
+      // The digits the form holds: d decimals, or the E form's mantissa.
+      double tol = 0.5 * std::pow(10.0, -f.d);
+      const size_t e = words[1].find('E');
+      if (e != std::string::npos) {
+        const size_t point = words[1].find('.');
+        const int digits = static_cast<int>(e - point - 1);
+        tol = 0.5 * std::pow(10.0, std::atoi(words[1].c_str() + e + 1) - digits);
+        EXPECT_GE(digits, 3) << words[1];
+      }
+      EXPECT_LE(std::fabs(x - v), tol * (1 + 1e-12)) << words[1];
+    }
+  // Integers keep every digit.
+  for (int w : {1, 2, 3, 4, 5})
+    for (long long v : {9LL, 99LL, 999LL, 1000LL, 2000LL, -1000LL, 1234567LL}) {
+      const std::string line = FLine().F(7, 1, 2.5).X(1).I(w, v).X(1).F(7, 1, 3.5).str();
+      const std::vector<std::string> words = split_words(line);
+      ASSERT_EQ(words.size(), 3u) << line;
+      int x = 0;
+      ASSERT_TRUE(parse_int(words[1], x)) << line;
+      EXPECT_EQ(x, v) << line;
+      const size_t n = std::to_string(v).size(), width = static_cast<size_t>(w);
+      EXPECT_EQ(line.size(), 16 + (n <= width ? width : n + 1)) << line;
+    }
 }

@@ -1,11 +1,16 @@
 // stagehist driven as a program: the console dialogue through standard input,
 // the table "KX5Results.DAT" compared byte for byte.
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/fixedcol.h"
 #include "common/fortfmt.h"
+#include "common/textfile.h"
 #include "support/tooltest.h"
 
 using kx::tooltest::crlf;
@@ -314,5 +319,47 @@ TEST(Stagehist, FailuresLeaveTheFolderAsItWas) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(f.read("KX5Results.DAT"), "OLD\r\n");
     EXPECT_EQ(f.names(), before);
+  }
+}
+
+// Stage files whose node displacement and support reactions are values at and
+// past the limits of their fields, written by the report writer as the
+// engine lays the rows out: stagehist reads each as the file holds it and
+// writes it back in its own fields, to the digits that form keeps.
+TEST(Stagehist, ValuesAtAndPastTheirFieldsReadBackAsWritten) {
+  const std::vector<double> dx = {99999.999, -9999.999, 100000.0, -10000.0, 123456.789, 1e20, -3.1e9};
+  const std::vector<double> reactions = {999999.99, -99999.99, 1000000.0, 1234567.89, -3.1e9, 1e20};
+  Folder f;
+  f.copy(kData + "KOLVEX.JOB");
+  f.copy(kData + "FRAME.S5E");
+  for (size_t s = 1; s <= dx.size(); ++s)
+    f.write("FRAME_0" + std::to_string(s) + ".A5E", mini_stage(dx[s - 1], reactions));
+  Result r = f.run(kExe, std::to_string(dx.size()) + "\n1\n2\n");
+  ASSERT_EQ(r.status, 0) << r.out;
+  // A word of a form with d decimals or an E mantissa, against a value.
+  auto near = [](const std::string& word, double v, int d) {
+    double x = 0;
+    ASSERT_TRUE(kx::parse_real(word, x)) << word;
+    double tol = 0.5 * std::pow(10.0, -d);
+    const size_t e = word.find('E');
+    if (e != std::string::npos)
+      tol = 0.5 * std::pow(10.0, std::atoi(word.c_str() + e + 1) - static_cast<int>(e - word.find('.') - 1));
+    EXPECT_LE(std::fabs(x - v), tol * (1 + 1e-9) + 1e-7 * std::fabs(v)) << word << " " << v;  // float values
+  };
+  std::istringstream in(f.read("KX5Results.DAT").substr(kHeadings.size()));
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  ASSERT_EQ(w.size(), dx.size() * (3 + reactions.size()));
+  for (size_t s = 0; s < dx.size(); ++s) {
+    SCOPED_TRACE(s + 1);
+    const std::string* row = &w[s * (3 + reactions.size())];
+    EXPECT_EQ(row[0], std::to_string(s + 1));
+    // What the stage file holds for each value, and what stagehist wrote.
+    near(row[1], std::strtod(kx::fF(9, 3, dx[s]).c_str(), nullptr), 3);
+    near(kx::trim(kx::fF(9, 3, dx[s])), dx[s], 3);
+    for (size_t k = 0; k < reactions.size(); ++k) {
+      near(row[3 + k], std::strtod(kx::fF(9, 2, reactions[k]).c_str(), nullptr), 2);
+      near(kx::trim(kx::fF(9, 2, reactions[k])), reactions[k], 2);
+    }
   }
 }

@@ -1,7 +1,6 @@
 #include "mainfrm.h"
 
-#include <wx/artprov.h>
-#include <wx/dcmemory.h>
+#include <dlfcn.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -13,6 +12,7 @@
 #include "platform/winui/ids.h"
 #include "platform/winui/strings.h"
 #include "splash.h"
+#include "viewer/res/icons.h"
 #include "status_adapter.h"
 #include "status_panes.h"
 #include "viewer/plots/windows/history_window.h"
@@ -49,28 +49,75 @@ const int kToolbar[] = {ID_FILE_OPEN,         0,
 
 constexpr int kToolSize = 30;
 
-// A 30 x 30 button picture: a plain tile with a short mark of the command.
-wxBitmap ToolBitmap(int id, int position) {
-  if (id == ID_FILE_OPEN) {
-    wxBitmap b = wxArtProvider::GetBitmap(wxART_FILE_OPEN, wxART_TOOLBAR, wxSize(kToolSize, kToolSize));
-    if (b.IsOk() && b.GetWidth() == kToolSize && b.GetHeight() == kToolSize) return b;
-  }
-  wxBitmap bmp(kToolSize, kToolSize, 24);
-  wxMemoryDC dc(bmp);
-  const unsigned char hue = static_cast<unsigned char>(40 + (position * 37) % 180);
-  dc.SetBackground(wxBrush(wxColour(220, 224, 230)));
-  dc.Clear();
-  dc.SetPen(wxPen(wxColour(90, 90, 110)));
-  dc.SetBrush(wxBrush(wxColour(hue, static_cast<unsigned char>(255 - hue), 200)));
-  dc.DrawRoundedRectangle(3, 3, kToolSize - 6, kToolSize - 6, 4);
-  dc.SetFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS).Bold());
-  dc.SetTextForeground(*wxBLACK);
-  const wxString mark = wxString::Format("%d", position);
-  const wxSize t = dc.GetTextExtent(mark);
-  dc.DrawText(mark, (kToolSize - t.x) / 2, (kToolSize - t.y) / 2);
-  dc.SelectObject(wxNullBitmap);
-  return bmp;
+// GTK pads each toolbar button by several pixels a side, so 28 buttons of
+// 30 pixels need more than 1,300 pixels and the last ones fall into the
+// bar's overflow menu on a 1,200-pixel window. A style sheet for toolbars
+// only trims that padding. GTK is loaded by wx already; its four calls are
+// looked up in the process (no development headers needed), and without
+// them the bar keeps the theme's padding.
+void TrimToolbarPadding() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  using NewProvider = void* (*)();
+  using LoadData = int (*)(void*, const char*, long, void**);
+  using DefaultScreen = void* (*)();
+  using AddProvider = void (*)(void*, void*, unsigned);
+  auto newProvider = reinterpret_cast<NewProvider>(dlsym(RTLD_DEFAULT, "gtk_css_provider_new"));
+  auto loadData = reinterpret_cast<LoadData>(dlsym(RTLD_DEFAULT, "gtk_css_provider_load_from_data"));
+  auto defaultScreen = reinterpret_cast<DefaultScreen>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+  auto addProvider = reinterpret_cast<AddProvider>(dlsym(RTLD_DEFAULT, "gtk_style_context_add_provider_for_screen"));
+  if (!newProvider || !loadData || !defaultScreen || !addProvider) return;
+  void* screen = defaultScreen();
+  if (!screen) return;
+  void* css = newProvider();
+  static const char kCss[] =
+      "toolbar { padding: 2px 2px; }\n"
+      "toolbar button { padding: 2px 3px; min-width: 0; min-height: 0; }\n"
+      "toolbar separator { margin-left: 3px; margin-right: 3px; }\n";
+  if (!css || !loadData(css, kCss, -1, nullptr)) return;
+  // GTK_STYLE_PROVIDER_PRIORITY_APPLICATION.
+  addProvider(screen, css, 600);
 }
+
+// The picture of each button: the name of its SVG source in viewer/res/icons.
+const char* ToolIconName(int id) {
+  switch (id) {
+    case ID_FILE_OPEN: return "open";
+    case ID_HOTSPOT: return "hotspot";
+    case ID_TOGGLE_FACE_FILL: return "face_fill";
+    case ID_TOGGLE_NODE_FEATURE: return "node_feature";
+    case ID_TOGGLE_3D_VIEW: return "view_3d";
+    case ID_SECTION_XY: return "section_xy";
+    case ID_SECTION_YZ: return "section_yz";
+    case ID_SECTION_XZ: return "section_xz";
+    case ID_LAYER_VIEW: return "layer_view";
+    case ID_CRACK_VIEW: return "crack_view";
+    case ID_FRAME_VIEW_2D: return "frame_2d";
+    case ID_VIEW_OPTIONS: return "view_options";
+    case ID_SECTION_INCREASE: return "section_increase";
+    case ID_SECTION_DECREASE: return "section_decrease";
+    case ID_DATA_PLATFORM: return "data_platform";
+    case ID_NAVIGATION_DIALOG: return "navigation";
+    case ID_TOGGLE_LEGEND: return "legend";
+    case ID_VIDEO_RECORDER: return "video_recorder";
+    case ID_NODE_SPACING_UP: return "node_spacing_up";
+    case ID_NODE_SPACING_DOWN: return "node_spacing_down";
+    case ID_MEMBER_SPACING_UP: return "member_spacing_up";
+    case ID_MEMBER_SPACING_DOWN: return "member_spacing_down";
+    case ID_FOOTER_WIDE: return "footer_wide";
+    case ID_FOOTER_NARROW: return "footer_narrow";
+    case ID_PLOTS: return "plots";
+    case ID_AXIAL_DIAGRAM: return "axial_diagram";
+    case ID_SHEAR_DIAGRAM: return "shear_diagram";
+    case ID_MOMENT_DIAGRAM: return "moment_diagram";
+    default: return "";
+  }
+}
+
+// A button's picture, sharp at any scale. (The desktop theme's Open icon is
+// pale beside the others at this size: the program's own folder is used.)
+wxBitmapBundle ToolBitmap(int id) { return pelix_res::IconBundle(ToolIconName(id), wxSize(kToolSize, kToolSize)); }
 
 }  // namespace
 
@@ -128,6 +175,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
     : wxDocMDIParentFrame(manager, nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(1200, 900),
                           wxDEFAULT_FRAME_STYLE | wxFRAME_NO_WINDOW_MENU),
       m_idleTimer(this, TIMER_MAINFRAME_IDLE) {
+  SetIcons(pelix_res::ApplicationIcons());
   SetMenuBar(BuildMenuBar(false, manager, m_historyMenus));
   CreateMainToolBar();
   CreateStatusPanes();
@@ -142,16 +190,19 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::CreateMainToolBar() {
+  TrimToolbarPadding();
   wxToolBar* tb = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL | wxTB_TOP);
   tb->SetToolBitmapSize(wxSize(kToolSize, kToolSize));
-  int position = 0;
   for (int id : kToolbar) {
     if (id == 0) {
       tb->AddSeparator();
       continue;
     }
-    ++position;
-    tb->AddTool(id, "", ToolBitmap(id, position), wxString::FromUTF8(CommandToolTip(id)), wxITEM_NORMAL);
+    // Every button has a tooltip: the prompt serves where the command's
+    // string has no tooltip part (the crack view).
+    std::string tip = CommandToolTip(id);
+    if (tip.empty()) tip = CommandStatusText(id);
+    tb->AddTool(id, "", ToolBitmap(id), wxString::FromUTF8(tip), wxITEM_NORMAL);
     tb->SetToolLongHelp(id, wxString::FromUTF8(CommandStatusText(id)));
   }
   tb->Realize();

@@ -46,7 +46,8 @@ TEST_F(PelixStartUp, SplashMenusToolbarAndStatusPanes) {
   EXPECT_EQ(s["tool_count"], "28");
   EXPECT_EQ(s["tool_bitmap_size"], "30 30");
   EXPECT_EQ(s["tool_tip.2"], "Hotspot mode");
-  EXPECT_EQ(s["tool_tip.10"], "");
+  // The crack view's string has no tooltip part: its prompt serves.
+  EXPECT_EQ(s["tool_tip.10"], "Crack view of selected member");
   EXPECT_EQ(s["tool_tip.18"], "Navigation Dialog");
   EXPECT_EQ(s["status_panes"], "7");
   const char* texts[] = {"", "Load Stage", "Convergence Factor", "Applied Loads", "X and Y Deformations", "Active Node",

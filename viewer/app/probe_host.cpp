@@ -206,6 +206,12 @@ class Host : public winui::ProbeHost {
     }
     if (wxToolBar* tb = main->GetToolBar()) {
       out << "toolbar_shown = " << (tb->IsShown() ? "yes" : "no") << "\n";
+      const wxRect tr = tb->GetScreenRect();
+      out << "toolbar_rect = " << tr.x << " " << tr.y << " " << tr.width << " " << tr.height << "\n";
+      // The width all the buttons need: wider than the bar, the last ones
+      // go into the bar's overflow menu.
+      const wxSize need = tb->GetBestSize();
+      out << "toolbar_needs = " << need.x << " " << need.y << "\n";
       const wxSize bs = tb->GetToolBitmapSize();
       out << "tool_bitmap_size = " << bs.x << " " << bs.y << "\n";
       out << "toolbar =";
@@ -222,6 +228,27 @@ class Host : public winui::ProbeHost {
         out << " " << winui::FrameworkNumber(t->GetId());
         tips += "tool_tip." + std::to_string(n) + " = " + Utf8(t->GetShortHelp()) + "\n";
         tips += "tool_enabled." + std::to_string(n) + " = " + (t->IsEnabled() ? "yes" : "no") + "\n";
+        // The button's picture: its size, how many of its pixels are drawn
+        // (not transparent) and a hash of them, so that tests can tell the
+        // pictures apart.
+        const wxBitmap bmp = t->GetNormalBitmap();
+        if (bmp.IsOk()) {
+          const wxImage img = bmp.ConvertToImage();
+          long drawn = 0;
+          unsigned long long hash = 1469598103934665603ull;
+          for (int y = 0; y < img.GetHeight(); ++y)
+            for (int x = 0; x < img.GetWidth(); ++x) {
+              const bool opaque = !img.HasAlpha() || img.GetAlpha(x, y) > 32;
+              if (!opaque) continue;
+              ++drawn;
+              for (unsigned char c : {img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)})
+                hash = (hash ^ c) * 1099511628211ull;
+              hash = (hash ^ static_cast<unsigned>(x + 64 * y)) * 1099511628211ull;
+            }
+          tips += "tool_icon." + std::to_string(n) + " = " + std::to_string(img.GetWidth()) + "x" +
+                  std::to_string(img.GetHeight()) + " " + std::to_string(drawn) + " " + std::to_string(hash) + "\n";
+        }
+
       }
       out << "\ntool_count = " << n << "\n" << tips;
     }

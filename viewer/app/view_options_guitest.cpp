@@ -238,7 +238,10 @@ TEST_F(ViewOptionsJobs, ShowNextYieldingStopsAtTheFirstYieldingStage) {
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto armed = ReadDump(d.file("armed.txt"));
-  EXPECT_EQ(armed["view_options.yield_search"], "1");
+  // Armed, unless its 50 ms ticks have already reached the yield by the time
+  // the dump runs.
+  EXPECT_TRUE(armed["view_options.yield_search"] == "1" || armed["stage.index"] == std::to_string(first - 1))
+      << armed["stage.index"];
   // The search switches the 2-D frame view on, which opens the Info legend.
   EXPECT_EQ(armed["tool 269"], "shown");
   auto found = ReadDump(d.file("found.txt"));

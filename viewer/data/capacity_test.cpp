@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <map>
 #include <set>
 #include <sstream>
 
+#include "common/fortfmt.h"
 #include "testkit/wide_frame.h"
 #include "viewer/data/result_reader.h"
 #include "viewer/data/testfiles.h"
@@ -77,7 +79,99 @@ void expect_stage(const CMesh3dData& m, const std::string& a5e) {
   for (const auto& [node, v] : re) ASSERT_FLOAT_EQ(m.node_results[node - 1]->GetReactionX(), v[0]) << node;
 }
 
+// The number a word of the file holds, checked against the value written to
+// the digits its form keeps: d decimals, or the E form's mantissa.
+double held(const std::string& word, double written, int d) {
+  const double x = std::strtod(word.c_str(), nullptr);
+  double tol = 0.5 * std::pow(10.0, -d);
+  const size_t e = word.find('E');
+  if (e != std::string::npos)
+    tol = 0.5 * std::pow(10.0, std::atoi(word.c_str() + e + 1) - static_cast<int>(e - word.find('.') - 1));
+  EXPECT_LE(std::fabs(x - written), tol * (1 + 1e-12)) << word;
+  return x;
+}
+
+std::vector<std::string> words(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> w;
+  for (std::string s; in >> s;) w.push_back(s);
+  return w;
+}
+
+// Replaces the rows of the first table titled `title` (the lines that start
+// with a whole number) by the rows given, one for one.
+void replace_rows(std::string& text, const std::string& title, const std::vector<std::string>& rows) {
+  size_t at = text.find(title);
+  ASSERT_NE(at, std::string::npos) << title;
+  size_t k = 0;
+  while (k < rows.size()) {
+    at = text.find('\n', at) + 1;
+    const size_t eol = text.find('\n', at);
+    const std::vector<std::string> w = words(text.substr(at, eol - at));
+    if (w.empty() || w[0].find_first_not_of("0123456789") != std::string::npos) {
+      ASSERT_EQ(k, 0u) << title << ": fewer rows than given";
+      continue;
+    }
+    text.replace(at, eol - at, rows[k++]);
+  }
+}
+
 }  // namespace
+
+// A stage file of the cantilever whose end forces and displacements are
+// values at and past the limits of their fields, written by the report
+// writer in the engine's row layouts: the loader reads each as the file
+// holds it, and that is the value written to the digits its form keeps.
+TEST(Capacity, ValuesAtAndPastTheirFieldsReadBackAsWritten) {
+  vdtest::Folder f;
+  ASSERT_TRUE(f.run_example("cantilever", 1));
+  const double forces[3][6] = {{999999.99, -99999.99, 1000000.0, -100000.0, 1234567.89, -3.1e9},
+                               {12345678.9, 0.0, 1e20, -1e20, 999999.994, 1e15},
+                               {-0.004, 5e5, 7.5e6, -2e6, 1e7, 3.3e8}};
+  const double disp[4][3] = {
+      {99999.999, -9999.999, 999.99999}, {100000.0, -10000.0, 1000.0}, {123456.789, -1e9, -100.0}, {1e20, 0.0, 1e10}};
+  std::vector<std::string> force_rows, disp_rows;
+  for (int m = 0; m < 3; ++m) {
+    const double* v = forces[m];
+    force_rows.push_back(kx::FLine()
+                             .X(1).I(3, m + 1)
+                             .X(1).F(9, 2, v[0]).X(1).F(9, 2, v[1]).X(3).F(9, 2, v[2])
+                             .X(5).F(9, 2, v[3]).X(3).F(9, 2, v[4]).X(3).F(9, 2, v[5]));
+  }
+  for (int n = 0; n < 4; ++n)
+    disp_rows.push_back(
+        kx::FLine().X(18).I(3, n + 1).X(5).F(9, 3, disp[n][0]).X(5).F(9, 3, disp[n][1]).X(5).F(9, 5, disp[n][2]));
+  std::string a5e = f.get("CANT_01.A5E");
+  replace_rows(a5e, "MEMBER END FORCES", force_rows);
+  replace_rows(a5e, "JOINT DISPLACEMENTS", disp_rows);
+  f.put("CANT_01.A5E", a5e);
+
+  vdtest::MessageLog msgs;
+  CSceneGraph3d scene;
+  CResultReader reader;
+  ASSERT_EQ(reader.LoadJobResults(f.path("KOLVEX.JOB"), scene), 1);
+  EXPECT_TRUE(msgs.messages.empty()) << msgs.messages.front();
+  const auto* m = dynamic_cast<CMesh3dData*>(scene.GetSceneObject(0));
+  ASSERT_NE(m, nullptr);
+  for (int i = 0; i < 3; ++i) {
+    const std::vector<std::string> w = words(force_rows[static_cast<size_t>(i)]);
+    ASSERT_EQ(w.size(), 7u) << force_rows[static_cast<size_t>(i)];
+    const CMemberEndForces& r = *m->end_forces[i];
+    const float got[6] = {r.GetN1(), r.GetV1(), r.GetM1(), r.GetN2(), r.GetV2(), r.GetM2()};
+    for (int k = 0; k < 6; ++k)
+      EXPECT_FLOAT_EQ(got[k], static_cast<float>(held(w[static_cast<size_t>(k) + 1], forces[i][k], 2)))
+          << "member " << i + 1 << ": " << w[static_cast<size_t>(k) + 1];
+  }
+  const float scale = m->StageControl()->GetDeformationScale();
+  for (int i = 0; i < 4; ++i) {
+    const std::vector<std::string> w = words(disp_rows[static_cast<size_t>(i)]);
+    ASSERT_EQ(w.size(), 4u) << disp_rows[static_cast<size_t>(i)];
+    const CNodeResult& r = *m->node_results[i];
+    EXPECT_FLOAT_EQ(r.GetDisplacementX(), static_cast<float>(held(w[1], disp[i][0], 3)) * scale) << w[1];
+    EXPECT_FLOAT_EQ(r.GetDisplacementY(), static_cast<float>(held(w[2], disp[i][1], 3)) * scale) << w[2];
+    EXPECT_FLOAT_EQ(r.GetRotationZ(), static_cast<float>(held(w[3], disp[i][2], 5))) << w[3];
+  }
+}
 
 TEST(Capacity, JobsUpToTwoThousandNodesAndMembersOpenWithEveryNumber) {
   struct Size {

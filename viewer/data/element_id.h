@@ -5,6 +5,7 @@
 // numbers by member index. An unallocated map has no entries; an allocated
 // one starts with every entry -1 (no number). Lookups outside a map give -1.
 #pragma once
+#include <unordered_map>
 #include <vector>
 
 class CElementID {
@@ -44,9 +45,12 @@ class CElementID {
 #undef KX_ELEMENT_ID_MAP
 
  private:
+  // The values by index, and for every value held the smallest index that
+  // holds it, kept with every store so a lookup by number is one probe.
   struct Map {
     bool allocated = false;
     std::vector<int> values;
+    std::unordered_map<int, int> first;
   };
   static bool ok(int map) { return map >= 0 && map < kMaps; }
   Map maps_[kMaps];

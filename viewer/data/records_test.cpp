@@ -37,6 +37,17 @@ TEST(ElementID, LookupsOfEachKindOnMembers10_20_30) {
   // Two entries with one number: the first index.
   id.Set5(2, 10);
   EXPECT_EQ(id.Find5(10), 0);
+  // Overwriting the first holder hands the number on to the next; a number
+  // no entry holds any more is not found.
+  id.Set5(0, 40);
+  EXPECT_EQ(id.Find5(10), 2);
+  EXPECT_EQ(id.Find5(40), 0);
+  id.Set5(2, 30);
+  EXPECT_EQ(id.Find5(10), -1);
+  EXPECT_EQ(id.Find5(30), 2);
+  id.Set5(1, -1);
+  EXPECT_EQ(id.Find5(-1), 1);
+  EXPECT_EQ(id.Find5(20), -1);
 }
 
 TEST(Spectrum, NewTableIsTheGreyRamp) {

@@ -98,9 +98,18 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
       y = midy + f.s * a + f.c * b;
     };
 
-    // Layers: outlines on request, fills in the result colour.
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // Layers: outlines on request, fills in the result colour. The fills'
+    // polygon state is set once for the member: it touches no line. The
+    // push saves the groups the layers change (a whole-state push per member
+    // is most of the cost of this picture under a software renderer).
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POLYGON_BIT);
     glLineWidth(0.1f);
+    const bool fills = fill && !hotspot_mode;
+    if (fills) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.0f, 1.0f);
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
     double above = 0;
     for (size_t k = 0; k < f.thickness.size(); ++k) {
       glColor3f(0.0f, 0.0f, 0.3f);
@@ -115,11 +124,7 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
         band.VertexB(top), band.VertexA(top);
         glEnd();
       }
-      if (fill && !hotspot_mode) {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.0f, 1.0f);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+      if (fills) {
         glBegin(GL_QUADS);
         SetResultColor(f.number, static_cast<int>(k), result_family);
         band.VertexA(top);
@@ -127,7 +132,6 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
         band.VertexB(bottom);
         band.VertexB(top);
         glEnd();
-        glPopAttrib();
       }
     }
     glPopAttrib();

@@ -29,9 +29,12 @@ Vec3 Drawn(const CMesh3d& mesh, int node) {
 
 void String(const std::string& s) { scene::DrawBitmapString(scene::Helvetica12(), s); }
 
-// The smoothed, blended state of one joint or member.
+// The smoothed, blended state of one joint or member; the push saves every
+// group the joint and diagram marks change (enables, blending and alpha test,
+// line width and stipple, depth mask, colour and raster position).
 void PushMarkState() {
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_LINE_BIT | GL_CURRENT_BIT | GL_DEPTH_BUFFER_BIT |
+               GL_POINT_BIT);
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_NOTEQUAL, 0);
   glEnable(GL_BLEND);

@@ -43,7 +43,8 @@ int CMesh3d::DrawMembers(int count) {
     glPushName(static_cast<GLuint>(i));
     glPushName(static_cast<GLuint>(member->GetMemberNumber()));
     ClampCurrentStage();
-    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    // The line's width and colours are all it changes.
+    glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
     glLineWidth(result_family == kFamilyTruss ? 8.0f : static_cast<float>(wireframe_thickness));
     glBegin(GL_LINES);
     for (int e = 0; e < 2; ++e) {

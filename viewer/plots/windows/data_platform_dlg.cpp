@@ -25,6 +25,7 @@
 #include "viewer/scene/mesh.h"
 #include "viewer/plots/history_plots.h"
 #include "viewer/plots/windows/plotter_view.h"
+#include "viewer/res/icons.h"
 
 namespace {
 
@@ -137,6 +138,8 @@ CViewData::CViewData(wxWindow* parent, CMirvakDoc* doc)
     FindWindow(kRebarLayer)->Disable();
   }
   SetEscapeId(wxID_CANCEL);
+  // The window's icon is the application's.
+  SetIcons(pelix_res::ApplicationIcons());
 
   Bind(wxEVT_BUTTON, &CViewData::OnGenerateData, this, kGenerate);
   Bind(wxEVT_BUTTON, &CViewData::OnCreateExcelFile, this, kExcel);

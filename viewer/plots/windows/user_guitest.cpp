@@ -8,6 +8,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <set>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -242,6 +243,57 @@ TEST_F(PelixUser, ToolWindowsCloseAloneTheDetailViewPrintsAndViewOptionsOpensFro
   EXPECT_GT(CountNear(png, 0, 0, 255, 60), 150);
   EXPECT_GT(CountNear(png, 255, 0, 0, 60), 10);
   EXPECT_GT(CountNear(png, 0, 0, 0, 60), 500);
+}
+
+// The toolbar: 28 pictures of their own, each distinct and drawn, each
+// button with a tooltip, and all of them on the bar at 1,200 and 1,600
+// pixels. A pointer resting on the buttons leaves no prompt in the status
+// bar's first pane (a sliver a few pixels wide).
+TEST_F(PelixUser, ToolbarButtonsHaveDistinctPicturesAndTooltipsAndAllFit) {
+  {
+    Input in(x, d, "wide.txt", {[](auto& s) {
+               const auto r = IntsOf(s["toolbar_rect"]);
+               std::string moves;
+               for (int px = 20; px < 1150; px += 60)
+                 moves += " mousemove " + std::to_string(r.at(0) + px) + " " + std::to_string(r.at(1) + r.at(3) / 2) +
+                          " sleep 0.15";
+               return moves.substr(1) + " mousemove 700 500";
+             }});
+    const auto r = RunPelix(x, d.probe(), d.home(),
+                            {"key Escape", "size 1200 800", "open " + PushoverJob(), "wait 300", "dump narrow.txt",
+                             "size 1600 1000", "wait 300", "dump wide.txt", "waitfile done 60000", "wait 200",
+                             "dump hovered.txt", "quit"},
+                            {}, 120);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0);
+  }
+  for (const char* file : {"narrow.txt", "wide.txt"}) {
+    auto s = ReadDump(d.file(file));
+    ASSERT_EQ(s["tool_count"], "28") << file;
+    const auto bar = IntsOf(s["toolbar_rect"]), need = IntsOf(s["toolbar_needs"]);
+    ASSERT_EQ(bar.size(), 4u);
+    ASSERT_EQ(need.size(), 2u);
+    EXPECT_LE(need[0], bar[2]) << file << ": the last buttons would be in the overflow menu";
+  }
+  auto s = ReadDump(d.file("wide.txt"));
+  std::set<std::string> pictures;
+  for (int n = 1; n <= 28; ++n) {
+    const std::string k = std::to_string(n);
+    EXPECT_FALSE(s["tool_tip." + k].empty()) << n;
+    std::istringstream in(s["tool_icon." + k]);
+    std::string size, hash;
+    long drawn = 0;
+    in >> size >> drawn >> hash;
+    EXPECT_EQ(size, "30x30") << n;
+    // A picture, not a tile: a part of the square is left clear, and
+    // enough is drawn to be seen.
+    EXPECT_GT(drawn, 150) << n;
+    EXPECT_LT(drawn, 30 * 30) << n;
+    pictures.insert(hash);
+  }
+  EXPECT_EQ(pictures.size(), 28u);
+  EXPECT_EQ(s["tool_tip.10"], "Crack view of selected member");
+  EXPECT_EQ(ReadDump(d.file("hovered.txt"))["pane.0"], "");
 }
 
 }  // namespace
