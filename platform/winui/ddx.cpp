@@ -78,11 +78,11 @@ void DataExchange::Fail(int id, const std::string& message) {
 
 namespace {
 std::string GetText(wxWindow* c) {
-  if (auto* t = wxDynamicCast(c, wxTextCtrl)) return t->GetValue().ToStdString();
+  if (auto* t = dynamic_cast<wxTextCtrl*>(c)) return t->GetValue().ToStdString();
   return c ? c->GetLabel().ToStdString() : std::string();
 }
 void SetText(wxWindow* c, const std::string& s) {
-  if (auto* t = wxDynamicCast(c, wxTextCtrl))
+  if (auto* t = dynamic_cast<wxTextCtrl*>(c))
     t->ChangeValue(wxString::FromUTF8(s));
   else if (c)
     c->SetLabel(wxString::FromUTF8(s));
@@ -134,7 +134,7 @@ void DataExchange::Text(int id, std::string& v) {
 
 void DataExchange::Check(int id, int& v) {
   if (!ok_) return;
-  auto* c = wxDynamicCast(Control(id), wxCheckBox);
+  auto* c = dynamic_cast<wxCheckBox*>(Control(id));
   if (!c) return;
   if (save_)
     v = c->GetValue() ? 1 : 0;
@@ -147,12 +147,12 @@ void DataExchange::Radio(int firstId, int count, int& v) {
   if (save_) {
     v = -1;
     for (int i = 0; i < count; ++i)
-      if (auto* r = wxDynamicCast(Control(firstId + i), wxRadioButton))
+      if (auto* r = dynamic_cast<wxRadioButton*>(Control(firstId + i)))
         if (r->GetValue()) v = i;
     return;
   }
   for (int i = 0; i < count; ++i)
-    if (auto* r = wxDynamicCast(Control(firstId + i), wxRadioButton)) r->SetValue(i == v);
+    if (auto* r = dynamic_cast<wxRadioButton*>(Control(firstId + i))) r->SetValue(i == v);
 }
 
 void DataExchange::MinMax(int id, double v, double lo, double hi) {

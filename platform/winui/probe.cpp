@@ -124,7 +124,7 @@ void TestProbe::Run() {
 wxDialog* TestProbe::CurrentDialog() {
   wxDialog* shown = nullptr;
   for (wxWindow* w : wxTopLevelWindows) {
-    auto* d = wxDynamicCast(w, wxDialog);
+    auto* d = dynamic_cast<wxDialog*>(w);
     if (!d || !d->IsShown()) continue;
     if (d->IsModal()) return d;
     shown = d;
@@ -150,6 +150,16 @@ void TestProbe::OnIdle(wxIdleEvent& event) {
       return;
     }
     waitUntil_ = 0;
+  }
+  if (untilEnd_ > 0) {
+    std::ostringstream text;
+    text << "\n";
+    host_->ProbeDump(text);
+    if (text.str().find("\n" + untilText_ + "\n") == std::string::npos && wxGetLocalTimeMillis() < untilEnd_) {
+      wake_.StartOnce(50);
+      return;
+    }
+    untilEnd_ = 0;
   }
   if (!waitFile_.empty()) {
     if (!wxFileExists(wxString::FromUTF8(PathIn(waitFile_))) && wxGetLocalTimeMillis() < waitFileUntil_) {
@@ -233,7 +243,7 @@ bool TestProbe::RunDialog(const std::string& args) {
     w->GetEventHandler()->ProcessEvent(e);
   };
   if (what == "click") {
-    auto* b = wxDynamicCast(d->FindWindow(id), wxButton);
+    auto* b = dynamic_cast<wxButton*>(d->FindWindow(id));
     if (!b || !b->IsEnabled()) return false;
     send(b, wxEVT_BUTTON, 0);
     return true;
@@ -258,11 +268,11 @@ bool TestProbe::RunDialog(const std::string& args) {
   value = Trim(value);
   wxWindow* c = d->FindWindow(id);
   if (!c) return false;
-  if (auto* t = wxDynamicCast(c, wxTextCtrl)) {
+  if (auto* t = dynamic_cast<wxTextCtrl*>(c)) {
     t->SetValue(wxString::FromUTF8(value));
     return true;
   }
-  if (auto* button = wxDynamicCast(c, wxButton)) {
+  if (auto* button = dynamic_cast<wxButton*>(c)) {
     // "dialog set <id> click" presses a push button.
     if (value != "click") return false;
     send(button, wxEVT_BUTTON, 0);
@@ -270,17 +280,17 @@ bool TestProbe::RunDialog(const std::string& args) {
   }
   int n = 0;
   if (!ToInt(value, n)) return false;
-  if (auto* b = wxDynamicCast(c, wxCheckBox)) {
+  if (auto* b = dynamic_cast<wxCheckBox*>(c)) {
     b->SetValue(n != 0);
     send(b, wxEVT_CHECKBOX, n != 0);
     return true;
   }
-  if (auto* r = wxDynamicCast(c, wxRadioButton)) {
+  if (auto* r = dynamic_cast<wxRadioButton*>(c)) {
     r->SetValue(n != 0);
     send(r, wxEVT_RADIOBUTTON, n != 0);
     return true;
   }
-  if (auto* ch = wxDynamicCast(c, wxChoice)) {
+  if (auto* ch = dynamic_cast<wxChoice*>(c)) {
     if (n < 0 || n >= static_cast<int>(ch->GetCount())) return false;
     ch->SetSelection(n);
     send(ch, wxEVT_CHOICE, n);
@@ -300,6 +310,19 @@ bool TestProbe::RunLine(const std::string& line) {
     int ms;
     if (!ToInt(rest, ms) || ms < 0) return false;
     waitUntil_ = wxGetLocalTimeMillis() + ms;
+    return true;
+  }
+  if (verb == "until") {
+    // "until <ms> <dump line>": the next line runs once the dump holds that
+    // line, or after ms at the latest.
+    std::istringstream u(rest);
+    int ms;
+    std::string text;
+    if (!(u >> ms) || ms < 0) return false;
+    std::getline(u, text);
+    untilText_ = Trim(text);
+    if (untilText_.empty()) return false;
+    untilEnd_ = wxGetLocalTimeMillis() + ms;
     return true;
   }
   if (verb == "waitfile") {

@@ -6,9 +6,12 @@
 //   open <path> | cmd <id> | key <name> | wait <ms> | dialog set <id> <value>
 //   (a push button's value is "click")
 //   | dialog click <id> | dialog rightclick <id> | dialog ok | dialog cancel | shot <file.png> | print <file.ps>
-//   | dump [name] | size <width> <height> | boxes <ms> | waitfile <name> <ms> | quit
+//   | dump [name] | size <width> <height> | boxes <ms> | waitfile <name> <ms>
+//   | until <ms> <dump line> | quit
 // "waitfile <name> <ms>" holds the next line until the file <name> exists in
 // the probe folder (made by the test's input driver), at most <ms>.
+// "until <ms> <dump line>" holds the next line until a dump would hold that
+// "key = value" line, or for <ms> at the most.
 // "boxes <ms>" makes every later message a real modal box as well, held
 // open for <ms> (0: no box), so timers and events run under it as under a
 // user's box; the dumps then carry "message_boxes.open_at_most", the
@@ -88,6 +91,9 @@ class TestProbe : public wxEvtHandler {
   int running_ = 0;
   bool started_ = false;
   wxLongLong waitUntil_ = 0;
+  // An "until" line: the dump line waited for, and when the wait ends anyway.
+  std::string untilText_;
+  wxLongLong untilEnd_ = 0;
   std::string waitFile_;
   wxLongLong waitFileUntil_ = 0;
   wxTimer wake_;

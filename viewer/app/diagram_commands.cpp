@@ -120,7 +120,7 @@ class CPanelDiagramHost : public CDiagramHost {
 // The document's first main view: the one whose counter the commands keep.
 CMirvakView* MainViewOf(CMirvakDoc& doc) {
   for (wxObject* v : doc.GetViews())
-    if (auto* mv = wxDynamicCast(v, CMirvakView)) return mv;
+    if (auto* mv = dynamic_cast<CMirvakView*>(v)) return mv;
   return nullptr;
 }
 

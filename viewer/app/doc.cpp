@@ -39,10 +39,10 @@ bool CMirvakDoc::OnOpenDocument(const wxString& path) {
   BindJobCommands();
   const int structureType = GetMesh() ? GetMesh()->GetStructureType() : 0;
   for (wxObject* v : GetViews())
-    if (auto* view = wxDynamicCast(v, CMirvakView)) {
+    if (auto* view = dynamic_cast<CMirvakView*>(v)) {
       if (!view->InitialUpdateDone()) view->OnInitialUpdate();
       if (wxWindow* frame = view->GetFrame())
-        if (auto* f = wxDynamicCast(frame, wxFrame)) {
+        if (auto* f = dynamic_cast<wxFrame*>(frame)) {
           AppendJobMenus(f->GetMenuBar(), structureType);
           AppendViewCommands(f->GetMenuBar(), structureType);
         }
@@ -100,8 +100,8 @@ void CMirvakDoc::ApplyAxisSettings(const AxisSettings& v) {
 CMirvakDoc* GetActiveMirvakDoc() {
   CMainFrame* main = GetMainFrame();
   if (!main) return nullptr;
-  auto* child = wxDynamicCast(main->GetActiveChild(), wxDocMDIChildFrame);
+  auto* child = dynamic_cast<wxDocMDIChildFrame*>(main->GetActiveChild());
   if (!child) return nullptr;
-  auto* doc = wxDynamicCast(child->GetDocument(), CMirvakDoc);
+  auto* doc = dynamic_cast<CMirvakDoc*>(child->GetDocument());
   return doc && doc->IsLoaded() ? doc : nullptr;
 }

@@ -24,6 +24,7 @@ void ClampToStagesRead(CMesh3d& m) {
   if (m.current_stage_index <= last) return;
   m.current_stage_index = last;
   if (CStageControl* c = m.StageControl()) c->SetCurrentStage(last);
+  m.FollowCurrentStage();
 }
 
 }  // namespace

@@ -68,9 +68,9 @@ void DumpControls(std::ostream& out, wxWindow* parent, const std::string& prefix
   for (wxWindow* c : parent->GetChildren()) {
     if (c->GetId() > 0 && c->GetId() < 30000) {
       std::string value;
-      if (auto* t = wxDynamicCast(c, wxTextCtrl)) value = Utf8(t->GetValue());
-      else if (auto* b = wxDynamicCast(c, wxCheckBox)) value = b->GetValue() ? "1" : "0";
-      else if (auto* r = wxDynamicCast(c, wxRadioButton)) value = r->GetValue() ? "1" : "0";
+      if (auto* t = dynamic_cast<wxTextCtrl*>(c)) value = Utf8(t->GetValue());
+      else if (auto* b = dynamic_cast<wxCheckBox*>(c)) value = b->GetValue() ? "1" : "0";
+      else if (auto* r = dynamic_cast<wxRadioButton*>(c)) value = r->GetValue() ? "1" : "0";
       else value = Utf8(c->GetLabel());
       out << prefix << c->GetId() << " = " << (c->IsEnabled() ? "enabled" : "disabled") << " "
           << (c->IsShown() ? "shown" : "hidden") << " " << value << "\n";
@@ -78,7 +78,7 @@ void DumpControls(std::ostream& out, wxWindow* parent, const std::string& prefix
       const wxRect r = c->GetScreenRect();
       out << prefix << "rect " << c->GetId() << " = " << r.x << " " << r.y << " " << r.width << " " << r.height << "\n";
       // A bitmap's centre pixel.
-      if (auto* sb = wxDynamicCast(c, wxStaticBitmap)) {
+      if (auto* sb = dynamic_cast<wxStaticBitmap*>(c)) {
         const wxBitmap bmp = sb->GetBitmap();
         if (bmp.IsOk()) {
           const wxImage img = bmp.ConvertToImage();
@@ -89,7 +89,7 @@ void DumpControls(std::ostream& out, wxWindow* parent, const std::string& prefix
         }
       }
       // A button's label shows only when the size it needs fits the size it has.
-      if (auto* b = wxDynamicCast(c, wxButton)) {
+      if (auto* b = dynamic_cast<wxButton*>(c)) {
         const wxSize best = b->GetBestSize(), size = b->GetSize();
         out << prefix << "fit " << c->GetId() << " = " << (best.x <= size.x && best.y <= size.y ? "yes" : "no") << " "
             << best.x << "x" << best.y << " in " << size.x << "x" << size.y << "\n";
@@ -126,13 +126,13 @@ class Host : public winui::ProbeHost {
 
   bool ProbeShot(const std::string& file) override {
     // The member detail view, when it is the active window.
-    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
-      if (auto* dv = wxDynamicCast(child->GetView(), DetailedView))
+    if (auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr))
+      if (auto* dv = dynamic_cast<DetailedView*>(child->GetView()))
         return dv->GetCanvas() && dv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
                                                                                        wxBITMAP_TYPE_PNG);
     // The plotter view likewise.
-    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
-      if (auto* pv = wxDynamicCast(child->GetView(), CPlotterView))
+    if (auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr))
+      if (auto* pv = dynamic_cast<CPlotterView*>(child->GetView()))
         return pv->GetCanvas() && pv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
                                                                                        wxBITMAP_TYPE_PNG);
     CMirvakView* v = GetActiveMirvakView();
@@ -144,7 +144,7 @@ class Host : public winui::ProbeHost {
 
   bool ProbePrint(const std::string& file) override {
     // The view of the active window: the main view, or a plotter view.
-    if (auto* child = wxDynamicCast(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr, wxDocMDIChildFrame))
+    if (auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr))
       if (wxView* v = child->GetView()) return PrintViewToFile(v, file);
     return PrintViewToFile(GetActiveMirvakView(), file);
   }
@@ -260,7 +260,7 @@ class Host : public winui::ProbeHost {
     }
     int dialogs = 0;
     for (wxWindow* w : wxTopLevelWindows)
-      if (auto* d = wxDynamicCast(w, wxDialog))
+      if (auto* d = dynamic_cast<wxDialog*>(w))
         if (d->IsShown()) out << "dialog." << ++dialogs << " = " << Utf8(d->GetTitle()) << "\n";
     out << "shown_dialogs = " << dialogs << "\n";
     // The controls of the dialog a "dialog" line would act on.
@@ -270,7 +270,7 @@ class Host : public winui::ProbeHost {
     }
     int previews = 0;
     for (wxWindow* w : wxTopLevelWindows)
-      if (wxDynamicCast(w, wxPreviewFrame) && w->IsShown()) ++previews;
+      if (dynamic_cast<wxPreviewFrame*>(w) && w->IsShown()) ++previews;
     out << "preview_frames = " << previews << "\n";
     const PrintPlacement& pp = LastPrintPlacement();
     out << "print.drawn = " << (pp.drawn ? "yes" : "no") << "\n";
@@ -331,10 +331,10 @@ class Host : public winui::ProbeHost {
         out << "recorder.region = " << r->m_nRegionX << " " << r->m_nRegionY << " " << r->m_nRegionWidth << " "
             << r->m_nRegionHeight << "\n";
         for (int id : {1019, 1020, 1021, 1022, 1521, 1024, 1522, 1523})
-          if (auto* t = wxDynamicCast(r->FindWindow(id), wxTextCtrl))
+          if (auto* t = dynamic_cast<wxTextCtrl*>(r->FindWindow(id)))
             out << "recorder.edit." << id << " = " << Utf8(t->GetValue()) << (t->IsEnabled() ? "" : " (disabled)")
                 << "\n";
-        if (auto* c = wxDynamicCast(r->FindWindow(1014), wxCheckBox))
+        if (auto* c = dynamic_cast<wxCheckBox*>(r->FindWindow(1014)))
           out << "recorder.full_screen = " << (c->GetValue() ? "checked" : "unchecked") << "\n";
       }
     }

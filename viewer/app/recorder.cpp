@@ -173,7 +173,7 @@ void CVideoDlg::OnRecordFullScreen(wxCommandEvent&) {
 }
 
 void CVideoDlg::OnRegionText(wxCommandEvent& event) {
-  auto* edit = wxDynamicCast(FindWindow(event.GetId()), wxTextCtrl);
+  auto* edit = dynamic_cast<wxTextCtrl*>(FindWindow(event.GetId()));
   if (!edit || m_bRewriting) return;
   int v = ParseInt(edit->GetValue());
   bool rewrite = false;
@@ -264,7 +264,7 @@ void ShowVideoRecorder(CMirvakDoc* doc, CMirvakView* view) {
 void DrawRecorderOutline(CMirvakView& view) {
   CMirvakDoc* doc = view.GetDocument();
   if (!doc || !doc->m_bRecordRegion) return;
-  auto* dlg = wxDynamicCast(doc->m_pVideoDlg.Get(), CVideoDlg);
+  auto* dlg = dynamic_cast<CVideoDlg*>(doc->m_pVideoDlg.Get());
   if (!dlg) return;
   view.DrawRecordingRegion(dlg->m_nRegionX, dlg->m_nRegionY, dlg->m_nRegionWidth, dlg->m_nRegionHeight);
 }
@@ -307,8 +307,8 @@ bool RecordMovie(CMirvakView* view, int frameRate, int first, int last, int incr
   }
   const int lastLoaded = firstLoaded + count - 1;
   std::vector<unsigned char> frame(writer.FrameHeader().imageSize);
-  auto* dlg = wxDynamicCast(doc->m_pVideoDlg.Get(), CVideoDlg);
-  auto* gauge = dlg ? wxDynamicCast(dlg->FindWindow(1513), wxGauge) : nullptr;
+  auto* dlg = dynamic_cast<CVideoDlg*>(doc->m_pVideoDlg.Get());
+  auto* gauge = dlg ? dynamic_cast<wxGauge*>(dlg->FindWindow(1513)) : nullptr;
   bool written = true;
   for (long long s = first; s <= last && written; s += increment) {
     bool final = false;

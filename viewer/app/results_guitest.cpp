@@ -200,11 +200,13 @@ TEST_F(PelixResults, StepsStopAtAMissingStageFileAndAtTheFirstStage) {
 }
 
 TEST_F(PelixResults, MissingDataShowsItsMessageAndChangesNothing) {
-  // Stage files without their member deformation table.
+  // Stage files of an analysis that writes neither the compatibility forces
+  // nor the member deformations (a file that has the first and lacks the
+  // second is incomplete).
   const std::string job = d.root() + "/nodef";
   ProbeDirs::Shell("cp -r '" + dir_ + "' '" + job + "' && cd '" + job +
                    "' && for f in PUSH_*.A5E; do awk '/MEMBER DEFORMATIONS/{skip=1} /MEMBER SECTION STRESSES/{skip=0} "
-                   "!skip' \"$f\" > t && mv t \"$f\"; done");
+                   "/RESTORING FORCES/{skip=1} /MEMBER END FORCES/{skip=0} !skip' \"$f\" > t && mv t \"$f\"; done");
   auto s = Run({"cmd 32837", "dump fcx.txt", "shot fcx.png", "cmd 33042", "dump wcr.txt", "shot wcr.png", "key PageUp",
                 "dump up.txt"},
                job + "/KOLVEX.JOB");

@@ -61,8 +61,8 @@ void OkCancel(wxDialog* d, wxSizer* top) {
 // Radio pair with ids that are not consecutive.
 void ExchangeRadioPair(winui::DataExchange& dx, wxWindow* d, int id0, int id1, int& v) {
   if (!dx.ok()) return;
-  auto* r0 = wxDynamicCast(d->FindWindow(id0), wxRadioButton);
-  auto* r1 = wxDynamicCast(d->FindWindow(id1), wxRadioButton);
+  auto* r0 = dynamic_cast<wxRadioButton*>(d->FindWindow(id0));
+  auto* r1 = dynamic_cast<wxRadioButton*>(d->FindWindow(id1));
   if (!r0 || !r1) return;
   if (dx.saving()) {
     v = r0->GetValue() ? 0 : r1->GetValue() ? 1 : -1;
@@ -246,7 +246,7 @@ void CSelectVariable::OnOK(wxCommandEvent&) {
   const auto& table = pelix::ResultVariables();
   m_nSelection = -1;
   for (size_t i = 0; i < table.size(); ++i)
-    if (auto* r = wxDynamicCast(FindWindow(table[i].button), wxRadioButton))
+    if (auto* r = dynamic_cast<wxRadioButton*>(FindWindow(table[i].button)))
       if (r->GetValue()) m_nSelection = static_cast<int>(i);
   if (m_nSelection >= 0) {
     m_strName = table[m_nSelection].name;
@@ -305,7 +305,7 @@ CToggleElementsDlg::CToggleElementsDlg(wxWindow* parent, CMirvakDoc* doc)
 
 void CToggleElementsDlg::Exchange(bool save) {
   for (int id : pelix::kToggleExchangeOrder) {
-    auto* box = wxDynamicCast(FindWindow(id), wxCheckBox);
+    auto* box = dynamic_cast<wxCheckBox*>(FindWindow(id));
     if (!box) continue;
     if (save) {
       m_model.SetChecked(id, box->GetValue());

@@ -17,6 +17,7 @@ bool StatusInputsFromDocument(const CMirvakDoc& doc, pelix::StatusInputs& in, fl
   // the stage the diagram draws.
   in.viewOptionsStageText = doc.m_nDiagramStage > 0 ? std::to_string(doc.m_nDiagramStage) : std::string();
   const CStageControl* sc = m->StageControl();
+  in.firstStage = sc ? sc->GetFirstStage() : 1;
   in.analysisMode = sc ? sc->GetAnalysisMode() : 0;
   in.elapsedTime = m->elapsed_time;
   in.hasConvergence = m->convergence.GetSize() > 0;

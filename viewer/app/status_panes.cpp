@@ -29,7 +29,8 @@ std::array<int, kStatusPaneCount> RefreshPaneWidths(int w, float f) {
 }
 
 int StatusStageNumber(const StatusInputs& in) {
-  return (in.structureType == 5 ? in.currentStageIndex : in.resultStageIndex) + 1;
+  // The stage's number: the index counts from the job's first stage.
+  return (in.structureType == 5 ? in.currentStageIndex : in.resultStageIndex) + in.firstStage;
 }
 
 StatusTexts ComputeStatusTexts(const StatusInputs& in) {

@@ -27,6 +27,7 @@ struct StatusInputs {
   int structureType = 0;
   int currentStageIndex = 0;  // frame edition
   int resultStageIndex = 0;   // other editions
+  int firstStage = 1;         // the job's first stage number
   bool diagramShown = false;
   std::string viewOptionsStageText;  // the View Options stage field (empty: no panel)
   int analysisMode = 0;

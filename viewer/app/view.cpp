@@ -17,6 +17,7 @@
 #include "platform/winui/offscreen.h"
 #include "platform/winui/ids.h"
 #include "view_commands.h"
+#include "view_toggles.h"
 #include "view_options_dlg.h"
 #include "viewer/plots/windows/data_platform_dlg.h"
 
@@ -162,6 +163,7 @@ void CMirvakCanvas::Render(int cx, int cy) {
   if (doc && doc->IsLoaded()) {
     SetSceneFontBase(doc->GetMesh(), g_fontBase);
     doc->RenderScene();
+    DrawMemberViewCaption(*doc, cx, cy);
     if (!ScenePlotRequested(doc->GetMesh())) {
       v.DrawAxisTriad();
       DrawRecorderOutline(v);
@@ -233,6 +235,10 @@ void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) {
   // A stage key is used up here: passed on, GTK would take the arrows and
   // Page keys for focus moves and the next key would miss the view.
   if (doc && doc->IsLoaded() && StepStageForKey(*doc, event.GetKeyCode())) return;
+  // Esc leads out of a member layer or crack view.
+  if (doc && doc->IsLoaded() && event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() &&
+      LeaveMemberView(*m_pView))
+    return;
   event.Skip();
 }
 
@@ -244,7 +250,7 @@ CMirvakView::CMirvakView() {
   Bind(
       wxEVT_MENU,
       [this](wxCommandEvent&) {
-        if (CViewData* d = DataPlatformOf(wxDynamicCast(GetDocument(), CMirvakDoc))) d->ShowDataPlatform();
+        if (CViewData* d = DataPlatformOf(dynamic_cast<CMirvakDoc*>(GetDocument()))) d->ShowDataPlatform();
       },
       winui::ID_DATA_PLATFORM);
 }
@@ -263,7 +269,7 @@ void CMirvakView::ResetCamera() {
   m_fScaleX = m_fScaleY = m_fScaleZ = 1;
 }
 
-CMirvakDoc* CMirvakView::GetDocument() const { return wxDynamicCast(wxView::GetDocument(), CMirvakDoc); }
+CMirvakDoc* CMirvakView::GetDocument() const { return dynamic_cast<CMirvakDoc*>(wxView::GetDocument()); }
 
 bool CMirvakView::OnCreate(wxDocument* doc, long) {
   CMainFrame* main = GetMainFrame();
@@ -287,20 +293,20 @@ void CMirvakView::OnUpdate(wxView*, wxObject*) {
 }
 
 void CMirvakView::OnChangeFilename() {
-  if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) frame->OnUpdateFrameTitle();
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetFrame())) frame->OnUpdateFrameTitle();
 }
 
 void CMirvakView::OnActivateView(bool activate, wxView* activeView, wxView* deactiveView) {
   if (activate && m_pCanvas && g_context && m_pCanvas->IsShownOnScreen()) m_pCanvas->SetCurrent(*g_context);
   if (activate && m_bInitialUpdateDone)
-    if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) frame->OnUpdateFrameTitle();
+    if (auto* frame = dynamic_cast<CChildFrame*>(GetFrame())) frame->OnUpdateFrameTitle();
   wxView::OnActivateView(activate, activeView, deactiveView);
 }
 
 void CMirvakView::OnInitialUpdate() {
   if (m_bInitialUpdateDone) return;
   m_bInitialUpdateDone = true;
-  if (auto* frame = wxDynamicCast(GetFrame(), CChildFrame)) {
+  if (auto* frame = dynamic_cast<CChildFrame*>(GetFrame())) {
     frame->BuildJobMenuBar();
     frame->OnUpdateFrameTitle();
   }
@@ -388,7 +394,7 @@ void CMirvakView::DrawRecordingRegion(int x, int y, int width, int height) {
 CMirvakView* GetActiveMirvakView() {
   CMainFrame* main = GetMainFrame();
   if (!main) return nullptr;
-  auto* child = wxDynamicCast(main->GetActiveChild(), wxDocMDIChildFrame);
+  auto* child = dynamic_cast<wxDocMDIChildFrame*>(main->GetActiveChild());
   if (!child) return nullptr;
-  return wxDynamicCast(child->GetView(), CMirvakView);
+  return dynamic_cast<CMirvakView*>(child->GetView());
 }

@@ -99,7 +99,7 @@ int& CViewOptions::Check(int id) {
 
 void CViewOptions::SetCheck(int id, int v) {
   Check(id) = v ? 1 : 0;
-  if (auto* c = wxDynamicCast(FindWindow(id), wxCheckBox)) c->SetValue(v != 0);
+  if (auto* c = dynamic_cast<wxCheckBox*>(FindWindow(id))) c->SetValue(v != 0);
 }
 
 void CViewOptions::EnableControl(int id, bool on) {
@@ -107,11 +107,11 @@ void CViewOptions::EnableControl(int id, bool on) {
 }
 
 void CViewOptions::SetEditText(int id, const std::string& text) {
-  if (auto* t = wxDynamicCast(FindWindow(id), wxTextCtrl)) t->ChangeValue(wxString::FromUTF8(text));
+  if (auto* t = dynamic_cast<wxTextCtrl*>(FindWindow(id))) t->ChangeValue(wxString::FromUTF8(text));
 }
 
 std::string CViewOptions::GetStageText() const {
-  if (auto* t = wxDynamicCast(FindWindow(IDC_STAGE), wxTextCtrl)) return t->GetValue().ToStdString();
+  if (auto* t = dynamic_cast<wxTextCtrl*>(FindWindow(IDC_STAGE))) return t->GetValue().ToStdString();
   return std::to_string(m_nStage);
 }
 
@@ -726,7 +726,7 @@ CViewOptions* OpenViewOptionsOfDocument(CMirvakDoc& doc) {
   if (!doc.IsLoaded()) return nullptr;
   CMirvakView* main = nullptr;
   for (wxObject* v : doc.GetViews())
-    if ((main = wxDynamicCast(v, CMirvakView))) break;
+    if ((main = dynamic_cast<CMirvakView*>(v))) break;
   CViewOptions* p = OpenViewOptions(doc, main);
   if (p) p->Raise();
   return p;

@@ -186,6 +186,7 @@ int CResultReader::ReadJobFile(const std::string& job_path, CMesh3dData& m) {
 
   if (find("Analysis Mode", false)) {
     to_int(value, analysis_mode);
+    m.analysis_mode = analysis_mode;
     if ((analysis_mode == 0 || analysis_mode == 1) && all_monotonic && largest < job_stage_count)
       sc.SetStageCount(largest);
     else

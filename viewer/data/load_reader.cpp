@@ -26,12 +26,12 @@ std::vector<std::string> words(const std::string& line, size_t max) {
   return w;
 }
 
-// True when every word converts as a number.
+// True when every word is a whole, finite number (NaN or Inf text, a lone
+// sign or asterisks end the table rather than read as 0).
 bool numeric_row(const std::vector<std::string>& w) {
   for (const std::string& s : w) {
-    char* end = nullptr;
-    std::strtod(s.c_str(), &end);
-    if (end == s.c_str() || *end != '\0') return false;
+    float v;
+    if (!vdata::parse_float(s, v)) return false;
   }
   return !w.empty();
 }

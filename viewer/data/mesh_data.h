@@ -10,6 +10,7 @@
 // the overall min and max (the axis with the largest extent).
 #pragma once
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,8 @@ class CMesh3dData : public CObject3d {
   // the lock is released).
   virtual void ReadNextStageFile(int stageIndex);
   // The stage read without the report and without touching the current stage:
-  // 1 read, 0 incomplete, -1 no file. The caller holds the stage-load lock.
+  // 1 read, 0 incomplete, -1 no file, -2 a file far larger than the model
+  // can produce, refused unread. The caller holds the stage-load lock.
   int LoadStageRecords(int stageIndex);
   // A model of its own for a reader on another thread: the structure, the
   // stage state and the output-member list of this one, none of its results
@@ -168,8 +170,17 @@ class CMesh3dData : public CObject3d {
   // Output members the structure echo named: -1 when it named none (the stage
   // files' section blocks then say which members have them), else the count.
   int echo_output_count = -1;
-  // How the last stage read went: 1 read, 0 incomplete, -1 no file found.
+  // How the last stage read went: 1 read, 0 incomplete, -1 no file found,
+  // -2 refused unread (far too large).
   int last_stage_status = 0;
+  // Values of the last stage parsed that were no number, and section rows
+  // that were too short; the stage numbers whose damage has been reported.
+  struct {
+    int unknown_values = 0;
+    int short_rows = 0;
+  } last_parse_damage;
+  std::set<long long> reported_stages;
+  long long refused_size = 0;  // bytes of the last stage file refused unread
   // The stage index whose records the lists hold whole (-1: none yet).
   int loaded_stage_index = -1;
   int dirty_flag = 1;

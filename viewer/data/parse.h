@@ -1,31 +1,133 @@
-// Number and word conversions shared by the readers: the C library's
-// scanning of one leading integer or real; a destination keeps its value when
-// nothing converts.
+// Number and word conversions shared by the readers.
+//
+// The engine's tables are read word by word with the strict conversions: a
+// word is a number only when all of it is one (an optional sign, digits, a
+// point, an exponent), and a real only when it is finite and within the
+// single-precision range (a value that underflows reads as zero). NaN and Inf
+// text, a lone sign, a field of asterisks and 1e39 are no numbers: the reader
+// then knows the value is unknown, never 0. A destination keeps its value
+// when nothing converts.
+//
+// The job file is free text typed by the user; its values are read with the
+// lenient conversions (to_int, to_float), which take the number at the start
+// of the text, after blanks, as the C library's scanning does.
 #pragma once
-#include <cerrno>
-#include <climits>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <string>
+#include <string_view>
+#include <system_error>
 
 namespace vdata {
 
-inline bool to_int(const std::string& s, int& v) {
-  const char* p = s.c_str();
+// The value a reader stores for a number it could not read: "no data".
+constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
+inline bool is_unknown(float v) { return std::isnan(v); }
+
+namespace detail {
+
+inline bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The rare path of a real outside the single-precision range: a value that
+// underflows is zero, one that overflows is no number.
+inline bool float_out_of_range(const char* b, const char* e, float& v) {
+  char buf[64];
+  const size_t n = static_cast<size_t>(e - b);
+  if (n >= sizeof buf) return false;
+  std::memcpy(buf, b, n);
+  buf[n] = 0;
   char* end = nullptr;
-  errno = 0;
-  const long x = std::strtol(p, &end, 10);
-  if (end == p || errno == ERANGE || x < INT_MIN || x > INT_MAX) return false;
-  v = static_cast<int>(x);
+  const double d = std::strtod(buf, &end);
+  if (end != buf + n || !std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) return false;
+  if (std::fabs(d) >= double(FLT_MIN)) return false;  // not an underflow
+  v = 0.0f;
+  return true;
+}
+
+}  // namespace detail
+
+// The whole of [b, e) as a decimal integer (a leading '+' is allowed).
+inline bool parse_int(const char* b, const char* e, int& v) {
+  if (b < e && *b == '+') {
+    ++b;
+    if (b < e && (*b == '-' || *b == '+')) return false;
+  }
+  int x = 0;
+  const auto r = std::from_chars(b, e, x);
+  if (r.ec != std::errc() || r.ptr != e || r.ptr == b) return false;
+  v = x;
+  return true;
+}
+
+// The whole of [b, e) as a finite real within the float range. Only the
+// engine's forms are numbers: digits with an optional point and exponent.
+inline bool parse_float(const char* b, const char* e, float& v) {
+  if (b < e && *b == '+') {
+    ++b;
+    if (b < e && (*b == '-' || *b == '+')) return false;
+  }
+  const char* d = b < e && *b == '-' ? b + 1 : b;
+  // from_chars also takes "nan", "inf" and "infinity": not the engine's.
+  if (d >= e || !((*d >= '0' && *d <= '9') || *d == '.')) return false;
+  float x = 0;
+  const auto r = std::from_chars(b, e, x, std::chars_format::general);
+  if (r.ptr != e || r.ptr == b) return false;
+  if (r.ec == std::errc::result_out_of_range) return detail::float_out_of_range(b, e, v);
+  if (r.ec != std::errc() || !std::isfinite(x)) return false;
+  v = x + 0.0f;  // no negative zero
+  return true;
+}
+
+inline bool parse_int(std::string_view s, int& v) { return parse_int(s.data(), s.data() + s.size(), v); }
+inline bool parse_float(std::string_view s, float& v) { return parse_float(s.data(), s.data() + s.size(), v); }
+
+// A whole word as a real, or kUnknown; false when it is no number.
+inline bool parse_value(std::string_view s, float& v) {
+  if (parse_float(s, v)) return true;
+  v = kUnknown;
+  return false;
+}
+
+// Lenient: the number at the start of the text (after blanks); what follows
+// it is not looked at.
+inline bool to_int(const std::string& s, int& v) {
+  const char* b = s.data();
+  const char* e = b + s.size();
+  while (b < e && detail::is_blank(*b)) ++b;
+  if (b < e && *b == '+') {
+    ++b;
+    if (b < e && (*b == '-' || *b == '+')) return false;
+  }
+  int x = 0;
+  const auto r = std::from_chars(b, e, x);
+  if (r.ec != std::errc() || r.ptr == b) return false;
+  v = x;
   return true;
 }
 
 inline bool to_float(const std::string& s, float& v) {
-  const char* p = s.c_str();
-  char* end = nullptr;
-  const float x = std::strtof(p, &end);
-  if (end == p || !std::isfinite(x)) return false;
-  v = x;
+  const char* b = s.data();
+  const char* e = b + s.size();
+  while (b < e && detail::is_blank(*b)) ++b;
+  const char* w = b;
+  while (w < e && !detail::is_blank(*w)) ++w;
+  // The leading number of the word: the longest prefix that converts.
+  if (b < e && *b == '+') {
+    ++b;
+    if (b < e && (*b == '-' || *b == '+')) return false;
+  }
+  const char* d = b < w && *b == '-' ? b + 1 : b;
+  if (d >= w || !((*d >= '0' && *d <= '9') || *d == '.')) return false;
+  float x = 0;
+  const auto r = std::from_chars(b, w, x, std::chars_format::general);
+  if (r.ptr == b) return false;
+  if (r.ec == std::errc::result_out_of_range) return detail::float_out_of_range(b, r.ptr, v);
+  if (r.ec != std::errc() || !std::isfinite(x)) return false;
+  v = x + 0.0f;
   return true;
 }
 
@@ -40,10 +142,10 @@ inline std::string word_at(const std::string& line, int k) {
   int n = 0;
   size_t i = 0;
   while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r' || line[i] == '\n')) ++i;
+    while (i < line.size() && detail::is_blank(line[i])) ++i;
     if (i >= line.size()) break;
     size_t j = i;
-    while (j < line.size() && !(line[j] == ' ' || line[j] == '\t' || line[j] == '\r' || line[j] == '\n')) ++j;
+    while (j < line.size() && !detail::is_blank(line[j])) ++j;
     if (++n == k) return line.substr(i, j - i);
     i = j;
   }

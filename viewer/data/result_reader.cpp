@@ -77,6 +77,9 @@ int CResultReader::LoadJobResults(const std::string& job_path, CSceneGraph3d& sc
   if (count >= kStageCap) count = kStageCap;
   stages_read = 0;
 
+  // The stage parser expects the tables of the job's analysis.
+  m.analysis_mode = analysis_mode;
+
   bool results_ok = true;
   if (structure_type == kFrameEdition || structure_type == 9) {
     // One stage at a time: count the files, read the first; later stages are
@@ -85,22 +88,50 @@ int CResultReader::LoadJobResults(const std::string& job_path, CSceneGraph3d& sc
     m.current_stage_index = 0;
     m.ReadNextStageFile(0);
     results_ok = m.last_stage_status == 1;
+    // A first stage file that is missing or cut short has been reported
+    // once; the job opens at the first stage that reads whole.
+    if (m.last_stage_status != 1) {
+      std::lock_guard<std::recursive_mutex> lock(StageLoadMutex());
+      for (int i = 1; i < stage_file_count; ++i)
+        if (m.LoadStageRecords(i) == 1) {
+          m.loaded_stage_index = m.current_stage_index = i;
+          if (sc) sc->SetCurrentStage(i);
+          break;
+        }
+    }
   } else {
     // Every stage at once; the lists grow with the stages actually read.
     for (int j = 1; j <= count; ++j) {
       const long long n = static_cast<long long>(first_stage) + j - 1;
       bool found = false;
-      for (const std::string& name : vdata::stage_candidates(result_base, n))
+      std::string refused;
+      for (const std::string& name : vdata::stage_candidates(result_base, n)) {
+        const long long size = FileSizeNoCase(name);
+        if (size < 0) continue;
+        if (size > StageFileSizeLimit(m)) {
+          refused = StageFileSizeMessage(n, size, StageFileSizeLimit(m));
+          break;
+        }
         if (LoadFileImage(name)) {
           found = true;
           break;
         }
+      }
+      if (!refused.empty()) {
+        results_ok = false;
+        ShowMessage(refused);
+        break;
+      }
       if (!found) break;
-      if (!ReadStageResults(j, m)) {
+      const CStageParseResult r = ParseStageImage(scanner, m, j - 1, false);
+      if (r.has_convergence) convergence_value = r.convergence;
+      if (!r.ok) {
         results_ok = false;
         ShowMessage("Incomplete load file found!\nOutput file reading stopped at Load Stage " + std::to_string(n));
         break;
       }
+      const std::string damage = StageDamageMessage(n, r.unknown_values, r.short_rows);
+      if (!damage.empty()) ShowMessage(damage);
       ++stages_read;
       if (status) status->UpdateStatusLines();
     }

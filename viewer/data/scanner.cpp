@@ -154,3 +154,10 @@ int CTextScanner::SeekKeyword(const std::string& keyword) {
 }
 
 bool FileExistsNoCase(const std::string& path) { return is_regular_file(ResolvePathNoCase(path)); }
+
+long long FileSizeNoCase(const std::string& path) {
+  struct stat st;
+  const std::string real = ResolvePathNoCase(path);
+  if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return static_cast<long long>(st.st_size);
+}

@@ -61,3 +61,5 @@ class CTextScanner {
 // matches without regard to case, else the path unchanged.
 std::string ResolvePathNoCase(const std::string& path);
 bool FileExistsNoCase(const std::string& path);
+// Size in bytes of the regular file, or -1 when there is none.
+long long FileSizeNoCase(const std::string& path);

@@ -9,6 +9,7 @@
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/data/names.h"
+#include "viewer/data/parse.h"
 
 namespace {
 
@@ -43,49 +44,7 @@ void split(const std::string& line, Row& r) {
 // Whole words only: a number followed by other characters is no number.
 bool word_int(const Row& r, int k, int& v) {
   if (k >= r.n) return false;
-  const char* b = r.w[k];
-  const char* e = b + r.len[k];
-  int x = 0;
-  const auto res = std::from_chars(b, e, x);
-  if (res.ec != std::errc() || res.ptr != e) return false;
-  v = x;
-  return true;
-}
-
-// A value that does not convert (a field of asterisks) keeps what the
-// destination held.
-bool word_float(const Row& r, int k, float& v) {
-  if (k >= r.n) return false;
-  const char* b = r.w[k];
-  const char* e = b + r.len[k];
-  if (b < e && *b == '+') ++b;
-  float x = 0;
-  const auto res = std::from_chars(b, e, x);
-  if (res.ec != std::errc() || res.ptr == b) return false;
-  v = x;
-  return true;
-}
-
-// A row of a node table: the node number and three values, each 0 where its
-// word is missing or does not convert.
-struct NodeRow {
-  int node = 0;
-  float v[3] = {0, 0, 0};
-};
-NodeRow node_row(const Row& r) {
-  NodeRow n;
-  word_int(r, 0, n.node);
-  for (int k = 0; k < 3; ++k) word_float(r, k + 1, n.v[k]);
-  return n;
-}
-
-// Keeps a node row in per-file arrays, as read.
-void keep_node_row(const NodeRow& n, std::vector<int>& nodes, std::vector<float>& a, std::vector<float>& b,
-                   std::vector<float>& c) {
-  nodes.push_back(n.node);
-  a.push_back(n.v[0]);
-  b.push_back(n.v[1]);
-  c.push_back(n.v[2]);
+  return vdata::parse_int(r.w[k], r.w[k] + r.len[k], v);
 }
 
 bool is_row(const Row& r) {
@@ -93,8 +52,19 @@ bool is_row(const Row& r) {
   return r.n > 0 && word_int(r, 0, v);
 }
 
+// Keeps a node row in per-file arrays, as read.
+void keep_node_row(int node, const float* v, std::vector<int>& nodes, std::vector<float>& a, std::vector<float>& b,
+                   std::vector<float>& c) {
+  nodes.push_back(node);
+  a.push_back(v[0]);
+  b.push_back(v[1]);
+  c.push_back(v[2]);
+}
+
 // ---- running extremes -------------------------------------------------------
 
+// Unknown values (NaN) never replace an extreme: every comparison with them
+// is false.
 template <int N>
 struct Extremes {
   float lo[N], hi[N];
@@ -109,6 +79,9 @@ struct Extremes {
 
 // ---- the parser ---------------------------------------------------------------
 
+// Analysis modes whose stage files carry the acceleration and peak tables.
+bool dynamic_mode(int mode) { return mode == 3 || mode == 4; }
+
 class Parser {
  public:
   Parser(CTextScanner& sc, CMesh3dData& m, int slot, bool frame) : sc_(sc), m_(m), s_(slot), frame_(frame) {
@@ -117,24 +90,47 @@ class Parser {
     const CModelSummary* sum = m.Summary();
     lc_ = sum ? sum->GetMaxConcreteLayers() : 0;
     ls_ = sum ? sum->GetMaxRebarLayers() : 0;
+    for (int i = 0; i < n_; ++i)
+      if (const CNodeRecord* n = m.nodes.GetAt(i))
+        if (n->GetRestraint(0) != 0 || n->GetRestraint(1) != 0 || n->GetRestraint(5) != 0) ++restrained_;
   }
 
+  // The engine ends every line with a line feed: a file that ends without
+  // one was cut inside a line. A stage is whole when every table the engine
+  // writes for the job's analysis holds the rows its model promises.
   CStageParseResult run() {
     CStageParseResult res;
+    const std::string& image = sc_.Image();
     loading_condition();
     convergence(res);
     if (frame_) elapsed_time();
-    if (!end_forces()) return res;
-    unbalanced_ratios();
-    if (!support_reactions()) return res;
-    if (!joint_displacements()) return res;
-    member_deformations();
-    if (!section_blocks()) return res;
-    res.ok = true;
+    res.ok = !image.empty() && image.back() == '\n' && tables();
+    res.unknown_values = unknown_;
+    res.short_rows = short_rows_;
     return res;
   }
 
  private:
+  bool tables() {
+    if (!end_forces()) return false;
+    if (!unbalanced_ratios()) return false;
+    if (!support_reactions()) return false;
+    if (!joint_displacements()) return false;
+    const bool dynamic = dynamic_mode(m_.analysis_mode);
+    if (dynamic && !(skim("JOINT ACCELERATIONS", n_, true))) return false;
+    if (!member_deformations()) return false;
+    if (dynamic && !peak_tables()) return false;
+    return section_blocks();
+  }
+
+  // A value word as a real; a word missing or not a number is unknown.
+  float num(const Row& r, int k) {
+    float v;
+    if (k < r.n && vdata::parse_float(r.w[k], r.w[k] + r.len[k], v)) return v;
+    ++unknown_;
+    return vdata::kUnknown;
+  }
+
   // Finds a title and its units line below it and moves past the units line;
   // from the top of the image, or from the cursor.
   bool table(const char* title, const char* units, bool top) {
@@ -168,18 +164,48 @@ class Parser {
     }
   }
 
-  // Exactly `count` rows of at least `words` words; false when the table is short.
-  template <class F>
-  bool counted_rows(int count, int words, F take) {
+  // A table the viewer does not read, checked for its rows: the title (from
+  // the cursor or the top), a few heading lines, then at least `count` rows.
+  bool skim(const char* title, int count, bool top) {
+    if (top) sc_.SetCursor(0);
+    if (!sc_.SeekKeyword(title)) return false;
+    sc_.ReadLine();
+    int headings = 0, got = 0;
+    while (!sc_.AtEnd()) {
+      const size_t at = sc_.Cursor();
+      sc_.ReadLine();
+      split(sc_.Line(), row_);
+      if (is_row(row_)) {
+        ++got;
+        continue;
+      }
+      if (got > 0 || (row_.n > 0 && ++headings > 12)) {
+        sc_.SetCursor(at);
+        break;
+      }
+    }
+    return got >= count;
+  }
+
+  // Exactly `count` rows of a section table, each starting with its layer
+  // number. A row with fewer than `words` words is skipped: its layer's
+  // values are unknown. False when the table ends before its rows.
+  template <class F, class Skip>
+  bool counted_rows(int count, int words, F take, Skip skip) {
     int got = 0;
     while (got < count && !sc_.AtEnd()) {
       const size_t at = sc_.Cursor();
       sc_.ReadLine();
       split(sc_.Line(), row_);
       if (row_.n == 0) continue;
-      if (!is_row(row_) || row_.n < words) {
+      if (!is_row(row_)) {
         sc_.SetCursor(at);
         return false;
+      }
+      if (row_.n < words) {
+        ++short_rows_;
+        skip(got++);
+        continue;
       }
       take(row_, got++);
     }
@@ -214,9 +240,10 @@ class Parser {
         for (int g = 0; g < 5; ++g) {
           const std::string& key = m_.load_case_keys[g];
           if (key == "NULL" || key.empty() || name != key) continue;
-          char* e = nullptr;
-          const float x = std::strtof(rest.c_str(), &e);
-          if (e != rest.c_str()) f[g] = x;
+          if (!vdata::parse_float(vdata::word_at(rest, 1), f[g])) {
+            f[g] = vdata::kUnknown;
+            ++unknown_;
+          }
         }
       }
     }
@@ -230,9 +257,11 @@ class Parser {
     sc_.ReadToken();
     sc_.ReadToken();
     sc_.ReadToken();
-    char* e = nullptr;
-    const float v = std::strtof(sc_.Token().c_str(), &e);
-    if (e == sc_.Token().c_str()) return;
+    float v;
+    if (!vdata::parse_float(sc_.Token(), v)) {
+      ++unknown_;
+      return;
+    }
     m_.last_convergence = v;
     m_.convergence.SetAt(s_, new CFloatCell(v));
     res.convergence = v;
@@ -259,50 +288,65 @@ class Parser {
     if (!table("MEMBER END FORCES", "(kN)       (kN)      (kN-m)         (kN)        (kN)       (kN-m)", true))
       return false;
     Extremes<6> x;
+    int got = 0;
     rows([&](const Row& r) {
       int number = 0;
-      float v[6] = {0, 0, 0, 0, 0, 0};
       word_int(r, 0, number);
-      for (int k = 0; k < 6; ++k) word_float(r, k + 1, v[k]);
       const int pos = m_.MemberPosition(number);
       if (pos < 0) return;
-      for (int k = 0; k < 6; ++k) x.add(k, v[k]);
+      float v[6];
+      for (int k = 0; k < 6; ++k) x.add(k, v[k] = num(r, k + 1));
       m_.end_forces.SetAt(item(mem_, pos), new CMemberEndForces(v[0], v[1], v[2], v[3], v[4], v[5]));
+      ++got;
     });
     auto* lo = new CMemberEndForces(x.lo[0], x.lo[1], x.lo[2], x.lo[3], x.lo[4], x.lo[5]);
     auto* hi = new CMemberEndForces(x.hi[0], x.hi[1], x.hi[2], x.hi[3], x.hi[4], x.hi[5]);
     m_.end_forces.SetAt(item(mem_, mem_), lo);
     m_.end_forces.SetAt(item(mem_, mem_ + 1), hi);
-    return true;
+    return got >= mem_;
   }
 
-  // Largest |unbalanced / end force| of a member's six components.
-  void unbalanced_ratios() {
+  // Largest |unbalanced / end force| of a member's six components. The
+  // table belongs to the analyses that also write the member deformations
+  // and the section blocks: where it is, they are required.
+  bool unbalanced_ratios() {
     float largest = kMaxStart;
-    bool found = table("RESTORING FORCES                      UNBALANCED FORCES",
-                       "(kN)       (kN)       (kN-m)            (kN)        (kN)        (kN-m)", true);
-    if (found)
+    compatibility_ = table("RESTORING FORCES                      UNBALANCED FORCES",
+                           "(kN)       (kN)       (kN-m)            (kN)        (kN)        (kN-m)", true);
+    int got = 0;
+    if (compatibility_)
       rows([&](const Row& r) {
         int number = 0;
-        float v[6] = {0, 0, 0, 0, 0, 0};
         word_int(r, 0, number);
-        for (int k = 0; k < 6; ++k) word_float(r, k + 1, v[k]);
         const int pos = m_.MemberPosition(number);
         CMemberEndForces* f = pos >= 0 ? m_.end_forces[item(mem_, pos)] : nullptr;
         if (!f) return;
+        ++got;
+        float v[6];
+        for (int k = 0; k < 6; ++k) v[k] = num(r, k + 1);
         const float ends[6] = {f->GetN1(), f->GetV1(), f->GetM1(), f->GetN2(), f->GetV2(), f->GetM2()};
         const float unb[6] = {v[3], v[4], v[5], v[3], v[4], v[5]};
+        // A ratio over an unknown force is unknown.
         float ratio = kMaxStart;
-        for (int k = 0; k < 6; ++k)
+        bool unknown = false;
+        for (int k = 0; k < 6; ++k) {
+          if (vdata::is_unknown(ends[k]) || (ends[k] != 0.0f && vdata::is_unknown(unb[k]))) {
+            unknown = true;
+            continue;
+          }
           if (ends[k] != 0.0f) {
             const float q = AbsF(unb[k] / ends[k]);
             if (q > ratio) ratio = q;
           }
+        }
+        if (unknown) ratio = vdata::kUnknown;
         f->SetUnbalancedRatio(ratio);
         if (ratio > largest) largest = ratio;
       });
     if (CMemberEndForces* lo = m_.end_forces[item(mem_, mem_)]) lo->SetUnbalancedRatio(0.0f);
-    if (CMemberEndForces* hi = m_.end_forces[item(mem_, mem_ + 1)]) hi->SetUnbalancedRatio(found ? largest : 0.0f);
+    if (CMemberEndForces* hi = m_.end_forces[item(mem_, mem_ + 1)])
+      hi->SetUnbalancedRatio(compatibility_ ? largest : 0.0f);
+    return !compatibility_ || got >= mem_;
   }
 
   void node_slots() {
@@ -313,6 +357,7 @@ class Parser {
     for (int i = from; i < need; ++i) m_.node_results.SetAt(i, new CNodeResult);
   }
 
+  // One row for every node with a restraint.
   bool support_reactions() {
     node_slots();
     if (!table("SUPPORT REACTIONS", "(kN)          (kN)         (kN-m)", true)) return false;
@@ -321,22 +366,23 @@ class Parser {
     m_.reaction_y.clear();
     m_.reaction_m.clear();
     Extremes<3> x;
-    bool any = false;
+    int got = 0;
     rows([&](const Row& r) {
-      const NodeRow row = node_row(r);
-      const int node = row.node;
-      const float* v = row.v;
-      keep_node_row(row, m_.reaction_nodes, m_.reaction_x, m_.reaction_y, m_.reaction_m);
+      int node = 0;
+      word_int(r, 0, node);
+      float v[3];
+      for (int k = 0; k < 3; ++k) v[k] = num(r, k + 1);
+      keep_node_row(node, v, m_.reaction_nodes, m_.reaction_x, m_.reaction_y, m_.reaction_m);
       if (node < 1 || node > n_) return;
-      any = true;
+      ++got;
       for (int k = 0; k < 3; ++k) x.add(k, v[k]);
       m_.node_results[item(n_, node - 1)]->SetReactions(v[0], v[1], 0, v[2]);
     });
-    if (!any)
+    if (got == 0)
       for (int k = 0; k < 3; ++k) x.lo[k] = x.hi[k] = 0.0f;
     m_.node_results[item(n_, n_)]->SetReactions(x.lo[0], x.lo[1], 0, x.lo[2]);
     m_.node_results[item(n_, n_ + 1)]->SetReactions(x.hi[0], x.hi[1], 0, x.hi[2]);
-    return true;
+    return got >= restrained_;
   }
 
   // Displacements go to the row position; the node records hold them times
@@ -352,9 +398,11 @@ class Parser {
     Extremes<3> x;
     int i = 0;
     rows([&](const Row& r) {
-      const NodeRow row = node_row(r);
-      const float* v = row.v;
-      keep_node_row(row, m_.disp_nodes, m_.disp_x, m_.disp_y, m_.disp_rot);
+      int node = 0;
+      word_int(r, 0, node);
+      float v[3];
+      for (int k = 0; k < 3; ++k) v[k] = num(r, k + 1);
+      keep_node_row(node, v, m_.disp_nodes, m_.disp_x, m_.disp_y, m_.disp_rot);
       if (i >= n_) return;
       for (int k = 0; k < 3; ++k) x.add(k, v[k]);
       m_.node_results[item(n_, i)]->SetDisplacements(v[0] * scale, v[1] * scale, 0, v[2]);
@@ -362,36 +410,52 @@ class Parser {
     });
     m_.node_results[item(n_, n_)]->SetDisplacements(x.lo[0], x.lo[1], 0, x.lo[2]);
     m_.node_results[item(n_, n_ + 1)]->SetDisplacements(x.hi[0], x.hi[1], 0, x.hi[2]);
-    return true;
+    return i >= n_;
   }
 
   // Rows of seven numbers, or eight with the crack width of a cracked member.
-  void member_deformations() {
+  bool member_deformations() {
     ensure(m_.deformations, mem_ + 2);
     after_deformations_ = sc_.Cursor();
     if (!table("MEMBER DEFORMATIONS",
                "(me)        (me)       (me/m)       (me)        (me)        (me)       (mm)", true)) {
       for (int i = 0; i < mem_ + 2; ++i) m_.deformations.SetAt(item(mem_, i), nullptr);
-      return;
+      return !compatibility_;
     }
     Extremes<7> x;
+    int got = 0;
     rows([&](const Row& r) {
       int number = 0;
-      float v[7] = {0, 0, 0, 0, 0, 0, 0};
       word_int(r, 0, number);
-      for (int k = 0; k < 6; ++k) word_float(r, k + 1, v[k]);
-      const bool has_wcr = r.n >= 8 && word_float(r, 7, v[6]);
       const int pos = m_.MemberPosition(number);
       if (pos < 0) return;
-      for (int k = 0; k < 6; ++k) x.add(k, v[k]);
-      if (has_wcr) x.add(6, v[6]);
+      float v[7];
+      for (int k = 0; k < 6; ++k) x.add(k, v[k] = num(r, k + 1));
+      // A member without a crack has no width column: its width is 0.
+      v[6] = r.n >= 8 ? num(r, 7) : 0.0f;
+      if (r.n >= 8) x.add(6, v[6]);
       m_.deformations.SetAt(item(mem_, pos), new CMemberDeformation(v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
+      ++got;
     });
     m_.deformations.SetAt(item(mem_, mem_),
                           new CMemberDeformation(x.lo[0], x.lo[1], x.lo[2], x.lo[3], x.lo[4], x.lo[5], x.lo[6]));
     m_.deformations.SetAt(item(mem_, mem_ + 1),
                           new CMemberDeformation(x.hi[0], x.hi[1], x.hi[2], x.hi[3], x.hi[4], x.hi[5], x.hi[6]));
     after_deformations_ = sc_.Cursor();
+    return got >= mem_;
+  }
+
+  // The peak tables of a dynamic analysis follow the member deformations;
+  // the viewer shows none of them but a stage file cut inside them is cut.
+  bool peak_tables() {
+    sc_.SetCursor(after_deformations_);
+    if (!skim("PEAK MEMBER END FORCES", mem_, false)) return false;
+    if (!skim("PEAK SUPPORT REACTIONS", restrained_, false)) return false;
+    if (!skim("PEAK JOINT DISPLACEMENTS", n_, false)) return false;
+    if (compatibility_ && !skim("PEAK MEMBER DEFORMATIONS", mem_, false)) return false;
+    if (!skim("PEAK JOINT ACCELERATIONS", n_, false)) return false;
+    after_deformations_ = sc_.Cursor();
+    return true;
   }
 
   // ---- member section blocks ----
@@ -414,14 +478,12 @@ class Parser {
     ensure(m_.concrete_stresses, (lc_ + 2) * mem_);
     ensure(m_.long_rebars, (ls_ + 2) * mem_);
     ensure(m_.trans_rebars, (lc_ + 2) * mem_);
+    int blocks = 0;
     while (sc_.SeekKeyword("MEMBER :")) {
       sc_.Advance(9);
       sc_.ReadToken();
       int number = 0;
-      char* e = nullptr;
-      const long x = std::strtol(sc_.Token().c_str(), &e, 10);
-      if (e == sc_.Token().c_str()) continue;  // a number the engine could not print
-      number = static_cast<int>(x);
+      if (!vdata::parse_int(sc_.Token(), number)) continue;  // a number the engine could not print
       const int pos = m_.MemberPosition(number);
       if (pos < 0) continue;
       m_.output_members.Add(new CIntCell(number));
@@ -429,6 +491,7 @@ class Parser {
       if (!type) continue;
       if (!block(pos, type->GetConcreteLayerCount(), type->GetRebarLayerCount(), type->GetTransverseLayerCount()))
         return false;
+      ++blocks;
     }
     // Members without a block have all-zero layer records.
     fill_zeros(m_.cracks, lc_, [] { return fresh_crack(); });
@@ -436,7 +499,9 @@ class Parser {
     fill_zeros(m_.concrete_stresses, lc_, [] { return new CConcreteStressRecord; });
     fill_zeros(m_.long_rebars, ls_, [] { return new CLongRebarResult; });
     fill_zeros(m_.trans_rebars, lc_, [] { return new CTransRebarResult; });
-    return true;
+    // The analyses with the compatibility table write a block for every
+    // output member of the echo.
+    return !compatibility_ || blocks >= m_.echo_output_count;
   }
 
   template <class T, class Make>
@@ -462,6 +527,7 @@ class Parser {
   }
 
   bool block(int m, int nc, int ns, int nt) {
+    constexpr float U = vdata::kUnknown;
     nc = nc < lc_ ? nc : lc_;
     ns = ns < ls_ ? ns : ls_;
     if (!frame_)
@@ -472,15 +538,22 @@ class Parser {
       if (!table("CRACK CONDI", "(mm)    (mm)    (MPa)   (mm)", false)) return false;
       Extremes<4> x;
       float state = 0;
-      float v[5] = {0, 0, 0, 0, 0};
-      if (!counted_rows(nc, 6, [&](const Row& r, int g) {
-            for (int k = 0; k < 5; ++k) word_float(r, k + 1, v[k]);
-            CCrackConditionRecord* c = crack_at(layer(lc_, m, g));
-            c->SetSlotPresent(0);
-            c->SetSlotValues(0, v[0], v[1], v[2], 0, v[3], v[4], 0, 0);
-            for (int k = 0; k < 4; ++k) x.add(k, v[k]);
-            state = v[4];
-          }))
+      if (!counted_rows(
+              nc, 6,
+              [&](const Row& r, int g) {
+                float v[5];
+                for (int k = 0; k < 5; ++k) v[k] = num(r, k + 1);
+                CCrackConditionRecord* c = crack_at(layer(lc_, m, g));
+                c->SetSlotPresent(0);
+                c->SetSlotValues(0, v[0], v[1], v[2], 0, v[3], v[4], 0, 0);
+                for (int k = 0; k < 4; ++k) x.add(k, v[k]);
+                state = v[4];
+              },
+              [&](int g) {
+                CCrackConditionRecord* c = crack_at(layer(lc_, m, g));
+                c->SetSlotPresent(0);
+                c->SetSlotValues(0, U, U, U, 0, U, U, 0, 0);
+              }))
         return false;
       crack_at(layer(lc_, m, lc_))->SetSlotValues(0, x.lo[0], x.lo[1], x.lo[2], 0, x.lo[3], state, 0, 0);
       crack_at(layer(lc_, m, lc_ + 1))->SetSlotValues(0, x.hi[0], x.hi[1], x.hi[2], 0, x.hi[3], state, 0, 0);
@@ -490,17 +563,27 @@ class Parser {
         return false;
       enum { TEMP, ECT, EX, EY, GXY, E1, E2, TH1, E1T, E2T, EO1, EO2, SPC1, SPC2 };
       Extremes<14> n;
-      float w[14] = {};
-      if (!counted_rows(nc, 15, [&](const Row& r, int g) {
-            for (int k = 0; k < 14; ++k) word_float(r, k + 1, w[k]);
-            auto* rec = new CNetStrainRecord(w[EX], w[EY], w[GXY], w[EO1], w[EO2], w[SPC1], w[SPC2], w[TEMP], w[ECT]);
-            rec->SetE1T(w[E1T], 0);
-            rec->SetE2T(w[E2T], 0);
-            rec->SetE1(w[E1], w[TH1]);
-            rec->SetE2(w[E2], w[TH1]);
-            m_.net_strains.SetAt(layer(lc_, m, g), rec);
-            for (int k : {TEMP, ECT, EX, EY, GXY, E1, E2, E1T, E2T, SPC1, SPC2}) n.add(k, w[k]);
-          }))
+      auto net = [&](const float* w, int at) {
+        auto* rec = new CNetStrainRecord(w[EX], w[EY], w[GXY], w[EO1], w[EO2], w[SPC1], w[SPC2], w[TEMP], w[ECT]);
+        rec->SetE1T(w[E1T], 0);
+        rec->SetE2T(w[E2T], 0);
+        rec->SetE1(w[E1], w[TH1]);
+        rec->SetE2(w[E2], w[TH1]);
+        m_.net_strains.SetAt(at, rec);
+      };
+      if (!counted_rows(
+              nc, 15,
+              [&](const Row& r, int g) {
+                float w[14];
+                for (int k = 0; k < 14; ++k) w[k] = num(r, k + 1);
+                net(w, layer(lc_, m, g));
+                for (int k : {TEMP, ECT, EX, EY, GXY, E1, E2, E1T, E2T, SPC1, SPC2}) n.add(k, w[k]);
+              },
+              [&](int g) {
+                float w[14];
+                for (float& v : w) v = U;
+                net(w, layer(lc_, m, g));
+              }))
         return false;
       for (int g = nc; g < lc_; ++g) m_.net_strains.SetAt(layer(lc_, m, g), new CNetStrainRecord);
       const float* e[2] = {n.lo, n.hi};
@@ -522,16 +605,26 @@ class Parser {
         return false;
       enum { FCX, FCY, VC, FC1, FC2, FC2FP, BETA, M12, SEX, FSL, EXCR, FSLCR };
       Extremes<12> c;
-      float u[13] = {};
-      if (!counted_rows(nc, 14, [&](const Row& r, int g) {
-            for (int k = 0; k < 13; ++k) word_float(r, k + 1, u[k]);
-            auto* rec = new CConcreteStressRecord(u[FCX], u[FCY], u[VC], u[FC2FP], u[BETA], u[M12], u[SEX], u[FSL],
-                                                  u[EXCR], u[FSLCR]);
-            rec->SetFC1(u[FC1], 0);
-            rec->SetFC2(u[FC2], 0);
-            m_.concrete_stresses.SetAt(layer(lc_, m, g), rec);
-            for (int k : {FCX, FCY, VC, FC1, FC2, SEX, FSL, EXCR, FSLCR}) c.add(k, u[k]);
-          }))
+      auto stress = [&](const float* u, int at) {
+        auto* rec = new CConcreteStressRecord(u[FCX], u[FCY], u[VC], u[FC2FP], u[BETA], u[M12], u[SEX], u[FSL],
+                                              u[EXCR], u[FSLCR]);
+        rec->SetFC1(u[FC1], 0);
+        rec->SetFC2(u[FC2], 0);
+        m_.concrete_stresses.SetAt(at, rec);
+      };
+      if (!counted_rows(
+              nc, 14,
+              [&](const Row& r, int g) {
+                float u[13];
+                for (int k = 0; k < 13; ++k) u[k] = num(r, k + 1);  // TRY (the last) is not kept
+                stress(u, layer(lc_, m, g));
+                for (int k : {FCX, FCY, VC, FC1, FC2, SEX, FSL, EXCR, FSLCR}) c.add(k, u[k]);
+              },
+              [&](int g) {
+                float u[13];
+                for (float& v : u) v = U;
+                stress(u, layer(lc_, m, g));
+              }))
         return false;
       for (int g = nc; g < lc_; ++g) m_.concrete_stresses.SetAt(layer(lc_, m, g), new CConcreteStressRecord);
       const float* ce[2] = {c.lo, c.hi};
@@ -552,13 +645,22 @@ class Parser {
         return false;
       enum { DEPTH, TEMP, AVE, AVS, CRE, CRS, FORCE };
       Extremes<7> x;
-      float v[7] = {};
-      if (!counted_rows(ns, 8, [&](const Row& r, int g) {
-            for (int k = 0; k < 7; ++k) word_float(r, k + 1, v[k]);
-            m_.long_rebars.SetAt(layer(ls_, m, g),
-                                 new CLongRebarResult(v[AVS], v[CRS], v[AVE], v[CRE], v[DEPTH], v[TEMP], v[FORCE]));
-            for (int k = 1; k < 7; ++k) x.add(k, v[k]);
-          }))
+      auto bar = [&](const float* v, int at) {
+        m_.long_rebars.SetAt(at, new CLongRebarResult(v[AVS], v[CRS], v[AVE], v[CRE], v[DEPTH], v[TEMP], v[FORCE]));
+      };
+      if (!counted_rows(
+              ns, 8,
+              [&](const Row& r, int g) {
+                float v[7];
+                for (int k = 0; k < 7; ++k) v[k] = num(r, k + 1);
+                bar(v, layer(ls_, m, g));
+                for (int k = 1; k < 7; ++k) x.add(k, v[k]);
+              },
+              [&](int g) {
+                float v[7];
+                for (float& u : v) u = U;
+                bar(v, layer(ls_, m, g));
+              }))
         return false;
       for (int g = ns; g < ls_; ++g) m_.long_rebars.SetAt(layer(ls_, m, g), new CLongRebarResult);
       const float* e[2] = {x.lo, x.hi};
@@ -573,12 +675,15 @@ class Parser {
       if (!table("TRANSVERSE REINFORCEMENT STRAINS & STRESSES", "(me)       (MPa)       (me)        (MPa)", false))
         return false;
       Extremes<4> x;
-      float v[4] = {};
-      if (!counted_rows(nc, 5, [&](const Row& r, int g) {
-            for (int k = 0; k < 4; ++k) word_float(r, k + 1, v[k]);
-            m_.trans_rebars.SetAt(layer(lc_, m, g), new CTransRebarResult(v[1], v[3], v[0], v[2], 0, 0, 0));
-            for (int k = 0; k < 4; ++k) x.add(k, v[k]);
-          }))
+      if (!counted_rows(
+              nc, 5,
+              [&](const Row& r, int g) {
+                float v[4];
+                for (int k = 0; k < 4; ++k) v[k] = num(r, k + 1);
+                m_.trans_rebars.SetAt(layer(lc_, m, g), new CTransRebarResult(v[1], v[3], v[0], v[2], 0, 0, 0));
+                for (int k = 0; k < 4; ++k) x.add(k, v[k]);
+              },
+              [&](int g) { m_.trans_rebars.SetAt(layer(lc_, m, g), new CTransRebarResult(U, U, U, U, 0, 0, 0)); }))
         return false;
       for (int g = nc; g < lc_; ++g) m_.trans_rebars.SetAt(layer(lc_, m, g), new CTransRebarResult);
       m_.trans_rebars.SetAt(layer(lc_, m, lc_), new CTransRebarResult(x.lo[1], x.lo[3], x.lo[0], x.lo[2], 0, 0, 0));
@@ -593,6 +698,9 @@ class Parser {
   int s_;
   bool frame_;
   int n_ = 0, mem_ = 0, lc_ = 0, ls_ = 0;
+  int restrained_ = 0;  // nodes with a restraint: the rows of the reaction tables
+  bool compatibility_ = false;
+  int unknown_ = 0, short_rows_ = 0;
   size_t after_deformations_ = 0;
   Row row_;
 };
@@ -601,4 +709,21 @@ class Parser {
 
 CStageParseResult ParseStageImage(CTextScanner& scanner, CMesh3dData& mesh, int slot, bool frame) {
   return Parser(scanner, mesh, slot, frame).run();
+}
+
+std::string StageDamageMessage(long long n, int unknown_values, int short_rows) {
+  struct {
+    int unknown_values, short_rows;
+  } r{unknown_values, short_rows};
+  if (r.unknown_values == 0 && r.short_rows == 0) return std::string();
+  std::string m = "Load Stage " + std::to_string(n) + ":";
+  if (r.unknown_values > 0)
+    m += "\n" + std::to_string(r.unknown_values) +
+         (r.unknown_values == 1 ? " value in the results file is" : " values in the results file are") +
+         " not a readable number; shown as no data.";
+  if (r.short_rows > 0)
+    m += "\n" + std::to_string(r.short_rows) +
+         (r.short_rows == 1 ? " row of a member section table is" : " rows of the member section tables are") +
+         " too short and skipped; shown as no data.";
+  return m;
 }

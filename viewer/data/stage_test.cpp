@@ -294,6 +294,32 @@ TEST(FrameEdition, IncompleteFirstStageIsReportedAtOpen) {
   EXPECT_EQ(j.msgs.messages,
             std::vector<std::string>{"Incomplete load file found!\nOutput file reading stopped at Load Stage 1"});
   EXPECT_NE(std::find(j.host.log.begin(), j.host.log.end(), "result 0"), j.host.log.end());
+  // The job opens at the first stage that reads whole, stage 2; a step back
+  // onto stage 1 reports it and keeps stage 2, never an index below 0.
+  CMesh3dData& m = *j.mesh;
+  EXPECT_EQ(m.stage_file_count, 10);
+  EXPECT_EQ(m.current_stage_index, 1);
+  EXPECT_EQ(m.StageControl()->GetCurrentStage(), 1);
+  expect_stage(m, j.a5e("CANT", 2), 0);
+  for (int k = 0; k < 3; ++k) {
+    m.current_stage_index = std::max(0, m.current_stage_index - 1);
+    m.ReadNextStageFile(m.current_stage_index);
+    EXPECT_EQ(m.current_stage_index, 1);
+    expect_stage(m, j.a5e("CANT", 2), 0);
+  }
+}
+
+// A missing first stage file: the stages after it are counted and the job
+// opens at stage 2, with one message naming stage 1.
+TEST(FrameEdition, MissingFirstStageFileOpensAtTheNextStage) {
+  Job j("cantilever");
+  j.f.remove("CANT_01.A5E");
+  ASSERT_EQ(j.load(), 1);
+  EXPECT_EQ(j.msgs.messages, std::vector<std::string>{"Output file reading stopped at Load Stage 1"});
+  CMesh3dData& m = *j.mesh;
+  EXPECT_EQ(m.stage_file_count, 10);
+  EXPECT_EQ(m.current_stage_index, 1);
+  expect_stage(m, j.a5e("CANT", 2), 0);
 }
 
 TEST(FrameEdition, DynamicStageWithElapsedTimeAndPeakTables) {

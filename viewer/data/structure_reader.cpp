@@ -9,6 +9,7 @@
 // invalid (result 0), as does a model whose nodes all coincide.
 #include <cmath>
 
+#include "viewer/data/capacities.h"
 #include "viewer/data/names.h"
 #include "viewer/data/parse.h"
 #include "viewer/data/result_reader.h"
@@ -86,6 +87,18 @@ int CResultReader::ReadStructureFile(CMesh3dData& m) {
   if (seek_top("No. of Support Joints")) count_word(6, support_node_count);
   if (seek_top("No. of Support Nodes")) count_word(6, support_node_count);
   if (member_count < 0 || member_type_count < 0 || node_count < 0 || support_node_count < 0) return 0;
+  // Counts beyond the engine's capacities, or more rows than the file can
+  // hold, are refused before any list is sized by them.
+  {
+    const long long bytes = static_cast<long long>(sc.ImageSize());
+    using namespace vdata;
+    if (member_count > kMaxMembers || node_count > kMaxNodes || member_type_count > kMaxMemberTypes ||
+        support_node_count > node_count)
+      return 0;
+    if (!rows_fit(member_count, 4, bytes) || !rows_fit(node_count, 3, bytes) ||
+        !rows_fit(member_type_count, 11, bytes) || !rows_fit(support_node_count, 4, bytes))
+      return 0;
+  }
   sum.SetMemberCount(member_count);
   sum.SetMemberTypeCount(member_type_count);
   sum.SetNodeCount(node_count);
@@ -101,7 +114,7 @@ int CResultReader::ReadStructureFile(CMesh3dData& m) {
   if (SeekKeyword("No. of Members for Output")) {
     output_count = 0;
     count_word(7, output_count);
-    if (output_count < 0) return 0;
+    if (output_count < 0 || output_count > vdata::kMaxOutputMembers || output_count > member_count) return 0;
     m.output_members.SetSize(output_count);
     m.echo_output_count = output_count;
   } else {
@@ -274,7 +287,7 @@ int CResultReader::ReadStructureFile(CMesh3dData& m) {
       skip(1);
       for (float& x : v) float_word(x);
       int_word(nc);
-      if (nc < 0) return 0;
+      if (nc < 0 || nc > vdata::kMaxConcreteLayers) return 0;
       m.member_types.SetAt(t, new CMemberTypeRecord(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], nc));
       if (nc > max_nc) max_nc = nc;
     }
@@ -290,7 +303,7 @@ int CResultReader::ReadStructureFile(CMesh3dData& m) {
       for (float& x : v) float_word(x);
       int_word(ns);
       int_word(ref);
-      if (ns < 0) return 0;
+      if (ns < 0 || ns > vdata::kMaxRebarLayers) return 0;
       // Fyz, St, Dbt, Fyt, Fut, Est, Esht, esht, (eu not kept), Cs.
       m.member_types[t]->SetComponentProperties(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[9], ns, ref);
       if (ns > max_ns) max_ns = ns;

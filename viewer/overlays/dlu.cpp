@@ -7,7 +7,7 @@ namespace overlays {
 void SetControlText(wxWindow* c, const std::string& text) {
   if (!c) return;
   const wxString t = wxString::FromUTF8(text);
-  if (auto* e = wxDynamicCast(c, wxTextCtrl)) {
+  if (auto* e = dynamic_cast<wxTextCtrl*>(c)) {
     if (e->GetValue() != t) e->ChangeValue(t);
   } else if (c->GetLabel() != t) {
     c->SetLabel(t);
@@ -25,7 +25,7 @@ void FinishDialog(wxDialog& dlg, int code) {
 
 std::string ControlText(const wxWindow* c) {
   if (!c) return std::string();
-  if (auto* e = wxDynamicCast(const_cast<wxWindow*>(c), wxTextCtrl)) return std::string(e->GetValue().utf8_str());
+  if (auto* e = dynamic_cast<wxTextCtrl*>(const_cast<wxWindow*>(c))) return std::string(e->GetValue().utf8_str());
   return std::string(c->GetLabel().utf8_str());
 }
 

@@ -131,7 +131,7 @@ class Overlays : public testing::Test {
   }
   static std::string Text(wxWindow* w, int id) {
     wxWindow* c = w->FindWindow(id);
-    if (auto* t = wxDynamicCast(c, wxTextCtrl)) return t->GetValue().ToStdString();
+    if (auto* t = dynamic_cast<wxTextCtrl*>(c)) return t->GetValue().ToStdString();
     return c ? c->GetLabel().ToStdString() : "<none>";
   }
   static void Click(wxWindow* w, int id) {
@@ -140,7 +140,7 @@ class Overlays : public testing::Test {
     w->GetEventHandler()->ProcessEvent(e);
   }
   static void Type(wxWindow* w, int id, const std::string& s) {
-    wxDynamicCast(w->FindWindow(id), wxTextCtrl)->SetValue(s);
+    dynamic_cast<wxTextCtrl*>(w->FindWindow(id))->SetValue(s);
   }
   static void Escape(wxWindow* w) {
     wxKeyEvent k(wxEVT_CHAR_HOOK);

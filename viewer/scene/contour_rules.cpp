@@ -79,6 +79,11 @@ std::vector<MemberPaint> PaintMembers(const std::vector<int>& memberNumbers, boo
       }
     }
     if (j < 0 || j >= n) continue;
+    // A value the files do not give (unknown, or no record) is no data.
+    if (std::isnan(v[j])) {
+      p.kind = MemberPaint::black;
+      continue;
+    }
     const int idx = MemberColorIndex(v[j], lo, hi);
     if (idx >= 0) {
       p.kind = MemberPaint::entry;

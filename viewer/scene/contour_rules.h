@@ -39,8 +39,10 @@ struct MemberPaint {
 // through memberIndexOf (number -> index, -1 when unknown); otherwise the
 // value array follows the output-member list (a first entry of -1 marks an
 // empty list): the members passed in the search before the match turn black,
-// as does every member that is not an output member. v holds n values and
-// then lo and hi.
+// as does every member that is not an output member. Black is the members'
+// "no data" colour: a member whose value is unknown (NaN: the file gave no
+// number, or there is no record) is black too. v holds n values and then lo
+// and hi; the range never comes from an unknown value.
 std::vector<MemberPaint> PaintMembers(const std::vector<int>& memberNumbers, bool byMemberIndex,
                                       const std::vector<int>& outputMembers,
                                       const std::function<int(int)>& memberIndexOf,

@@ -63,10 +63,11 @@ TEST(ContourRules, MemberPassPaintsOutputMembersAndBlackensTheOthers) {
   EXPECT_EQ(p[2].kind, MemberPaint::black);
 
   // Two output members: the second is passed by the first entry (black) and
-  // then coloured; a NaN as the first entry keeps its colour.
+  // then coloured; a NaN (a value the file did not give) as the first entry
+  // is drawn in the "no data" black.
   p = PaintMembers(numbers, false, {3, 1}, byNumber, {std::nanf(""), 2.0f, 2.0f, 2.0f}, 2);
   EXPECT_EQ(p[0].kind, MemberPaint::entry);
-  EXPECT_EQ(p[2].kind, MemberPaint::keep);
+  EXPECT_EQ(p[2].kind, MemberPaint::black);
   EXPECT_EQ(p[1].kind, MemberPaint::black);
 
   // An empty output list, or only its -1 marker, touches no member.

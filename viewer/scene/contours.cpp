@@ -267,12 +267,23 @@ void ColorNodesByValues(CMesh3dData& mesh, ContourState& st, const std::vector<f
     if (v[size_t(i)] < lo) lo = v[size_t(i)];
     if (v[size_t(i)] > hi) hi = v[size_t(i)];
   }
-  // The legend shows the range the colours were taken over.
+  // The legend shows the range the colours were taken over: the known
+  // values (unknown ones never compare); with none, the legend's "no data"
+  // range 0 .. 0.
+  if (n > 0 && !(lo <= hi)) lo = hi = 0.0f;
   st.legend_min = n > 0 ? lo : v[size_t(n)];
   st.legend_max = n > 0 ? hi : v[size_t(n) + 1];
   const CSpectrumTable& t = Table();
+  // A node whose value is unknown keeps the job's node colour, the colour
+  // of a node no result has coloured: its "no data" colour.
+  const unsigned nd = mesh.custom_node_colour;
   for (int i = 0; i < n; ++i)
-    if (CNodeRecord* node = mesh.nodes.GetAt(i)) Paint(node->GetColor(), t, NodeColorIndex(v[size_t(i)], lo, hi));
+    if (CNodeRecord* node = mesh.nodes.GetAt(i)) {
+      if (std::isnan(v[size_t(i)]))
+        node->SetColor(nd & 0xFF, (nd >> 8) & 0xFF, (nd >> 16) & 0xFF);
+      else
+        Paint(node->GetColor(), t, NodeColorIndex(v[size_t(i)], lo, hi));
+    }
   st.dirty = true;
 }
 
@@ -280,8 +291,10 @@ void ColorMembersByValues(CMesh3dData& mesh, ContourState& st, const std::vector
                           ElementResults* e) {
   if (n < 0 || v.size() < size_t(n) + 2) return;
   const float lo = v[size_t(n)], hi = v[size_t(n) + 1];
-  st.legend_min = lo;
-  st.legend_max = hi;
+  // No known value: the legend's "no data" range 0 .. 0.
+  const bool known = lo <= hi;
+  st.legend_min = known ? lo : 0.0f;
+  st.legend_max = known ? hi : 0.0f;
   const int f = st.result_family;
   const bool byIndex = f == kFamilyMaterials || f == kFamilyEndForces || f == kFamilyDeformations;
   std::vector<int> outputs;

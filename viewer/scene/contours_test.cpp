@@ -181,8 +181,9 @@ TEST(Contours, LayeredFamiliesColourOnlyTheOutputMembers) {
   m.output_members.Add(new CIntCell(-1));
   EXPECT_EQ(ColorByTotalStrain(m, st, 1, 7, 0, 1, "ecx"), 1);
   ExpectRgb(m.members[1]->GetColor(), 9, 9, 9);
-  EXPECT_EQ(st.legend_min, 3.4e38f);
-  EXPECT_EQ(st.legend_max, -3.4e38f);
+  // No value at all: the legend's "no data" range, never the start values.
+  EXPECT_EQ(st.legend_min, 0.0f);
+  EXPECT_EQ(st.legend_max, 0.0f);
 }
 
 TEST(Contours, LayeredReadsStayInsideTheList) {
@@ -195,7 +196,7 @@ TEST(Contours, LayeredReadsStayInsideTheList) {
   ContourState st;
   st.result_family = kFamilyTotalStrain;
   EXPECT_EQ(ColorByTotalStrain(m, st, 1, 7, 0, 1, "ecx"), 1);
-  EXPECT_EQ(st.legend_min, 3.4e38f);  // member 2's block is missing, 42 is unknown
+  EXPECT_EQ(st.legend_min, 0.0f);  // member 2's block is missing, 42 is unknown: no data
   m.model_summary[0]->SetMaxConcreteLayers(0);
   EXPECT_EQ(ColorByTotalStrain(m, st, 1, 7, 0, 1, "ecx"), 1);
   EXPECT_EQ(st.selected_layer, 0);

@@ -73,6 +73,23 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
         if (n >= 0 && n < static_cast<int>(ends.size())) ++ends[static_cast<size_t>(n)];
   auto freeEnd = [&](int n) { return n >= 0 && n < static_cast<int>(ends.size()) && ends[size_t(n)] == 1; };
 
+  // The layers' state: thin outlines, and fills offset behind them (the
+  // polygon state touches no line). It is entered once for a run of members
+  // and left before the cracks and bars of an output member, since changing
+  // the renderer's state for every member is most of the cost of this picture
+  // under a software renderer; the push saves the groups the layers change.
+  const bool fills = fill && !hotspot_mode;
+  bool layerState = false;
+  auto EnterLayerState = [&] {
+    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POLYGON_BIT);
+    glLineWidth(0.1f);
+    if (fills) {
+      glEnable(GL_POLYGON_OFFSET_FILL);
+      glPolygonOffset(1.0f, 1.0f);
+      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    }
+  };
+
   for (int m = 0; m < memberCount; ++m) {
     ClampCurrentStage();
     kx::BandFrame f;
@@ -98,25 +115,22 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
       y = midy + f.s * a + f.c * b;
     };
 
-    // Layers: outlines on request, fills in the result colour. The fills'
-    // polygon state is set once for the member: it touches no line. The
-    // push saves the groups the layers change (a whole-state push per member
-    // is most of the cost of this picture under a software renderer).
-    glPushAttrib(GL_CURRENT_BIT | GL_ENABLE_BIT | GL_LINE_BIT | GL_POLYGON_BIT);
-    glLineWidth(0.1f);
-    const bool fills = fill && !hotspot_mode;
-    if (fills) {
-      glEnable(GL_POLYGON_OFFSET_FILL);
-      glPolygonOffset(1.0f, 1.0f);
-      glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    // Layers: outlines on request, fills in the result colour.
+    if (!layerState) {
+      EnterLayerState();
+      layerState = true;
     }
     double above = 0;
+    // Without layer division the first layer spans the section and the others
+    // are flat: they cover no pixel and are not sent. The outline colour is set
+    // only for outlines (a fill sets its own), so that the fills of a run of
+    // members reach the renderer as one batch.
     for (size_t k = 0; k < f.thickness.size(); ++k) {
-      glColor3f(0.0f, 0.0f, 0.3f);
       const double top = (f.D / 2 - above) / f.lambda;
       above = layerDivision ? above + f.thickness[k] : f.D;
       const double bottom = (f.D / 2 - above) / f.lambda;
       if (layerOutlines) {
+        glColor3f(0.0f, 0.0f, 0.3f);
         glBegin(GL_LINES);
         if (memberLines || freeEnd(f.start)) band.VertexA(top), band.VertexA(bottom);
         if (memberLines || freeEnd(f.end)) band.VertexB(bottom), band.VertexB(top);
@@ -124,7 +138,7 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
         band.VertexB(top), band.VertexA(top);
         glEnd();
       }
-      if (fills) {
+      if (fills && top != bottom) {
         glBegin(GL_QUADS);
         SetResultColor(f.number, static_cast<int>(k), result_family);
         band.VertexA(top);
@@ -134,9 +148,11 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
         glEnd();
       }
     }
-    glPopAttrib();
 
     if (!kx::IsOutputMemberIndex(*this, m)) continue;
+    // Cracks and bars are drawn in the state the picture had.
+    glPopAttrib();
+    layerState = false;
 
     if (crackLines) {
       glPushAttrib(GL_ALL_ATTRIB_BITS);
@@ -235,5 +251,6 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
     }
     glPopAttrib();
   }
+  if (layerState) glPopAttrib();
   return 1;
 }

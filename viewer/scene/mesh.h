@@ -209,7 +209,11 @@ class CMesh3d : public CMesh3dData {
   unsigned char ShowSupportSymbols(unsigned char show);
   unsigned char StepGlyphScale(unsigned char show, int direction);
   int SetLoadDisplay(int kind, int loadCase);
+  // The current stage from the stage control; the stage slot the drawing
+  // reads follows it.
   int SetCurrentStage();
+  // The stage slot the drawing reads for the current stage.
+  void FollowCurrentStage();
   int PreviousStage();
   int NextStage();
   int SetWireframeThickness(int width);

@@ -51,11 +51,16 @@ void JointPass(CMesh3d& mesh, int nodeCount) {
   // Rows are read only as far as both the copied reactions and the reaction
   // node numbers of the stage go.
   const size_t rows = std::min({rx.size(), ry.size(), rm.size(), mesh.reaction_nodes.size()});
+  // Without diagrams a joint changes nothing but the colour, which each one
+  // sets: the mark state is then pushed once for all of them, so the renderer's
+  // state stays the same from joint to joint.
+  const bool statePerJoint = anyDiagram;
+  if (!statePerJoint) PushMarkState();
   for (int i = 0; i < nodeCount; ++i) {
     if (!mesh.nodes.GetAt(i)) continue;
     glPushName(GLuint(i));
     mesh.ClampCurrentStage();
-    PushMarkState();
+    if (statePerJoint) PushMarkState();
     const Vec3 P = Drawn(mesh, i);
     Black();
     if (elementColours) {
@@ -95,8 +100,9 @@ void JointPass(CMesh3d& mesh, int nodeCount) {
         }
     }
     glPopName();
-    glPopAttrib();
+    if (statePerJoint) glPopAttrib();
   }
+  if (!statePerJoint) glPopAttrib();
 }
 
 void DiagramPass(CMesh3d& mesh) {

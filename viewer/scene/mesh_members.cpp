@@ -32,6 +32,13 @@ void SetMemberEndColour(const CMesh3d& mesh, const CMemberRecord& member, const 
 }  // namespace
 
 int CMesh3d::DrawMembers(int count) {
+  // Every line has the same width, and a member changes nothing but the
+  // colour, which each member sets for both its ends (in the colour modes
+  // that keep the current colour, no member changes it): one attribute push
+  // for the whole wire-frame keeps the renderer's state the same from member
+  // to member.
+  glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
+  glLineWidth(result_family == kFamilyTruss ? 8.0f : static_cast<float>(wireframe_thickness));
   for (int i = 0; i < count; ++i) {
     const CMemberRecord* member = members.GetAt(i);
     if (!member) continue;
@@ -43,9 +50,6 @@ int CMesh3d::DrawMembers(int count) {
     glPushName(static_cast<GLuint>(i));
     glPushName(static_cast<GLuint>(member->GetMemberNumber()));
     ClampCurrentStage();
-    // The line's width and colours are all it changes.
-    glPushAttrib(GL_LINE_BIT | GL_CURRENT_BIT);
-    glLineWidth(result_family == kFamilyTruss ? 8.0f : static_cast<float>(wireframe_thickness));
     glBegin(GL_LINES);
     for (int e = 0; e < 2; ++e) {
       const CNodeRecord& node = *nodeAt[e];
@@ -61,10 +65,10 @@ int CMesh3d::DrawMembers(int count) {
       glVertex3f(x, y, z);
     }
     glEnd();
-    glPopAttrib();
     glPopName();
     glPopName();
   }
+  glPopAttrib();
   return 1;
 }
 

@@ -1,5 +1,7 @@
 // View-state commands of the mesh: each stores one piece of what the picture
 // shows and marks the display list for a rebuild at the next render.
+#include <algorithm>
+
 #include "viewer/scene/mesh.h"
 
 int CMesh3d::ShowDeformedShape(unsigned char show) {
@@ -84,8 +86,21 @@ int CMesh3d::SetLoadDisplay(int kind, int loadCase) {
   return kind;
 }
 
+void CMesh3d::FollowCurrentStage() {
+  // The frame edition holds one stage, in slot 0; the others hold every
+  // stage read, and the drawing reads the current one.
+  if (structure_type == kFrameEdition) {
+    result_stage_index = 0;
+    return;
+  }
+  const CStageControl* sc = StageControl();
+  const int last = std::max(1, sc ? sc->GetStagesRead() : 1) - 1;
+  result_stage_index = std::clamp(current_stage_index, 0, last);
+}
+
 int CMesh3d::SetCurrentStage() {
   if (const CStageControl* sc = StageControl()) current_stage_index = sc->GetCurrentStage();
+  FollowCurrentStage();
   SetDirty(1);
   return 1;
 }
@@ -94,6 +109,7 @@ int CMesh3d::PreviousStage() {
   current_stage_index -= 1;
   if (current_stage_index < 0) current_stage_index = 0;
   if (CStageControl* sc = StageControl()) sc->SetCurrentStage(current_stage_index);
+  FollowCurrentStage();
   SetDirty(1);
   return 1;
 }
@@ -101,6 +117,7 @@ int CMesh3d::PreviousStage() {
 int CMesh3d::NextStage() {
   current_stage_index += 1;
   if (CStageControl* sc = StageControl()) sc->SetCurrentStage(current_stage_index);
+  FollowCurrentStage();
   SetDirty(1);
   return 1;
 }

@@ -340,7 +340,7 @@ void CViewData::OnSetXAxis(wxCommandEvent& e) {
   if (k == 0) return;
   m_model.SetXAxis(k, e.IsChecked());
   if (e.IsChecked())
-    if (auto* c = wxDynamicCast(FindWindow(kInclude[k - 1]), wxCheckBox)) c->SetValue(true);
+    if (auto* c = dynamic_cast<wxCheckBox*>(FindWindow(kInclude[k - 1]))) c->SetValue(true);
   ShowEnableStates();
 }
 
@@ -532,7 +532,7 @@ void DumpPlotToolWindows(std::ostream& out) {
     const CDataPlatformModel& m = d->Model();
     out << "data_platform.range = " << m.m_nFromStage << " " << m.m_nToStage << "\n";
     out << "data_platform.icon = " << (d->GetIcon().IsOk() ? "yes" : "no") << "\n";
-    if (auto* t = wxDynamicCast(d->FindWindow(kText), wxTextCtrl)) {
+    if (auto* t = dynamic_cast<wxTextCtrl*>(d->FindWindow(kText))) {
       out << "data_platform.editable = " << (t->IsEditable() ? "yes" : "no") << "\n";
       const wxRect r = t->GetScreenRect();
       out << "data_platform.text_rect = " << r.x << " " << r.y << " " << r.width << " " << r.height << "\n";
@@ -559,13 +559,13 @@ void DumpPlotToolWindows(std::ostream& out) {
   if (a) {
     out << "axis_dialog.fields =";
     for (int id : {1019, 1020, 1021, 1022, 1027, 1028, 1029, 1030, 1033, 1034})
-      if (auto* t = wxDynamicCast(a->FindWindow(id), wxTextCtrl)) out << " " << t->GetValue().ToStdString();
+      if (auto* t = dynamic_cast<wxTextCtrl*>(a->FindWindow(id))) out << " " << t->GetValue().ToStdString();
     out << "\n";
   }
   if (const CMesh3d* m = doc->GetMesh())
     out << "xy_plot = " << m->plot_mode << " " << m->plot_x_min << " " << m->plot_x_max << " " << m->plot_y_min
         << " " << m->plot_y_max << "\n";
   int plotters = 0;
-  for (wxObject* v : doc->GetViews()) plotters += wxDynamicCast(v, CPlotterView) ? 1 : 0;
+  for (wxObject* v : doc->GetViews()) plotters += dynamic_cast<CPlotterView*>(v) ? 1 : 0;
   out << "plotter_views = " << plotters << "\n";
 }

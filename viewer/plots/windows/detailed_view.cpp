@@ -23,7 +23,7 @@ namespace {
 constexpr int kHoverMs = 400;
 
 CMesh3dData* model_of(DetailedView* v) {
-  auto* doc = v ? wxDynamicCast(v->GetDocument(), CMirvakDoc) : nullptr;
+  auto* doc = v ? dynamic_cast<CMirvakDoc*>(v->GetDocument()) : nullptr;
   return doc ? dynamic_cast<CMesh3dData*>(doc->SceneGraph().GetSceneObject(0)) : nullptr;
 }
 

@@ -102,11 +102,12 @@ void DumpHistoryPlots(std::ostream& out) {
   if (!doc) return;
   CMirvakView* view = nullptr;
   for (wxObject* v : doc->GetViews())
-    if ((view = wxDynamicCast(v, CMirvakView))) break;
+    if ((view = dynamic_cast<CMirvakView*>(v))) break;
   if (!view) return;
   for (int k = 0; k < 3; ++k)
     out << "plot " << k + 1 << " = preset " << view->m_PlotSlot[k].nPreset << ", "
         << (view->PlotReady(k + 1) ? "ready" : "loading") << "\n";
+  out << "plots_ready = " << (view->AllPlotsReady() ? "yes" : "no") << "\n";
   for (int k = 0; k < 3; ++k) out << "plot_member " << k + 1 << " = " << view->m_PlotSlot[k].nItem[0] << "\n";
   out << "plot_layers = " << view->m_nLayer << " " << view->m_nRebarLayer << "\n";
   out << "plot_range = " << view->m_nPlotFirstStage << " " << view->m_nPlotLastStage << "\n";

@@ -99,7 +99,7 @@ bool CPlotterView::OnCreate(wxDocument* doc, long) {
   // The job window's menus: printing, and the document's result and
   // structure commands, which act on the job as from its main window.
   frame->BuildJobMenuBar();
-  auto* mirvak = wxDynamicCast(doc, CMirvakDoc);
+  auto* mirvak = dynamic_cast<CMirvakDoc*>(doc);
   if (mirvak && mirvak->GetMesh()) AppendJobMenus(frame->GetMenuBar(), mirvak->GetMesh()->GetStructureType());
   // Commands of the main view (its camera, planes, clipboard copy) have no
   // meaning here.
@@ -160,7 +160,7 @@ class CPlotterPrintout : public CPagePrintout {
 wxPrintout* CPlotterView::OnCreatePrintout() { return new CPlotterPrintout(this); }
 
 bool CPlotterView::TableCopy(CPlotData& def, std::vector<CPlotRow>& rows) const {
-  auto* doc = wxDynamicCast(GetDocument(), CMirvakDoc);
+  auto* doc = dynamic_cast<CMirvakDoc*>(GetDocument());
   if (!doc || !doc->IsLoaded()) return false;
   auto* m = dynamic_cast<CMesh3dData*>(doc->SceneGraph().GetSceneObject(0));
   if (!m) return false;
@@ -198,7 +198,7 @@ CPlotterView* OpenPlotterViewFor(CMirvakDoc* doc, bool closeFirst) {
   if (closeFirst) {
     std::vector<CPlotterView*> old;
     for (wxObject* v : doc->GetViews())
-      if (auto* p = wxDynamicCast(v, CPlotterView)) old.push_back(p);
+      if (auto* p = dynamic_cast<CPlotterView*>(v)) old.push_back(p);
     for (CPlotterView* p : old)
       if (wxWindow* frame = p->GetFrame()) frame->Close(true);
   }
