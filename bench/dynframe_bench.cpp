@@ -221,7 +221,17 @@ long status_kb(const char* key) {
 
 int main(int argc, char** argv) {
   // --write DIR [time steps]: the time-history job written into DIR, for
-  // running framecore on it (its peak memory, a profile).
+  // running framecore on it (its peak memory, a profile). --elastic [runs]:
+  // the static elastic frame of one stage with both results files, run a
+  // number of times (default 20); --write-elastic DIR writes that job.
+  const std::string mode = argc > 1 ? argv[1] : "";
+  const bool elastic = mode == "--elastic" || mode == "--write-elastic";
+  const char* elasticDir = mode == "--write-elastic" && argc > 2 ? argv[2] : nullptr;
+  const int elasticRuns = mode == "--elastic" && argc > 2 ? std::atoi(argv[2]) : 20;
+  if (elastic) {
+    argv += argc - 1;
+    argc = 1;
+  }
   const bool write_only = argc > 2 && std::string(argv[1]) == "--write";
   if (write_only) {
     argv += 1;
@@ -243,6 +253,36 @@ int main(int argc, char** argv) {
   std::string aux = bench::read_text(dir / "KX5.AUX");
   aux = replace_value(aux, "Analysis Type", "4");
   bench::write_text(dir / "KX5.AUX", aux);
+  if (elastic) {
+    // One static stage under the self-weight (analysis mode 1), the .A5E
+    // and the .A5R written.
+    std::string j1 = replace_value(replace_value(job, "Analysis Mode", "1"), "No. of Load Stages", "1");
+    bench::write_text(dir / "KOLVEX.JOB", j1);
+    if (elasticDir != nullptr) {
+      bench::fs::create_directories(elasticDir);
+      for (const auto& e : bench::fs::directory_iterator(dir))
+        bench::fs::copy_file(e.path(), bench::fs::path(elasticDir) / e.path().filename(),
+                             bench::fs::copy_options::overwrite_existing);
+      bench::fs::remove_all(dir);
+      return 0;
+    }
+    std::vector<double> t;
+    for (int k = 0; k < std::max(1, elasticRuns); ++k) {
+      const bench::Run r = bench::run_job(dir);
+      if (r.status != 0) {
+        std::printf("elastic run failed (status %d)\n", r.status);
+        return 1;
+      }
+      kx::FINISH_BINARY_RESULTS();
+      t.push_back(r.sec);
+    }
+    std::sort(t.begin(), t.end());
+    std::printf("elastic frame, one static stage with both results files (%d threads): %d runs, best %.4f s, "
+                "median %.4f s\n",
+                kx::engine_threads(), static_cast<int>(t.size()), t.front(), t[t.size() / 2]);
+    bench::fs::remove_all(dir);
+    return 0;
+  }
   if (write_only) {
     bench::fs::create_directories(target);
     for (const auto& e : bench::fs::directory_iterator(dir))

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -207,5 +209,49 @@ TEST(FortranFormat, ValuesAtAndPastTheirFieldsReadBackAsWritten) {
       EXPECT_EQ(x, v) << line;
       const size_t n = std::to_string(v).size(), width = static_cast<size_t>(w);
       EXPECT_EQ(line.size(), 16 + (n <= width ? width : n + 1)) << line;
+    }
+}
+
+// The writer's own digits are printf's: fixed and exponential forms of
+// values of every size, of halves and near-halves at the last digit, of
+// integers, zeros and numbers next to powers of ten.
+TEST(FortranFormat, DigitsAreThoseOfPrintf) {
+  std::mt19937_64 g(43);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  std::vector<double> vals = {0.0, 0.5, 1.5, 2.5, 0.125, 0.0625, 1e15, 4e15, 9.5, 99.95, 0.05, 0.15, 0.25,
+                              0.35, 1.0005, 999999.5, 1e-5, 5e-324, 1.7976931348623157e308};
+  for (int e = -30; e <= 30; ++e)
+    for (int k = 0; k < 60; ++k) vals.push_back(unit(g) * std::pow(10.0, e));
+  for (int d = 0; d <= 8; ++d)
+    for (int k = 0; k < 300; ++k) {
+      const double q = std::floor(unit(g) * 1e6);
+      vals.push_back((q + 0.5) / std::pow(10.0, d));                       // a half at digit d + 1
+      vals.push_back(std::nextafter((q + 0.5) / std::pow(10.0, d), 0.0));  // just below it
+      vals.push_back(std::nextafter((q + 0.5) / std::pow(10.0, d), 1e300));
+      vals.push_back(q);
+    }
+  for (int e = -20; e <= 20; ++e) {
+    const double p = std::pow(10.0, e);
+    vals.push_back(p);
+    vals.push_back(std::nextafter(p, 0.0));
+    vals.push_back(std::nextafter(p, 1e300));
+    vals.push_back(p * (1 - 5e-5));
+  }
+  char mine[512], ref[512];
+  int bad = 0;
+  for (const double v : vals)
+    for (int d = 0; d <= 16 && bad < 10; ++d) {
+      const int n = kx::print_fixed(mine, sizeof mine, d, v);
+      std::snprintf(ref, sizeof ref, "%.*f", d, v);
+      if (std::string(mine, static_cast<size_t>(n)) != ref) {
+        ++bad;
+        ADD_FAILURE() << "%." << d << "f of " << std::hexfloat << v << ": " << mine << " against " << ref;
+      }
+      const int m = kx::print_exp(mine, sizeof mine, d, v);
+      std::snprintf(ref, sizeof ref, "%.*e", d, v);
+      if (std::string(mine, static_cast<size_t>(m)) != ref) {
+        ++bad;
+        ADD_FAILURE() << "%." << d << "e of " << std::hexfloat << v << ": " << mine << " against " << ref;
+      }
     }
 }

@@ -1,12 +1,141 @@
 #include "fortfmt.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace kx {
 
 namespace {
+
+// Exact powers of ten (every one up to 1e22 is a double).
+constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr unsigned long long kPow10u[20] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull,
+                                            10000000000000000ull,
+                                            100000000000000000ull,
+                                            1000000000000000000ull,
+                                            10000000000000000000ull};
+
+// s (a non-negative product or quotient of a double and an exact power of
+// ten, rounded once) rounded to the nearest integer the way the exact value
+// it stands for rounds; false when s is too close to a half for the one
+// rounding to be ruled out (or too large to hold its integer exactly), so
+// that the caller formats the exact value instead.
+bool round_exactly(double s, unsigned long long& r) {
+  if (!(s < 4e15)) return false;
+  const double fl = std::floor(s);
+  const double f = s - fl;
+  if (std::fabs(f - 0.5) <= s * 4.5e-16 + 1e-300) return false;
+  r = static_cast<unsigned long long>(fl) + (f > 0.5 ? 1 : 0);
+  return true;
+}
+
+// Writes the decimal digits of r, exactly n of them (leading zeros).
+char* put_digits(char* p, unsigned long long r, int n) {
+  for (int i = n - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + r % 10);
+    r /= 10;
+  }
+  return p + n;
+}
+
+int digit_count(unsigned long long r) {
+  int n = 1;
+  while (n < 20 && r >= kPow10u[n]) ++n;
+  return n;
+}
+
+}  // namespace
+
+// The text printf's "%.*f" gives for a non-negative finite a with d
+// decimals (the same characters), into buf of size cap; its length.
+int print_fixed(char* buf, size_t cap, int d, double a) {
+  unsigned long long r;
+  if (d >= 0 && d <= 15 && round_exactly(a * kPow10[d], r)) {
+    const unsigned long long ip = r / kPow10u[d], fp = r % kPow10u[d];
+    char* p = put_digits(buf, ip, digit_count(ip));
+    if (d > 0) {
+      *p++ = '.';
+      p = put_digits(p, fp, d);
+    }
+    *p = '\0';
+    return static_cast<int>(p - buf);
+  }
+  return std::snprintf(buf, cap, "%.*f", d, a);
+}
+
+// The text printf's "%.*e" gives for a non-negative finite a with prec
+// digits after the point (the same characters); its length.
+int print_exp(char* buf, size_t cap, int prec, double a) {
+  const int sig = prec + 1;
+  if (a == 0 && prec >= 0 && prec <= 30) {
+    char* p = buf;
+    *p++ = '0';
+    if (prec > 0) {
+      *p++ = '.';
+      for (int i = 0; i < prec; ++i) *p++ = '0';
+    }
+    std::memcpy(p, "e+00", 5);
+    return static_cast<int>(p + 4 - buf);
+  }
+  if (a > 0 && sig <= 15) {
+    int ex = static_cast<int>(std::floor(std::log10(a)));
+    for (int tries = 0; tries < 2; ++tries) {
+      const int sh = sig - 1 - ex;  // a x 10^sh holds sig digits before the point
+      if (sh < -22 || sh > 22) break;
+      const double s = sh >= 0 ? a * kPow10[sh] : a / kPow10[-sh];
+      unsigned long long r;
+      if (!round_exactly(s, r)) break;
+      if (r >= kPow10u[sig]) {  // rounded up to one digit more, or ex too small
+        ++ex;
+        continue;
+      }
+      if (r < kPow10u[sig - 1]) {  // ex too large
+        --ex;
+        continue;
+      }
+      char digits[24];
+      put_digits(digits, r, sig);
+      char* p = buf;
+      *p++ = digits[0];
+      if (prec > 0) {
+        *p++ = '.';
+        for (int i = 1; i < sig; ++i) *p++ = digits[i];
+      }
+      *p++ = 'e';
+      *p++ = ex < 0 ? '-' : '+';
+      const int ae = ex < 0 ? -ex : ex;
+      if (ae >= 100) *p++ = static_cast<char>('0' + ae / 100);
+      *p++ = static_cast<char>('0' + ae / 10 % 10);
+      *p++ = static_cast<char>('0' + ae % 10);
+      *p = '\0';
+      return static_cast<int>(p - buf);
+    }
+  }
+  return std::snprintf(buf, cap, "%.*e", prec, a);
+}
+
+
+namespace {
+
 
 // A text that fits its field is right-aligned in it; one that does not is
 // widened: one blank, then the text in full.
@@ -32,7 +161,7 @@ bool all_zero_digits(const std::string& s) {
 std::string exp_text(int sig, double v, int k, bool keep_e = false) {
   if (sig < 1) sig = 1;
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*e", sig - 1, std::fabs(v));
+  print_exp(buf, sizeof buf, sig - 1, std::fabs(v));
   // buf: D.DDDDe[+-]XX
   std::string digits;
   const char* p = buf;
@@ -68,7 +197,7 @@ std::string exp_form(int w, int d, double v, int k) {
 // that makes the text fit w.
 std::string f_text(int w, int d, double v) {
   char buf[400];
-  std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(v));
+  print_fixed(buf, sizeof buf, d, std::fabs(v));
   std::string s = buf;
   bool zero = all_zero_digits(s);
   std::string sign = (v < 0 && !zero) ? "-" : "";
@@ -80,15 +209,41 @@ std::string f_text(int w, int d, double v) {
 
 }  // namespace
 
-std::string fI(int w, long long v) { return right(std::to_string(v), w); }
+std::string fI(int w, long long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const int n = static_cast<int>(r.ptr - buf);
+  if (n > w) return " " + std::string(buf, static_cast<size_t>(n));
+  std::string s(static_cast<size_t>(w - n), ' ');
+  s.append(buf, static_cast<size_t>(n));
+  return s;
+}
 
 std::string fF(int w, int d, double v) {
   if (!std::isfinite(v)) return nonfinite(w, v);
   if (d < 0) d = 0;
   if (d > 60) d = 60;
   if (std::fabs(v) < 1e300) {
-    std::string r = f_text(w, d, v);
-    if (static_cast<int>(r.size()) <= w) return right(r, w);
+    // The F text of f_text, built in place: the digits of |v|, a point
+    // after them when there are no decimals, the sign unless every digit is
+    // 0, and a leading "0." without its 0 when that makes it fit.
+    char buf[420];
+    int n = print_fixed(buf, sizeof buf - 1, d, std::fabs(v));
+    bool zero = true;
+    for (int i = 0; i < n && zero; ++i) zero = !(buf[i] >= '1' && buf[i] <= '9');
+    if (d == 0) buf[n++] = '.';
+    const bool neg = v < 0 && !zero;
+    const char* t = buf;
+    if (n + neg > w && n > 1 && buf[0] == '0' && buf[1] == '.') {
+      ++t;
+      --n;
+    }
+    if (n + neg <= w) {
+      std::string r(static_cast<size_t>(w - n - neg), ' ');
+      if (neg) r += '-';
+      r.append(t, static_cast<size_t>(n));
+      return r;
+    }
   }
   // A value of 1e15 or more, whose F text would show digits a double does not
   // hold, is not widened in F form.

@@ -19,6 +19,7 @@
 // Texts (A) are cut to their field as before. Lines whose values all fit are
 // as the edit descriptors always wrote them.
 #pragma once
+#include <cstddef>
 #include <string>
 
 namespace kx {
@@ -28,6 +29,13 @@ std::string fF(int w, int d, double v);
 std::string fE(int w, int d, double v);
 std::string fES(int w, int d, double v);
 std::string fA(const std::string& s, int w = -1);
+
+// The characters printf's "%.*f" (d decimals) and "%.*e" (prec digits after
+// the point) give for a non-negative finite a, into buf of size cap, and
+// their count: worked out directly where a single rounding of the scaled
+// value decides every digit, by printf itself where it might not.
+int print_fixed(char* buf, size_t cap, int d, double a);
+int print_exp(char* buf, size_t cap, int prec, double a);
 
 class FLine {
  public:

@@ -296,6 +296,8 @@ void update_full_section() {
     return;
   }
 
+  static WorkSplit startSplit, layerSplit;
+  layerSplit.prepare();
   const long long c0 = os::clock_count();
   auto start = [&](int i) {
     MemberPass& p = P[static_cast<size_t>(i) + 1];
@@ -312,10 +314,11 @@ void update_full_section() {
   // The start steps are light (the bars), unless shear mode 4 evaluates a
   // mid layer in each: a few members take less time here than a hand-out.
   if (M.ISHEAR == 4 || bars > 64)
-    parallel_for(n, start);
+    startSplit.run(n, start);
   else
     for (int i = 0; i < n; ++i) start(i);
-  // The concrete layers of all members, one task each.
+  // The concrete layers of all members, in chunks of consecutive layers on
+  // the threads their cost pays for.
   static std::vector<std::pair<int, int>> tasks;
   tasks.clear();
   for (int m = 1; m <= n; ++m) {
@@ -323,7 +326,7 @@ void update_full_section() {
     if (p.layered)
       for (int i = 1; i <= p.A.layers(); ++i) tasks.emplace_back(m, i);
   }
-  parallel_for(static_cast<int>(tasks.size()), [&](int k) {
+  layerSplit.run(static_cast<int>(tasks.size()), [&](int k) {
     const int m = tasks[static_cast<size_t>(k)].first, i = tasks[static_cast<size_t>(k)].second;
     const MemberPass& p = P[static_cast<size_t>(m)];
     p.A.layer(i, res[p.results + static_cast<size_t>(i)]);

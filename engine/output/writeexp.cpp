@@ -1,5 +1,7 @@
 #include "output/writeexp.h"
 
+#include <algorithm>
+#include <vector>
 #include <string>
 
 #include "common/fortfmt.h"
@@ -78,15 +80,22 @@ void s5e_nodes(RecFile& f) {
   f.empty(2);
 }
 
-int out_mark(int m) {
+// 1 for every member of the output list, 0 for the others (entry m for
+// member m, 1..NMEMB), from one pass over the list.
+std::vector<int> out_marks() {
   const Model& M = MDL();
-  for (int p = 1; p <= MAXMOUT; ++p)
-    if (M.MOUTLIST(p) == m) return 1;
-  return 0;
+  std::vector<int> mark(static_cast<size_t>(std::max(M.NMEMB, 0)) + 1, 0);
+  for (int p = 1; p <= MAXMOUT; ++p) {
+    const int m = M.MOUTLIST(p);
+    if (m >= 1 && m <= M.NMEMB) mark[static_cast<size_t>(m)] = 1;
+  }
+  return mark;
 }
 
 void s5e_members(RecFile& f) {
   const Model& M = MDL();
+  const std::vector<int> marks = out_marks();
+  auto out_mark = [&](int m) { return marks[static_cast<size_t>(m)]; };
   f.put(Rec().at(32, "  MEMBER INDICES "));
   f.put(Rec().at(32, "  ************** "));
   f.empty();

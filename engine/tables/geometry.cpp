@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <memory>
+
+#include "tables/tables.h"
 #include <string>
 
 #include "common/fortfmt.h"
@@ -31,7 +33,7 @@ bool is_one(double c) { return std::fabs(c - 1.0) <= 1e-9; }
 }  // namespace
 
 Geometry& GEO() { return *holder(); }
-void reset_geometry() { holder() = std::make_unique<Geometry>(); }
+void reset_geometry() { renew(holder()); }
 
 void GEOMASS() {
   Model& M = MDL();

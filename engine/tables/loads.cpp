@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "tables/tables.h"
+
 namespace kx {
 
 namespace {
@@ -13,6 +15,6 @@ std::unique_ptr<Loads>& holder() {
 
 Loads& LDS() { return *holder(); }
 
-void reset_loads() { holder() = std::make_unique<Loads>(); }
+void reset_loads() { renew(holder()); }
 
 }  // namespace kx

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "tables/tables.h"
+
 namespace kx {
 
 namespace {
@@ -13,6 +15,6 @@ std::unique_ptr<Model>& holder() {
 
 Model& MDL() { return *holder(); }
 
-void reset_model() { holder() = std::make_unique<Model>(); }
+void reset_model() { renew(holder()); }
 
 }  // namespace kx

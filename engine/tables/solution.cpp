@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "tables/tables.h"
+
 #include "tables/geometry.h"
 
 namespace kx {
@@ -13,7 +15,7 @@ std::unique_ptr<Solution> g_sol = std::make_unique<Solution>();
 
 Solution& SOL() { return *g_sol; }
 
-void reset_solution() { g_sol = std::make_unique<Solution>(); }
+void reset_solution() { renew(g_sol); }
 
 void ALLOCWORK() {
   const Model& M = MDL();

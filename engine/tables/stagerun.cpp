@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "tables/tables.h"
+
 namespace kx {
 
 namespace {
@@ -13,6 +15,6 @@ std::unique_ptr<StageRun>& holder() {
 
 StageRun& STG() { return *holder(); }
 
-void reset_stage_run() { holder() = std::make_unique<StageRun>(); }
+void reset_stage_run() { renew(holder()); }
 
 }  // namespace kx

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "tables/tables.h"
+
 namespace kx {
 
 namespace {
@@ -83,7 +85,7 @@ bool layered_section(int m) {
 
 void set_layers_for_every_member(bool on) { everyMemberLayers = on; }
 
-void reset_state() { holder() = std::make_unique<State>(); }
+void reset_state() { renew(holder()); }
 
 void INITSTATE() {
   const Model& M = MDL();

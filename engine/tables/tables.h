@@ -3,6 +3,8 @@
 #pragma once
 #include <array>
 #include <cassert>
+#include <memory>
+#include <new>
 
 namespace kx {
 
@@ -42,5 +44,19 @@ class Tab2 {
  private:
   std::array<T, (N1 + 1) * (N2 + 1)> v_{};
 };
+
+// Puts *p back into its value-initialised state in the storage it has, so
+// that a table set of the engine's capacity keeps its pages mapped from one
+// run to the next instead of being given back and faulted in anew.
+template <class T>
+void renew(std::unique_ptr<T>& p) {
+  if (!p) {
+    p = std::make_unique<T>();
+    return;
+  }
+  T* q = p.release();
+  q->~T();
+  p.reset(::new (static_cast<void*>(q)) T());
+}
 
 }  // namespace kx

@@ -8,7 +8,9 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cmath>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -69,18 +71,37 @@ thread_local bool in_task = false;  // a task that calls parallel_for runs its l
 class Pool {
  public:
   explicit Pool(int workers) : runs_(static_cast<size_t>(workers) + 1) {
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { work(i + 1); });
+    for (int i = 0; i < workers; ++i) workers_.push_back(std::make_unique<Worker>());
+    for (int i = 0; i < workers; ++i) threads_.emplace_back([this, i] { work(static_cast<size_t>(i) + 1); });
   }
   ~Pool() {
-    {
-      std::lock_guard<std::mutex> g(m_);
-      quit_.store(true);
+    quit_.store(true);
+    for (auto& w : workers_) {
+      std::lock_guard<std::mutex> g(w->m);
+      w->wake.notify_one();
     }
-    wake_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
 
-  void run(int n, const std::function<void(int)>& task) {
+  // Wakes the sleeping workers 1 .. parts - 1 to spin for a job that is
+  // about to come (their wake-up overlaps the caller's work until then).
+  void wake(int parts) {
+    const size_t T = std::min(runs_.size(), static_cast<size_t>(std::max(parts, 1)));
+    bool any = false;
+    for (size_t w = 1; w < T; ++w) any = any || workers_[w - 1]->asleep.load();
+    if (!any) return;
+    calls_.fetch_add(1);
+    for (size_t w = 1; w < T; ++w) {
+      Worker& k = *workers_[w - 1];
+      if (k.asleep.load()) {
+        std::lock_guard<std::mutex> g(k.m);
+        k.wake.notify_one();
+      }
+    }
+  }
+
+  // Runs the job on threads 0 .. parts - 1 (the caller is thread 0).
+  void run(int n, const std::function<void(int)>& task, int parts) {
     std::vector<std::exception_ptr> errors;
     task_.store(&task);
     errors_.store(&errors);
@@ -88,18 +109,23 @@ class Pool {
     done_.store(0);
     failed_.store(false);
     const uint64_t seq = seq_.load() + 1;  // odd: open
-    const size_t T = runs_.size();
-    for (size_t r = 0; r < T; ++r) {
+    const size_t T = std::min(runs_.size(), static_cast<size_t>(std::max(parts, 1)));
+    parts_.store(static_cast<int>(T));
+    for (size_t r = 0; r < runs_.size(); ++r) {
       const int q = static_cast<int>(r), t = static_cast<int>(T);
-      runs_[r].end.store(q < n ? (n - q + t - 1) / t : 0);
+      runs_[r].end.store(r < T && q < n ? (n - q + t - 1) / t : 0);
       runs_[r].ticket.store(seq << 32);
     }
     seq_.store(seq);
-    if (sleepers_.load() > 0) {
-      std::lock_guard<std::mutex> g(m_);
-      wake_.notify_all();
+    // Wake the sleeping workers that take part, one by one (the others sleep on).
+    for (size_t w = 1; w < T; ++w) {
+      Worker& k = *workers_[w - 1];
+      if (k.asleep.load()) {
+        std::lock_guard<std::mutex> g(k.m);
+        k.wake.notify_one();
+      }
     }
-    drain(seq, 0);
+    drain(seq, 0, T);
     // Wait for the tasks that other threads are still running.
     for (int spin = 0; done_.load() < n; ++spin) relax(spin);
     // Closed: a late claim fails.
@@ -131,10 +157,9 @@ class Pool {
     }
   }
 
-  // Runs tasks of job seq, those of the thread's own run first, until none
-  // is left to claim.
-  void drain(uint64_t seq, size_t self) {
-    const size_t T = runs_.size();
+  // Runs tasks of job seq (dealt into runs 0 .. T - 1), those of the
+  // thread's own run first, until none is left to claim.
+  void drain(uint64_t seq, size_t self, size_t T) {
     int finished = 0;  // added to the job's count once, not task by task
     for (size_t j = 0; j < T; ++j) {
       const size_t q = (self + j) % T;
@@ -173,71 +198,163 @@ class Pool {
   // An open job other than the one last worked on.
   static bool fresh(uint64_t seq, uint64_t seen) { return (seq & 1) != 0 && seq != seen; }
 
+  // A job for this worker: open, not the one last seen, and dealt to it.
+  bool mine(uint64_t seq, uint64_t seen, size_t self) const {
+    return fresh(seq, seen) && self < static_cast<size_t>(parts_.load());
+  }
+
   void work(size_t self) {
+    Worker& me = *workers_[self - 1];
     uint64_t seen = 0;
     for (;;) {
       uint64_t seq = seq_.load();
-      if (!fresh(seq, seen)) {
-        // Spin a while for the next job, then sleep until it comes.
+      if (!mine(seq, seen, self)) {
+        // Spin a short while after the last job worked on, for the next one
+        // (in an iteration it follows soon), then sleep until one is dealt
+        // to this worker. Jobs dealt to others do not extend the spin.
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicros);
-        for (int spin = 1; !fresh(seq, seen) && !quit_.load(); ++spin) {
+        for (int spin = 1; !mine(seq, seen, self) && !quit_.load(); ++spin) {
           relax(spin);
           seq = seq_.load();
-          if (spin % 64 == 0 && std::chrono::steady_clock::now() > until) break;
+          if (spin % 16 == 0 && std::chrono::steady_clock::now() > until) break;
         }
       }
-      if (!fresh(seq, seen)) {
-        std::unique_lock<std::mutex> g(m_);
-        sleepers_.fetch_add(1);
-        wake_.wait(g, [&] { return quit_.load() || fresh(seq_.load(), seen); });
-        sleepers_.fetch_sub(1);
+      if (!mine(seq, seen, self) && !quit_.load()) {
+        std::unique_lock<std::mutex> g(me.m);
+        const uint64_t call = calls_.load();
+        me.asleep.store(true);
+        me.wake.wait(g, [&] { return quit_.load() || mine(seq_.load(), seen, self) || calls_.load() != call; });
+        me.asleep.store(false);
         seq = seq_.load();
       }
       if (quit_.load()) return;
-      if (!fresh(seq, seen)) continue;
+      if (!mine(seq, seen, self)) continue;
       seen = seq;
       in_task = true;
-      drain(seq, self);
+      drain(seq, self, static_cast<size_t>(parts_.load()));
       in_task = false;
     }
   }
 
-  // Longer than the serial part of an iteration (assembly and solve) of a
-  // small job, short enough not to hold idle cores between stages.
-  static constexpr int kSpinMicros = 200;
+  // Long enough to bridge the short serial steps between the parallel
+  // phases of an iteration; a longer gap (assembly and solve of a larger
+  // job) puts the workers to sleep rather than hold cores that other work
+  // could use.
+  static constexpr int kSpinMicros = 50;
   // Pauses before a waiting thread yields its core at each look: on a busy
   // machine a core held by a spinning thread may be the one that a thread
   // running a task of the job is waiting for.
   static constexpr int kPauses = 64;
 
+  // A worker's bed: it sleeps on its own condition, so a job for a few
+  // threads wakes only those.
+  struct Worker {
+    std::mutex m;
+    std::condition_variable wake;
+    std::atomic<bool> asleep{false};
+  };
+
   std::vector<Run> runs_;  // one per thread; the caller's is the first
+  std::vector<std::unique_ptr<Worker>> workers_;  // worker w (1-based) is workers_[w - 1]
   std::vector<std::thread> threads_;
-  std::mutex m_, errm_;
-  std::condition_variable wake_;
+  std::mutex errm_;
   std::atomic<uint64_t> seq_{0};  // the last job's sequence number (odd while it is open)
+  std::atomic<int> parts_{1};     // the threads the open job is dealt to
+  std::atomic<uint64_t> calls_{0};  // wake-ups ahead of a job
   std::atomic<const std::function<void(int)>*> task_{nullptr};
   std::atomic<std::vector<std::exception_ptr>*> errors_{nullptr};
-  std::atomic<int> n_{0}, done_{0}, sleepers_{0};
+  std::atomic<int> n_{0}, done_{0};
   std::atomic<bool> failed_{false}, quit_{false};
 };
 
 }  // namespace
 
-void parallel_for(int n, const std::function<void(int)>& task) {
-  const int threads = engine_threads();
+namespace {
+Pool& the_pool(int all) {
+  static Pool pool(all - 1);
+  return pool;
+}
+}  // namespace
+
+void parallel_for(int n, const std::function<void(int)>& task) { parallel_for(n, task, engine_threads()); }
+
+void parallel_for(int n, const std::function<void(int)>& task, int threads) {
+  const int all = engine_threads();
+  threads = std::min(threads, all);
   if (threads <= 1 || n <= 1 || in_task) {
     for (int i = 0; i < n; ++i) task(i);
     return;
   }
-  static Pool pool(threads - 1);
+  Pool& pool = the_pool(all);
   in_task = true;
   try {
-    pool.run(n, task);
+    pool.run(n, task, threads);
   } catch (...) {
     in_task = false;
     throw;
   }
   in_task = false;
+}
+
+void WorkSplit::prepare() {
+  const int all = engine_threads();
+  if (in_task || all <= 1 || k_ <= 1) return;
+  the_pool(all).wake(std::min(all, k_ + 1));
+}
+
+void WorkSplit::run(int n, const std::function<void(int)>& item) {
+  if (n <= 0) return;
+  using Clock = std::chrono::steady_clock;
+  const int all = in_task ? 1 : engine_threads();
+  if (all <= 1) {
+    // No split to choose: the items in order, untimed.
+    last_ = 1;
+    for (int i = 0; i < n; ++i) item(i);
+    return;
+  }
+  // The most threads the work pays for, and this run's count.
+  int kmax = 1;
+  if (cost_ > 0) kmax = static_cast<int>(std::min<double>(std::min(all, n), std::max(1.0, std::floor(cost_ * n / kMinWork))));
+  if (k_ == 0 && cost_ > 0) k_ = kmax;
+  if (k_ != 0) k_ = std::min(k_, kmax);
+  const int held = std::max(k_, 1);
+  const int tried = std::max(1, std::min(kmax, held + dir_));
+  const bool trial = k_ != 0 && tried != held && runs_ % 2 == 1;
+  const int k = trial ? tried : held;
+  last_ = k;
+  // A few chunks a thread, so that one that starts late or is held up by
+  // the system leaves its share to the others.
+  const int chunks = k == 1 ? 1 : std::min(n, 4 * k);
+  std::atomic<long long> spent{0};
+  auto chunk = [&](int c) {
+    const int a = static_cast<int>(static_cast<long long>(n) * c / chunks);
+    const int b = static_cast<int>(static_cast<long long>(n) * (c + 1) / chunks);
+    const auto t0 = Clock::now();
+    for (int i = a; i < b; ++i) item(i);
+    spent.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count(),
+                    std::memory_order_relaxed);
+  };
+  const auto t0 = Clock::now();
+  if (k == 1)
+    chunk(0);
+  else
+    parallel_for(chunks, chunk, k);
+  const double wall = std::chrono::duration<double>(Clock::now() - t0).count() / n;
+  const double c = 1e-9 * static_cast<double>(spent.load()) / n;
+  cost_ = cost_ > 0 ? 0.75 * cost_ + 0.25 * c : c;
+  if (k_ == 0) return;
+  time_[trial ? 1 : 0] += wall;
+  ++count_[trial ? 1 : 0];
+  if (++runs_ < kWindow) return;
+  // End of the window: keep the tried count when it was faster by a margin,
+  // else try the other side next.
+  if (count_[0] > 0 && count_[1] > 0 && time_[1] / count_[1] < 0.97 * time_[0] / count_[0])
+    k_ = tried;
+  else
+    dir_ = -dir_;
+  runs_ = 0;
+  time_[0] = time_[1] = 0;
+  count_[0] = count_[1] = 0;
 }
 
 }  // namespace kx

@@ -16,5 +16,39 @@ int engine_threads();
 // after all tasks have finished (the one of the lowest index). A task that
 // calls parallel_for runs that loop itself.
 void parallel_for(int n, const std::function<void(int)>& task);
+// The same on at most `threads` of the engine's threads, the caller one of
+// them (1 runs the loop on the calling thread).
+void parallel_for(int n, const std::function<void(int)>& task, int threads);
+
+// A phase of like items run in parallel as often as an iteration runs it
+// (the concrete layers of a section update): the items are cut into
+// consecutive chunks, a few a thread, and the phase runs on the threads
+// that pay. Its cost is measured on every run (each chunk times itself) and
+// bounds the thread count so that each thread gets at least kMinWork
+// seconds of it; below that bound the count follows the phase's measured
+// time: every kWindow runs half run on a neighbouring count, which is kept
+// when it was faster (so a loaded machine, where more threads wait more,
+// gets fewer). The first run is sequential. Which thread runs an item never
+// changes what the item computes, so the results do not depend on the split.
+class WorkSplit {
+ public:
+  static constexpr double kMinWork = 20e-6;
+  static constexpr int kWindow = 16;
+  void run(int n, const std::function<void(int)>& item);
+  // Wakes the threads the next run is likely to use, when some sleep, so
+  // that they are up when it starts (call it a little ahead of run).
+  void prepare();
+  // The thread count of the last run (1 for a sequential one).
+  int threads() const { return last_; }
+
+ private:
+  double cost_ = 0;  // seconds an item, smoothed; 0 while unknown
+  int k_ = 0;        // the thread count held (0: none yet)
+  int dir_ = -1;     // the side of k_ tried next
+  int runs_ = 0;     // runs in the present window
+  double time_[2] = {0, 0};  // seconds an item in the window, held and tried count
+  int count_[2] = {0, 0};
+  int last_ = 1;
+};
 
 }  // namespace kx

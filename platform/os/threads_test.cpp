@@ -74,3 +74,37 @@ TEST(Pool, NestedLoopRunsOnTheTasksThread) {
   });
   for (auto& h : hits) EXPECT_EQ(h.load(), 1);
 }
+
+// A phase split by its measured cost: every item runs once on every run; a
+// phase too light to pay for a second thread stays on the caller, and a
+// heavy one spreads.
+TEST(WorkSplit, ItemsRunOnceOnTheThreadsTheirCostPaysFor) {
+  kx::WorkSplit light, heavy;
+  std::vector<int> hits(64);
+  std::vector<std::atomic<int>> heavyHits(64);
+  std::vector<std::thread::id> who(64);
+  for (int rep = 0; rep < 40; ++rep) {
+    std::fill(hits.begin(), hits.end(), 0);
+    light.prepare();
+    light.run(64, [&](int i) { ++hits[static_cast<size_t>(i)]; });
+    for (int h : hits) ASSERT_EQ(h, 1) << "run " << rep;
+    EXPECT_EQ(light.threads(), 1) << "run " << rep;
+  }
+  for (int rep = 0; rep < 5; ++rep) {
+    for (auto& h : heavyHits) h.store(0);
+    heavy.run(64, [&](int i) {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
+      while (std::chrono::steady_clock::now() < until) {
+      }
+      who[static_cast<size_t>(i)] = std::this_thread::get_id();
+      heavyHits[static_cast<size_t>(i)].fetch_add(1);
+    });
+    for (auto& h : heavyHits) ASSERT_EQ(h.load(), 1) << "run " << rep;
+  }
+  // 64 items of 200 us: the first run measures them on the caller, the
+  // later ones hand them out.
+  EXPECT_GE(heavy.threads(), 2);
+  int others = 0;
+  for (const auto& id : who) others += id != std::this_thread::get_id();
+  EXPECT_GT(others, 0);
+}

@@ -1,4 +1,5 @@
 #include "app.h"
+#include "childfrm.h"
 
 #include <GL/freeglut.h>
 #include <wx/filefn.h>
@@ -45,6 +46,11 @@ const char* const kRecentFileSection = "/Recent File List";
 class CDocManager : public wxDocManager {
  public:
   CDocManager() : wxDocManager(0, false) {}
+  void ActivateView(wxView* view, bool activate) override {
+    wxDocManager::ActivateView(view, activate);
+    if (activate && view)
+      if (auto* doc = wxDynamicCast(view->GetDocument(), CMirvakDoc)) ShowToolWindowsOf(doc);
+  }
   wxFileHistory* OnCreateFileHistory() override {
     auto* h = new wxFileHistory(kRecentFiles, wxID_FILE1);
     h->SetMenuPathStyle(wxFH_PATH_SHOW_ALWAYS);

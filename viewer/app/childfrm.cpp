@@ -5,6 +5,9 @@
 #include "doc.h"
 #include "mainfrm.h"
 #include "platform/winui/strings.h"
+#include "view.h"
+#include "viewer/plots/windows/data_platform_dlg.h"
+#include "viewer/plots/windows/details_dialog.h"
 
 wxBEGIN_EVENT_TABLE(CChildFrame, wxDocMDIChildFrame)
   EVT_CLOSE(CChildFrame::OnCloseWindow)
@@ -45,6 +48,43 @@ void CChildFrame::OnUpdateFrameTitle() {
   if (auto* main = dynamic_cast<wxFrame*>(GetMDIParent())) main->SetTitle(doc ? app + " - " + doc->GetUserReadableName() : app);
   if (!doc) return;
   SetTitle(doc->GetFilename().empty() ? doc->GetUserReadableName() : doc->GetFilename());
+}
+
+namespace {
+
+// The job's modeless windows: its panel, legends, recorder, data platform,
+// Axis Change dialog and the Details dialogs of its main views.
+std::vector<wxWindow*> ToolWindowsOf(CMirvakDoc& d) {
+  std::vector<wxWindow*> all = {d.m_pLegendDlg.Get(), d.m_pLoadcaseDlg.Get(), d.m_pVideoDlg.Get(),
+                                d.m_pViewOptions.Get(), d.m_pInfoLegend.Get(), DataPlatformOf(&d), AxisDialogOf(&d)};
+  for (wxObject* v : d.GetViews())
+    if (auto* main = wxDynamicCast(v, CMirvakView)) all.push_back(main->GetDetailsDialog());
+  std::vector<wxWindow*> out;
+  for (wxWindow* w : all)
+    if (w && !w->IsBeingDeleted()) out.push_back(w);
+  return out;
+}
+
+}  // namespace
+
+void ShowToolWindowsOf(CMirvakDoc* job) {
+  static wxWeakRef<CMirvakDoc> shown;
+  CMirvakDoc* from = shown.get();
+  if (from == job) return;
+  if (from) {
+    from->m_toolWindowsAway.clear();
+    for (wxWindow* w : ToolWindowsOf(*from))
+      if (w->IsShown()) {
+        from->m_toolWindowsAway.emplace_back(w);
+        w->Hide();
+      }
+  }
+  shown = job;
+  if (job) {
+    for (const wxWeakRef<wxWindow>& w : job->m_toolWindowsAway)
+      if (w) w->Show();
+    job->m_toolWindowsAway.clear();
+  }
 }
 
 void CChildFrame::OnActivate(wxActivateEvent& event) {

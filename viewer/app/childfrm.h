@@ -5,6 +5,13 @@
 
 #include <vector>
 
+class CMirvakDoc;
+
+// A job's tool windows stand over its own windows only: when a view of
+// another job becomes the active one, those shown go away, and the new
+// job's come back as they were. Called on every view activation.
+void ShowToolWindowsOf(CMirvakDoc* job);
+
 class CChildFrame : public wxDocMDIChildFrame {
  public:
   CChildFrame(wxDocument* doc, wxView* view, wxMDIParentFrame* parent);

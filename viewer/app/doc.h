@@ -4,7 +4,10 @@
 #include <wx/dialog.h>
 #include <wx/docview.h>
 
+#include <wx/weakref.h>
+
 #include <string>
+#include <vector>
 
 #include "platform/winui/toolref.h"
 #include "viewer/data/object3d.h"
@@ -143,6 +146,9 @@ class CMirvakDoc : public wxDocument {
 
   // Modeless tool windows of this document (live windows only).
   winui::ToolWindowRef<wxDialog> m_pLegendDlg, m_pLoadcaseDlg, m_pVideoDlg, m_pViewOptions, m_pInfoLegend;
+  // The tool windows hidden while another job's window is the active one,
+  // shown again when one of this job's windows is.
+  std::vector<wxWeakRef<wxWindow>> m_toolWindowsAway;
 
   CSceneGraph3d m_SceneGraph;
   unsigned char m_bDeformed = 0;

@@ -13,6 +13,7 @@
 #include "doc.h"
 #include "doc_menus.h"
 #include "view_options_dlg.h"
+#include "view_toggles.h"
 #include "platform/winui/ids.h"
 #include "platform/winui/strings.h"
 #include "result_commands.h"
@@ -233,7 +234,18 @@ void CMirvakDoc::BindJobCommands() {
   Bind(
       wxEVT_MENU,
       [this, frameView2D](wxCommandEvent&) {
-        if (frameView2D()) ToggleFrameView2D();
+        if (!frameView2D()) return;
+        // The 2-D frame replaces the picture, and a member view draws
+        // nothing under it: switched on from a member view, the frame view
+        // comes back first, so the 2-D frame is what is shown.
+        CMesh3d* m = GetMesh();
+        if (m && m->member_view && !m_bFrameView2D)
+          for (wxObject* v : GetViews())
+            if (auto* main = wxDynamicCast(v, CMirvakView)) {
+              LeaveMemberView(*main);
+              break;
+            }
+        ToggleFrameView2D();
       },
       winui::ID_FRAME_VIEW_2D);
   Bind(wxEVT_UPDATE_UI, [frameView2D](wxUpdateUIEvent& e) { e.Enable(frameView2D()); }, winui::ID_FRAME_VIEW_2D);

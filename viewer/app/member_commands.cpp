@@ -2,7 +2,7 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
+#include <wx/image.h>
 #include <wx/dialog.h>
 #include <wx/statbmp.h>
 #include <wx/radiobut.h>
@@ -10,7 +10,10 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <GL/gl.h>
+
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,21 +23,24 @@
 #include "platform/winui/message.h"
 #include "viewer/app/doc.h"
 #include "viewer/app/view.h"
+#include "viewer/app/view_toggles.h"
 #include "viewer/scene/member_views.h"
 #include "viewer/scene/mesh.h"
+#include "viewer/scene/textfont.h"
+#include "viewer/app/media.h"
 
 namespace {
 
 // A 16 x 15 legend swatch of the hotspot dialog: a one-pixel black border
 // around a fill of the given red.
 wxBitmap HitSwatch(unsigned char red) {
-  wxBitmap b(16, 15, 24);
-  wxMemoryDC dc(b);
-  dc.SetPen(*wxBLACK_PEN);
-  dc.SetBrush(wxBrush(wxColour(red, 0, 0)));
-  dc.DrawRectangle(0, 0, 16, 15);
-  dc.SelectObject(wxNullBitmap);
-  return b;
+  wxImage img(16, 15);
+  for (int y = 0; y < 15; ++y)
+    for (int x = 0; x < 16; ++x) {
+      const bool border = x == 0 || y == 0 || x == 15 || y == 14;
+      img.SetRGB(x, y, border ? 0 : red, 0, 0);
+    }
+  return wxBitmap(img);
 }
 
 constexpr int kStructureTypeShell = 4;
@@ -105,6 +111,10 @@ void OnMemberView(CMirvakView* view, bool crack) {
   CMirvakDoc* doc = view->GetDocument();
   CMesh3d* mesh = doc ? doc->GetMesh() : nullptr;
   if (!mesh) return;
+  // The button of the view on screen leads back to the frame view.
+  if (mesh->member_view && !mesh->show_frame_2d && !mesh->show_member_sections &&
+      (mesh->crack_view != 0) == crack && LeaveMemberView(*view))
+    return;
   // Deformed shape and Gauss points are not drawn in the member views.
   if (doc->m_bDeformed) mesh->show_deformed = 0;
   if (doc->m_bGaussPoints) mesh->gauss_points = 0;
@@ -340,11 +350,104 @@ void InstallMemberCommands(CMirvakView* view) {
   view->Bind(wxEVT_UPDATE_UI, stepRule, ID_SECTION_DECREASE);
 }
 
+namespace {
+
+// The drawing's depth and scale (mm per scene unit) of the member view shown.
+bool MemberViewGeometry(const CMesh3d& mesh, double& T, double& S) {
+  if (mesh.crack_view) {
+    kx::CrackView cv;
+    const int slot = mesh.GetStructureType() == kFrameEdition ? 0 : mesh.GetResultStageIndex();
+    if (!kx::MemberCrackView(mesh, mesh.selected_member, slot, cv)) return false;
+    T = cv.T;
+    S = cv.S;
+  } else {
+    kx::SectionView sv;
+    if (!kx::MemberSectionView(mesh, mesh.selected_member, sv)) return false;
+    T = sv.T;
+    S = sv.S;
+  }
+  return S > 0;
+}
+
+// The longest of 1, 2 and 5 times a power of ten that is at most `most`.
+double RoundBarLength(double most) {
+  if (!(most > 0)) return 0;
+  double p = std::pow(10.0, std::floor(std::log10(most)));
+  for (double f : {5.0, 2.0, 1.0})
+    if (f * p <= most * (1 + 1e-9)) return f * p;
+  return p;
+}
+
+}  // namespace
+
+bool MemberViewCaption(CMirvakDoc& doc, std::string& caption, double& barMm) {
+  CMesh3d* mesh = doc.GetMesh();
+  if (!mesh || !mesh->member_view || mesh->show_frame_2d || mesh->show_member_sections) return false;
+  double T = 0, S = 0;
+  if (!MemberViewGeometry(*mesh, T, S)) return false;
+  int first = 1, count = 0;
+  LoadedStageRange(doc, first, count);
+  const CStageControl* sc = mesh->StageControl();
+  const int stage = (sc ? sc->GetCurrentStage() : 0) + first;
+  caption = std::string(mesh->crack_view ? "Crack view" : "Layer view") + "   Member " +
+            std::to_string(mesh->selected_member) + "   Load stage " + std::to_string(stage);
+  // A bar of at most 1.2 of the 3 units the drawing spans.
+  barMm = RoundBarLength(1.2 * S);
+  return true;
+}
+
+void DrawMemberViewCaption(CMirvakDoc& doc, int w, int h) {
+  std::string caption;
+  double barMm = 0, T = 0, S = 0;
+  if (!MemberViewCaption(doc, caption, barMm) || !MemberViewGeometry(*doc.GetMesh(), T, S)) return;
+  scene::EnsureGlut();
+  glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glColor3f(0.0f, 0.0f, 0.0f);
+  // The scale bar, under the drawing (the views are centred on the origin
+  // and T / S high), in the picture's own plane so that it zooms with it.
+  const float half = static_cast<float>(barMm / S / 2), y = static_cast<float>(-T / S / 2 - 0.3);
+  glLineWidth(2.0f);
+  glBegin(GL_LINES);
+  glVertex3f(-half, y, 0);
+  glVertex3f(half, y, 0);
+  glVertex3f(-half, y - 0.06f, 0);
+  glVertex3f(-half, y + 0.06f, 0);
+  glVertex3f(half, y - 0.06f, 0);
+  glVertex3f(half, y + 0.06f, 0);
+  glEnd();
+  char mm[32];
+  std::snprintf(mm, sizeof mm, "%g mm", barMm);
+  glRasterPos3f(half + 0.08f, y - 0.03f, 0);
+  scene::DrawBitmapString(scene::Helvetica12(), mm);
+  // The caption, in window pixels.
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, w, 0, h, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glRasterPos2i(10, h - 20);
+  scene::DrawBitmapString(scene::Helvetica12(), caption);
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  glPopAttrib();
+}
+
 void DumpMemberViewState(std::ostream& out) {
   CMirvakDoc* doc = GetActiveMirvakDoc();
   CMesh3d* mesh = doc ? doc->GetMesh() : nullptr;
   if (!mesh) return;
   out << "member_view = " << int(mesh->member_view) << "\n";
+  std::string caption;
+  double barMm = 0;
+  if (MemberViewCaption(*doc, caption, barMm))
+    out << "member_view.caption = " << caption << "\n"
+        << "member_view.scale_bar = " << barMm << " mm\n";
   out << "crack_view = " << int(mesh->crack_view) << "\n";
   out << "selected_member = " << mesh->selected_member << "\n";
   out << "hotspot_mode = " << int(mesh->hotspot_mode) << "\n";

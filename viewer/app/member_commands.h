@@ -4,7 +4,9 @@
 // dialog.
 #pragma once
 #include <ostream>
+#include <string>
 
+class CMirvakDoc;
 class CMirvakView;
 
 // Binds the commands and their update rules to the view.
@@ -13,3 +15,11 @@ void InstallMemberCommands(CMirvakView* view);
 // The member-view and hotspot state of the active job, as "key = value"
 // lines for the test probe's dump.
 void DumpMemberViewState(std::ostream& out);
+// What a member layer or crack view on screen names: the view, its member
+// and the load stage ("Layer view   Member 3   Load stage 7"), and the
+// length of its scale bar in mm; false when no member view is drawn.
+bool MemberViewCaption(CMirvakDoc& doc, std::string& caption, double& barMm);
+// Draws the caption at the window's top left (window pixels w x h) and the
+// scale bar under the member's drawing, in the scene's plane with the
+// camera of the picture.
+void DrawMemberViewCaption(CMirvakDoc& doc, int w, int h);

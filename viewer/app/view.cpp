@@ -17,6 +17,7 @@
 #include "platform/winui/offscreen.h"
 #include "platform/winui/ids.h"
 #include "view_commands.h"
+#include "view_toggles.h"
 #include "view_options_dlg.h"
 #include "viewer/plots/windows/data_platform_dlg.h"
 
@@ -162,6 +163,7 @@ void CMirvakCanvas::Render(int cx, int cy) {
   if (doc && doc->IsLoaded()) {
     SetSceneFontBase(doc->GetMesh(), g_fontBase);
     doc->RenderScene();
+    DrawMemberViewCaption(*doc, cx, cy);
     if (!ScenePlotRequested(doc->GetMesh())) {
       v.DrawAxisTriad();
       DrawRecorderOutline(v);
@@ -233,6 +235,10 @@ void CMirvakCanvas::OnKeyDown(wxKeyEvent& event) {
   // A stage key is used up here: passed on, GTK would take the arrows and
   // Page keys for focus moves and the next key would miss the view.
   if (doc && doc->IsLoaded() && StepStageForKey(*doc, event.GetKeyCode())) return;
+  // Esc leads out of a member layer or crack view.
+  if (doc && doc->IsLoaded() && event.GetKeyCode() == WXK_ESCAPE && !event.HasAnyModifiers() &&
+      LeaveMemberView(*m_pView))
+    return;
   event.Skip();
 }
 

@@ -152,6 +152,15 @@ void OnToggle3DView(CMirvakView& v) {
   d->UpdateAllViews();
 }
 
+bool LeaveMemberView(CMirvakView& v) {
+  CMirvakDoc* d;
+  CMesh3d* m;
+  if (!Parts(v, d, m) || !m->member_view) return false;
+  OnToggle3DView(v);
+  v.m_bCutMember = 0;
+  return true;
+}
+
 void OnToggleNodeFeature(CMirvakView& v) {
   CMirvakDoc* d;
   CMesh3d* m;

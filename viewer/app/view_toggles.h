@@ -8,3 +8,8 @@ class CMirvakView;
 void OnToggleFaceFill(CMirvakView& view);
 void OnToggle3DView(CMirvakView& view);
 void OnToggleNodeFeature(CMirvakView& view);
+// Back from a member layer or crack view to the frame view, as the 3-D
+// toggle leaves it, without the toggle's memory of the member view (so the
+// next 3-D press does not bring the member view back). False when no
+// member view was shown.
+bool LeaveMemberView(CMirvakView& view);

@@ -174,14 +174,17 @@ TEST(Capacity, ValuesAtAndPastTheirFieldsReadBackAsWritten) {
 }
 
 TEST(Capacity, JobsUpToTwoThousandNodesAndMembersOpenWithEveryNumber) {
+  // 2,000 and 2,000: one bay of 300 m over two storeys, its beams cut into
+  // pieces of 300 mm, pushed gently enough to stay uncracked.
   struct Size {
     int bays, nodes, members;
-  } sizes[] = {{101, 1100, 1200}, {1, 2000, 2000}};
+    double bay, push;
+  } sizes[] = {{101, 1100, 1200, 3000.0, 50.0}, {1, 2000, 2000, 300000.0, 2.0}};
   for (const Size& z : sizes) {
     SCOPED_TRACE(z.members);
     vdtest::Folder f;
     kxtest::WideFrame w;
-    w.bays = z.bays, w.nodes = z.nodes, w.members = z.members;
+    w.bays = z.bays, w.nodes = z.nodes, w.members = z.members, w.bay = z.bay, w.push = z.push;
     kxtest::write_wide_frame(f, w);
     ASSERT_EQ(f.run(KX_FRAMECORE, "\n").status, 0);
 

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/data/names.h"
@@ -509,8 +510,9 @@ class Parser {
     m_.output_members.RemoveAll();
     if (frame_ && m_.cracks.GetSize() < (lc_ + 2) * mem_) {
       m_.cracks.SetSize((lc_ + 2) * mem_);
+      const std::unique_ptr<CCrackConditionRecord> zero(fresh_crack());
       for (int i = 0; i < m_.cracks.GetSize(); ++i)
-        if (!m_.cracks[i]) m_.cracks.SetAt(i, fresh_crack());
+        if (!m_.cracks[i]) m_.cracks.ShareAt(i, *zero);
     }
     ensure(m_.cracks, (lc_ + 2) * mem_);
     ensure(m_.net_strains, (lc_ + 2) * mem_);
@@ -532,22 +534,23 @@ class Parser {
         return false;
       ++blocks;
     }
-    // Members without a block have all-zero layer records.
-    fill_zeros(m_.cracks, lc_, [] { return fresh_crack(); });
-    fill_zeros(m_.net_strains, lc_, [] { return new CNetStrainRecord; });
-    fill_zeros(m_.concrete_stresses, lc_, [] { return new CConcreteStressRecord; });
-    fill_zeros(m_.long_rebars, ls_, [] { return new CLongRebarResult; });
-    fill_zeros(m_.trans_rebars, lc_, [] { return new CTransRebarResult; });
+    // Members without a block have all-zero layer records: the one shared
+    // zero record of each list.
+    fill_zeros(m_.cracks, lc_, *std::unique_ptr<CCrackConditionRecord>(fresh_crack()));
+    fill_zeros(m_.net_strains, lc_, CNetStrainRecord());
+    fill_zeros(m_.concrete_stresses, lc_, CConcreteStressRecord());
+    fill_zeros(m_.long_rebars, ls_, CLongRebarResult());
+    fill_zeros(m_.trans_rebars, lc_, CTransRebarResult());
     // The analyses with the compatibility table write a block for every
     // output member of the echo.
     return !compatibility_ || blocks >= m_.echo_output_count;
   }
 
-  template <class T, class Make>
-  void fill_zeros(CRecordList<T>& list, int l_count, Make make) {
+  template <class T>
+  void fill_zeros(CRecordList<T>& list, int l_count, const T& zero) {
     const int from = layer(l_count, 0, 0), to = layer(l_count, mem_, 0);
     for (int i = from; i < to; ++i)
-      if (!list[i]) list.SetAt(i, make());
+      if (!list[i]) list.ShareAt(i, zero);
   }
 
   static CCrackConditionRecord* fresh_crack() {
@@ -556,9 +559,11 @@ class Parser {
     return c;
   }
 
+  // The crack record of a slot, written in place: a slot without one, or
+  // holding the shared zero record, gets its own.
   CCrackConditionRecord* crack_at(int i) {
     CCrackConditionRecord* c = m_.cracks[i];
-    if (!c) {
+    if (!c || m_.cracks.IsShared(i)) {
       c = fresh_crack();
       m_.cracks.SetAt(i, c);
     }

@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/init.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -44,6 +45,24 @@ int CountNear(const std::string& png, int r, int g, int b, int tol) {
   const unsigned char* p = img.GetData();
   for (int i = 0; i < img.GetWidth() * img.GetHeight(); ++i, p += 3)
     if (std::abs(p[0] - r) <= tol && std::abs(p[1] - g) <= tol && std::abs(p[2] - b) <= tol) ++n;
+  return n;
+}
+
+// Pixels of the PNG that differ from the colour by more than tol in some
+// channel, inside the rectangle (x, y, w, h; the whole picture when w is 0).
+int CountOther(const std::string& png, int r, int g, int b, int tol, int x0 = 0, int y0 = 0, int w = 0, int h = 0) {
+  wxImage img;
+  if (!img.LoadFile(png, wxBITMAP_TYPE_PNG)) return -1;
+  if (w == 0) {
+    w = img.GetWidth();
+    h = img.GetHeight();
+  }
+  int n = 0;
+  for (int y = y0; y < std::min(y0 + h, img.GetHeight()); ++y)
+    for (int x = x0; x < std::min(x0 + w, img.GetWidth()); ++x)
+      if (std::abs(img.GetRed(x, y) - r) > tol || std::abs(img.GetGreen(x, y) - g) > tol ||
+          std::abs(img.GetBlue(x, y) - b) > tol)
+        ++n;
   return n;
 }
 
@@ -149,7 +168,9 @@ TEST_F(PelixUser, DetailsDialogButtonsShowTheirLabelsAndTypedStagesStay) {
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1200 900", "open " + PushoverJob(), "cmd 33091", "wait 300", "dump plots.txt",
                            "dialog set 1566 5", "dialog set 1040 9", "cmd 33086", "cmd 33086",
-                           "wait 300", "dump shown.txt", "dialog click 1095", "wait 300", "dump refreshed.txt", "quit"},
+                           "wait 300", "dump shown.txt", "dialog click 1095", "wait 300", "dump refreshed.txt",
+                           // The detail window's Print Preview.
+                           "cmd 57609", "wait 500", "dump preview.txt", "quit"},
                           {}, 120);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
@@ -164,6 +185,10 @@ TEST_F(PelixUser, DetailsDialogButtonsShowTheirLabelsAndTypedStagesStay) {
   EXPECT_EQ(shown["control 1566"], "enabled shown 5");
   EXPECT_EQ(shown["control 1040"], "enabled shown 9");
   EXPECT_EQ(ReadDump(d.file("refreshed.txt"))["detail_stages"], "5 9");
+  auto preview = ReadDump(d.file("preview.txt"));
+  EXPECT_EQ(preview["preview_frames"], "1");
+  EXPECT_EQ(preview["print.preview"], "yes");
+  EXPECT_EQ(preview["print.drawn"], "yes");
 }
 
 // Reload All Data: the dialog comes back with every chosen plot collected
@@ -294,6 +319,178 @@ TEST_F(PelixUser, ToolbarButtonsHaveDistinctPicturesAndTooltipsAndAllFit) {
   EXPECT_EQ(pictures.size(), 28u);
   EXPECT_EQ(s["tool_tip.10"], "Crack view of selected member");
   EXPECT_EQ(ReadDump(d.file("hovered.txt"))["pane.0"], "");
+}
+
+// The layer and crack views name their member and stage and draw a scale
+// bar; Esc at the keyboard, or the view's own button again, leads back to
+// the frame view.
+TEST_F(PelixUser, MemberViewsNameMemberStageAndScaleAndLeadBack) {
+  {
+    Input in(x, d, "layer.txt",
+             {[](auto& s) {
+                const auto o = IntsOf(s["view.screen_origin"]);
+                return "mousemove " + std::to_string(o.at(0) + 600) + " " + std::to_string(o.at(1) + 60) +
+                       " click 1 sleep 0.3 key Escape";
+              }});
+    const auto r = RunPelix(x, d.probe(), d.home(),
+                            {"key Escape", "size 1000 700", "open " + PushoverJob(), "cmd 33086", "cmd 32996",
+                             "dialog set 1097 2", "dialog ok", "wait 300", "dump layer.txt", "shot layer.png",
+                             "waitfile done 60000", "wait 300", "dump escaped.txt", "shot escaped.png", "cmd 33084",
+                             "dialog set 1524 4", "dialog ok", "wait 300", "dump crack.txt", "shot crack.png",
+                             "cmd 33084", "wait 300", "dump again.txt", "cmd 32978", "dump three_d.txt", "quit"},
+                            {}, 120);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0);
+  }
+  EXPECT_TRUE(ReadMessages(d.probe()).empty());
+  auto layer = ReadDump(d.file("layer.txt"));
+  ASSERT_EQ(layer["member_view"], "1");
+  EXPECT_EQ(layer["member_view.caption"], "Layer view   Member " + layer["selected_member"] + "   Load stage 1");
+  EXPECT_FALSE(layer["member_view.scale_bar"].empty());
+  EXPECT_NE(layer["member_view.scale_bar"], "0 mm");
+  auto escaped = ReadDump(d.file("escaped.txt"));
+  EXPECT_EQ(escaped["member_view"], "0");
+  EXPECT_EQ(escaped.count("member_view.caption"), 0u);
+  auto crack = ReadDump(d.file("crack.txt"));
+  ASSERT_EQ(crack["member_view"], "1");
+  EXPECT_EQ(crack["member_view.caption"], "Crack view   Member " + crack["selected_member"] + "   Load stage 1");
+  // The crack view's button again: the frame view; the 3-D toggle then
+  // does not bring the member view back.
+  EXPECT_EQ(ReadDump(d.file("again.txt"))["member_view"], "0");
+  EXPECT_EQ(ReadDump(d.file("three_d.txt"))["member_view"], "0");
+  // The caption is drawn in black at the top left of the picture; the frame
+  // view has none.
+  wxInitializer wx;
+  wxImage::AddHandler(new wxPNGHandler);
+  EXPECT_GT(CountOther(d.file("layer.png"), 192, 192, 192, 40, 0, 0, 300, 30), 40);
+  EXPECT_GT(CountOther(d.file("crack.png"), 192, 192, 192, 40, 0, 0, 300, 30), 40);
+  EXPECT_EQ(CountOther(d.file("escaped.png"), 192, 192, 192, 40, 0, 0, 300, 30), 0);
+}
+
+// 2-D View pressed in a member view: the frame in 2-D, not an empty picture.
+TEST_F(PelixUser, TwoDViewInsideAMemberViewShowsTheFrameIn2D) {
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "open " + PushoverJob(), "cmd 33086", "cmd 32978",
+                           "shot frame.png", "cmd 32978", "cmd 32996", "dialog set 1097 2", "dialog ok", "wait 200",
+                           "cmd 33087", "wait 300", "dump two_d.txt", "shot two_d.png", "quit"},
+                          {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto s = ReadDump(d.file("two_d.txt"));
+  EXPECT_EQ(s["member_view"], "0");
+  EXPECT_EQ(s["mesh.frame_2d"], "1");
+  EXPECT_EQ(s["doc.frame_view_2d"], "1");
+  wxInitializer wx;
+  wxImage::AddHandler(new wxPNGHandler);
+  // More than the frame's wire-frame picture by thousands of pixels: the
+  // 2-D frame fills the column's concrete face (an empty picture holds the
+  // axis triad alone).
+  const int drawn = CountOther(d.file("two_d.png"), 192, 192, 192, 20);
+  const int wire = CountOther(d.file("frame.png"), 192, 192, 192, 20);
+  EXPECT_GT(drawn, wire + 5000) << drawn << " " << wire;
+}
+
+// The job opens with Restraint Medium checked, and the supports are drawn
+// at that size: larger than Small, as large as Medium chosen again.
+TEST_F(PelixUser, SupportsAreDrawnAtTheCheckedMediumSizeAfterOpening) {
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "open " + PushoverJob(), "cmd 33086", "wait 200",
+                           "dump open.txt", "shot open.png", "cmd 33059", "dump small.txt", "shot small.png",
+                           "cmd 33060", "shot medium.png", "quit"},
+                          {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto open = ReadDump(d.file("open.txt"));
+  EXPECT_EQ(open["menu 33060"], "checked, enabled");
+  EXPECT_EQ(open["menu 33059"], "unchecked, enabled");
+  EXPECT_EQ(open["mesh.glyph_scale"], "3");
+  EXPECT_EQ(ReadDump(d.file("small.txt"))["mesh.glyph_scale"], "2");
+  wxInitializer wx;
+  wxImage::AddHandler(new wxPNGHandler);
+  // The support symbol is the picture's red.
+  const int atOpen = CountColour(d.file("open.png"), 255, 0, 0), small = CountColour(d.file("small.png"), 255, 0, 0),
+            medium = CountColour(d.file("medium.png"), 255, 0, 0);
+  EXPECT_GT(small, 10);
+  EXPECT_GT(atOpen, small + small / 4);
+  EXPECT_EQ(atOpen, medium);
+}
+
+// The hotspot dialog's legend: a swatch of each hit colour beside its text.
+TEST_F(PelixUser, HotspotDialogShowsItsTwoColourSwatches) {
+  const auto r = RunPelix(x, d.probe(), d.home(),
+                          {"key Escape", "size 1000 700", "open " + PushoverJob(), "cmd 33086", "cmd 32996",
+                           "dialog set 1097 2", "dialog ok", "cmd 32965", "dump hot.txt", "dialog cancel", "quit"},
+                          {}, 120);
+  ASSERT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0);
+  auto s = ReadDump(d.file("hot.txt"));
+  ASSERT_EQ(s["current_dialog"], "Hotspot Variable and Range Selection");
+  EXPECT_EQ(s["control 187"].substr(0, 13), "enabled shown");
+  EXPECT_EQ(s["control pixel 187"], "128 0 0 border 0 16x15");
+  EXPECT_EQ(s["control pixel 188"], "255 0 0 border 0 16x15");
+}
+
+// The data platform: Esc at the keyboard hides it, as its title says; its
+// text area takes typing; its window carries the program's icon.
+TEST_F(PelixUser, EscHidesTheDataPlatformWhoseTextTakesTyping) {
+  {
+    Input in(x, d, "platform.txt",
+             {[](auto& s) { return "mousemove " + Centre(s["data_platform.text_rect"]) + " click 1 sleep 0.2"; },
+              [](auto&) { return std::string("type --delay 60 note"); },
+              [](auto&) { return std::string("sleep 0.3 key Escape"); }});
+    const auto r = RunPelix(x, d.probe(), d.home(),
+                            {"key Escape", "size 1000 700", "open " + PushoverJob(), "cmd 32973", "wait 300",
+                             "dump platform.txt", "waitfile done 60000", "wait 300", "dump after.txt", "quit"},
+                            {}, 120);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0);
+  }
+  auto s = ReadDump(d.file("platform.txt"));
+  ASSERT_EQ(s["data_platform"], "shown");
+  EXPECT_EQ(s["data_platform.icon"], "yes");
+  EXPECT_EQ(s["data_platform.editable"], "yes");
+  auto after = ReadDump(d.file("after.txt"));
+  EXPECT_EQ(after["data_platform"], "hidden");
+  EXPECT_EQ(after["data_platform.text_chars"], "4");
+}
+
+// Two jobs: the first one's tool windows go when the second opens, and come
+// back, as they were, when the user clicks the first job's tab.
+TEST_F(PelixUser, AJobsToolWindowsGoAndComeBackWithItsWindow) {
+  const std::string second = d.root() + "/second";
+  ProbeDirs::Shell("cp -r \"$(dirname '" + PushoverJob() + "')\" '" + second + "'");
+  {
+    Input in(x, d, "both.txt", {[](auto& s) {
+               const auto bar = IntsOf(s["toolbar_rect"]);
+               // The first tab, under the toolbar.
+               return "mousemove " + std::to_string(bar.at(0) + 60) + " " + std::to_string(bar.at(1) + bar.at(3) + 12) +
+                      " click 1";
+             }});
+    const auto r = RunPelix(x, d.probe(), d.home(),
+                            {"key Escape", "size 1000 700", "open " + PushoverJob(), "wait 300", "dump first.txt",
+                             "open " + second + "/KOLVEX.JOB", "wait 300", "dump both.txt", "waitfile done 60000",
+                             "wait 300", "dump back.txt", "quit"},
+                            {}, 120);
+    ASSERT_FALSE(r.timedOut);
+    EXPECT_EQ(r.status, 0);
+  }
+  auto shownPanels = [&](const char* file) {
+    int n = 0;
+    for (const auto& [k, v] : ReadDump(d.file(file)))
+      if (k.rfind("dialog.", 0) == 0 && v == "View Options") ++n;
+    return n;
+  };
+  auto first = ReadDump(d.file("first.txt"));
+  ASSERT_EQ(first["tool 267"], "shown");
+  auto both = ReadDump(d.file("both.txt"));
+  ASSERT_EQ(both["documents"], "2");
+  EXPECT_EQ(both["doc.path"], second + "/KOLVEX.JOB");
+  EXPECT_EQ(both["tool 267"], "shown");
+  EXPECT_EQ(shownPanels("both.txt"), 1);
+  auto back = ReadDump(d.file("back.txt"));
+  EXPECT_EQ(back["doc.path"], PushoverJob());
+  EXPECT_EQ(back["tool 267"], "shown");
+  EXPECT_EQ(shownPanels("back.txt"), 1);
 }
 
 }  // namespace
