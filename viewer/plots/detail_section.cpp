@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/plots/detail_draw.h"
@@ -143,6 +144,11 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
     dc.SetBrush(kGrey);
   }
   dc.Text(panel.CentreX(), panel.top + 30, "Member Sketch");
+  // The stage every upper panel shows, below the last profile.
+  if (const int stage = plots.DetailModel() == &m ? plots.DetailModelStage() : 0) {
+    const CRectI& ex = m_rcPanel[kPanelEx + 3];
+    dc.Text(ex.CentreX(), ex.bottom - 10, "Load stage: " + std::to_string(stage));
+  }
   // The note in the smaller font, low in the panel, when the panel is too
   // narrow for it in the label font or it would run into the width mark
   // under the section.
