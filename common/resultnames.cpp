@@ -1,5 +1,7 @@
 #include "common/resultnames.h"
 
+#include <strings.h>
+
 #include "os/files.h"
 
 namespace kx {
@@ -23,6 +25,19 @@ std::string stage_file(const std::string& lsid, long long n, const std::string& 
   const std::string base = series_base(lsid);
   if (base.empty()) return {};
   return base + "_" + stage_number_text(n) + ext;
+}
+
+bool is_stage_file_of(const std::string& lsid, const std::string& name) {
+  const std::string base = series_base(lsid);
+  if (base.empty() || name.size() < base.size() + 1 + 4) return false;
+  if (::strncasecmp(name.c_str(), base.c_str(), base.size()) != 0 || name[base.size()] != '_') return false;
+  const char* ext = name.c_str() + name.size() - 4;
+  if (::strcasecmp(ext, ".A5E") != 0 && ::strcasecmp(ext, ".A5R") != 0) return false;
+  const std::string text = name.substr(base.size() + 1, name.size() - base.size() - 5);
+  if (text.empty() || text.size() > 18) return false;
+  if (text.find_first_not_of("0123456789") != std::string::npos)
+    return text == stage_number_text(-1) || text == stage_number_text(100000);
+  return stage_number_text(std::stoll(text)) == text;
 }
 
 std::string echo_file(const std::string& name, const std::string& ext) {

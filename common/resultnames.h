@@ -34,6 +34,12 @@ std::string stage_number_text(long long n);
 // (".A5E", ".A5R"); empty when the identifier is blank.
 std::string stage_file(const std::string& lsid, long long n, const std::string& ext);
 
+// True when name (any case) is a per-stage result file of the series lsid:
+// the series base, "_", a number text exactly as stage_number_text writes
+// some stage number, and ".A5E" or ".A5R". Names such as "FRAME_7.A5E" or
+// "FRAME_007.A5E", which no run writes and no reader forms, are not.
+bool is_stage_file_of(const std::string& lsid, const std::string& name);
+
 // The echo (or other job file) of a name field with extension ext (".S5E",
 // ".L5E", ".E5E"); empty when the field is blank.
 std::string echo_file(const std::string& name, const std::string& ext);

@@ -30,6 +30,21 @@ TEST(ResultNames, StageAndEchoFilesCutTheirFields) {
   EXPECT_EQ(kx::echo_file("                    ", ".S5E"), "");
 }
 
+TEST(ResultNames, StageFilesOfASeriesAreTheNamesItsRunsWrite) {
+  struct {
+    const char* name;
+    bool of_series;
+  } cases[] = {
+      {"PORTA_07.A5E", true},   {"porta_07.a5r", true},   {"PORTA_00.A5E", true},  {"PORTA_123.A5R", true},
+      {"PORTA_99999.A5E", true}, {"PORTA_*****.A5E", true}, {"PORTA_0*.A5R", true},  {"PORTA_7.A5E", false},
+      {"PORTA_007.A5E", false}, {"PORTA_0123.A5E", false}, {"PORTA_07.A5X", false}, {"PORTB_07.A5E", false},
+      {"PORT_07.A5E", false},   {"PORTAL_07.A5E", false},  {"PORTA_07.S5E", false}, {"PORTA_.A5E", false},
+      {"PORTA_1e3.A5E", false}, {"PORTA07.A5E", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(kx::is_stage_file_of("PORTAL", c.name), c.of_series) << c.name;
+  EXPECT_FALSE(kx::is_stage_file_of("                    ", "_07.A5E"));
+}
+
 TEST(ResultNames, LookupIgnoresCaseAndPrefersTheExactName) {
   char tmpl[] = "/tmp/kx_names_XXXXXX";
   ASSERT_NE(::mkdtemp(tmpl), nullptr);

@@ -1,7 +1,8 @@
-// Fuzz target of the shared text readers: the free-format (list-directed)
-// reader and the fixed-column fields, over whatever text the fuzzer makes
-// of the examples' input files. Built with clang's libFuzzer and the address
-// and undefined-behaviour sanitizers (scripts/fuzz.sh); besides what the
+// The shared text readers under the fuzz target (engine/fuzz): the
+// free-format (list-directed) reader and the fixed-column fields, over
+// whatever text the fuzzer makes of the examples' input files. Built with
+// clang's libFuzzer and the address and undefined-behaviour sanitizers
+// (scripts/fuzz.sh); besides what the
 // sanitizers catch, it stops on a broken promise of the readers: a read
 // that neither ends nor moves on, a line number outside the file, a real
 // that is not finite, a field of the wrong width.
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "common/fuzz/reader_fuzz.h"
 
 #include "common/fixedcol.h"
 #include "common/freefmt.h"
@@ -67,7 +70,9 @@ void read_fields(const std::string& line) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+namespace kx::fuzz {
+
+void shared_readers(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> lines = kx::split_lines(text);
   // The set shapes of the engine's blocks (a node line, a member line, a
@@ -82,5 +87,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   read_sets(lines, "", 0);
   for (const std::string& l : lines) read_fields(l);
-  return 0;
 }
+
+}  // namespace kx::fuzz

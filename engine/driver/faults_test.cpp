@@ -9,14 +9,21 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/resultnames.h"
+#include "common/textfile.h"
+#include "driver/stages.h"
 #include "runtime/runtime.h"
+#include "tables/model.h"
 #include "testkit/coordinator.h"
 #include "testkit/engine.h"
 
@@ -78,6 +85,37 @@ void damage_first_real(const JobFolder& d, const std::string& name, double v) {
   std::memcpy(&s[80], &v, 8);
   d.write(name, s);
 }
+
+// Sets an item of a binary results file: the bytes at offset `at` of the
+// payload of record `index` (0-based, from A1), walking the records by their
+// length markers.
+template <class T>
+void set_seed_item(const JobFolder& d, const std::string& name, int index, size_t at, T v) {
+  std::string s = d.read(name);
+  size_t p = 0;
+  for (int k = 0; k < index; ++k) {
+    ASSERT_LE(p + 4, s.size());
+    uint32_t n = 0;
+    std::memcpy(&n, &s[p], 4);
+    p += 4 + n + 4;
+  }
+  ASSERT_LE(p + 4 + at + sizeof v, s.size());
+  std::memcpy(&s[p + 4 + at], &v, sizeof v);
+  d.write(name, s);
+}
+
+// The cantilever run to its end, then set to restart from its last stage.
+void restart_cantilever(const JobFolder& d) {
+  ASSERT_EQ(kxtest::run(d).status, 0);
+  replace_text(d, "KOLVEX.JOB", "Seed File Name                               NULL",
+               "Seed File Name                               CANT_10");
+  set_value(d, "KOLVEX.JOB", "Starting Load Stage No.", "11");
+}
+
+// Record indices of the cantilever's seed (3 members, 4 nodes): A14 of
+// member 1, A21 of node 1, A24 of member 1's first bar.
+constexpr int CANT_NM = 3, CANT_NN = 4;
+constexpr int CANT_A14 = 6 + 4 * CANT_NM + 3, CANT_A21 = 6 + 14 * CANT_NM, CANT_A24 = CANT_A21 + CANT_NN + 2;
 
 // A coupled run of the cantilever in d against a coordinator over TCP whose
 // answers are scaled by `scale`.
@@ -204,6 +242,44 @@ std::vector<FaultCase> fault_cases() {
          set_value(d, "KOLVEX.JOB", "Starting Load Stage No.", "11");
        },
        {" *ERROR* SEED FILE IS DAMAGED OR INCOMPLETE.", TERM_RUN}},
+      // A seed value beyond the range its quantity can hold: an area of
+      // 1e308 (printed x 1000 it would be Inf), a displacement of 1e13 mm,
+      // a shear-failure flag of 7, a negative strength factor.
+      {"SeedWithAnAreaOf1e308", "cantilever",
+       [](const JobFolder& d) {
+         restart_cantilever(d);
+         damage_first_real(d, "CANT_10.A5R", 1e308);
+       },
+       {" *ERROR* SEED FILE IS DAMAGED OR INCOMPLETE.", TERM_RUN}},
+      {"SeedWithADisplacementOf1e13", "cantilever",
+       [](const JobFolder& d) {
+         restart_cantilever(d);
+         set_seed_item(d, "CANT_10.A5R", CANT_A21, 0, 1e13);
+       },
+       {" *ERROR* SEED FILE IS DAMAGED OR INCOMPLETE.", TERM_RUN}},
+      {"SeedWithAShearFailureFlagOf7", "cantilever",
+       [](const JobFolder& d) {
+         restart_cantilever(d);
+         set_seed_item(d, "CANT_10.A5R", CANT_A14, 0, int32_t{7});
+       },
+       {" *ERROR* SEED FILE IS DAMAGED OR INCOMPLETE.", TERM_RUN}},
+      {"SeedWithANegativeStrengthFactor", "cantilever",
+       [](const JobFolder& d) {
+         restart_cantilever(d);
+         set_seed_item(d, "CANT_10.A5R", CANT_A24, 0, -1.0);
+       },
+       {" *ERROR* SEED FILE IS DAMAGED OR INCOMPLETE.", TERM_RUN}},
+      // A negative mass, lumped or by the self-weight factor: counted as no
+      // mass, it once sent the eigen analysis outside its matrix.
+      {"NegativeLumpedMass", "portal-eqr",
+       [](const JobFolder& d) {
+         replace_text(d, "PGRAV.L5R", "    3    1    1   5000.0", "    3    1    1  -5000.0");
+       },
+       {"I/O ERROR: READING ADDITIONAL LUMPED MASSES", "           (CHECK LOAD CASE:FLOOR WEIG)",
+        "           (FILE LINE:   91)"}},
+      {"NegativeSelfWeightMassFactor", "portal-eqr",
+       [](const JobFolder& d) { set_value(d, "KX5.AUX", "Self-Weight Mass Factor", "-1.0"); },
+       {" *ERROR*  *SELF-WEIGHT MASS FACTOR MUST NOT BE NEGATIVE.", " (LINE:   29)", TERM_IO}},
       // 9. A rerun of a finished job that fails midway (its ground record
       // damaged) must not leave the earlier run's later stages behind; the
       // stage sets are checked below.
@@ -244,75 +320,176 @@ TEST(Faults, EachClassStopsWithItsMessageAndNoStageHoldsNaN) {
   }
 }
 
-// The stages of the portal example's series that a folder holds.
-std::set<std::string> port_stages(int first, int last) {
-  std::set<std::string> v;
-  char n[32];
-  for (int k = first; k <= last; ++k) {
-    std::snprintf(n, sizeof n, "PORT_%02d.A5E", k);
-    v.insert(n);
+// ------------------------------------------------------------- re-runs
+
+// An earlier run's output files are overwritten with this text before the
+// re-run, so that any of them the re-run leaves behind shows.
+const std::string EARLIER = "EARLIER RUN\n";
+
+bool is_output(const std::string& n) {
+  if (n.size() < 5) return false;
+  for (const char* ext : {".A5E", ".A5R", ".E5E", ".S5E", ".L5E"})
+    if (strcasecmp(n.c_str() + n.size() - 4, ext) == 0) return true;
+  return false;
+}
+
+// The example after a finished run, once per example for all the cases.
+const JobFolder& finished(const std::string& example) {
+  static std::map<std::string, std::unique_ptr<JobFolder>> done;
+  std::unique_ptr<JobFolder>& d = done[example];
+  if (!d) {
+    d = std::make_unique<JobFolder>();
+    d->copy_example(example);
+    const kxtest::RunResult r = kxtest::run(*d);
+    EXPECT_EQ(r.status, 0) << example;
   }
+  return *d;
+}
+
+// The stage numbers stagehist reads, from its "...reading LS:" lines.
+std::vector<int> stagehist_stages(const std::string& out) {
+  std::vector<int> v;
+  const std::string tag = "...reading LS:";
+  for (const std::string& l : lines_of(out))
+    if (l.find(tag) != std::string::npos) v.push_back(std::stoi(l.substr(l.find(tag) + tag.size())));
   return v;
 }
 
-TEST(Faults, RerunThatFailsMidwayLeavesOnlyItsOwnStages) {
-  JobFolder d;
-  d.copy_example("portal-eqr");
-  ASSERT_EQ(kxtest::run(d).status, 0);
-  std::set<std::string> first = port_stages(1, 31);
-  first.insert("PORT_31.A5R");  // results option 4: binary at the last stage only
-  ASSERT_EQ(stage_files(d), first);
-  // Files of another series and a stage beyond the job's range stay.
-  d.write("OTHER_05.A5E", "another series\n");
-  d.write("PORT_99.A5E", "beyond the job's stages\n");
-  replace_text(d, "KOLVEX.EQR", "  0.2689   0.2688", "  0.2689   1e308 ");
-  ASSERT_EQ(kxtest::run(d).status, 1);
-  std::set<std::string> want = port_stages(1, 2);
-  want.insert("OTHER_05.A5E");
-  want.insert("PORT_99.A5E");
-  EXPECT_EQ(stage_files(d), want);
-  EXPECT_EQ(d.read("PORT_99.A5E"), "beyond the job's stages\n");
-}
+struct RerunCase {
+  const char* name;
+  const char* example;
+  std::function<void(const JobFolder&)> change;
+  int status;
+  int first, stages;  // the re-run's first stage and the stages it writes
+  const char* seed = nullptr;  // the seed it starts from, kept as it was
+};
 
-TEST(Faults, RerunThatSucceedsLeavesExactlyItsOwnStages) {
-  JobFolder d;
-  d.copy_example("cantilever");
-  ASSERT_EQ(kxtest::run(d).status, 0);
-  ASSERT_TRUE(d.exists("CANT_10.A5E"));
-  // The same job to half the final load: six stages. A copy of a late stage
-  // spelled in lower case is found by the readers all the same, so it goes
-  // too; the seed-free run keeps files outside its range and other series.
-  kxtest::set_case(d, "CANTL", 0.0, 5.0, 1.0);
-  d.write("cant_08.a5e", "an old copy\n");
-  d.write("CANT_11.A5E", "beyond the job's stages\n");
-  d.write("CANTB_01.A5E", "another series\n");
-  ASSERT_EQ(kxtest::run(d).status, 0);
-  std::set<std::string> want;
-  for (int k = 1; k <= 6; ++k)
-    for (const char* ext : {".A5E", ".A5R"}) want.insert("CANT_0" + std::to_string(k) + ext);
-  want.insert("CANT_11.A5E");
-  want.insert("CANTB_01.A5E");
-  EXPECT_EQ(stage_files(d), want);
-}
-
-// A restart whose seed carries a stage number of its own range keeps the
-// seed: it is the state the run started from, not a result of an earlier run
-// to be cleared away.
-TEST(Faults, RerunKeepsTheSeedItStartedFrom) {
-  JobFolder d;
-  d.copy_example("cantilever");
-  ASSERT_EQ(kxtest::run(d).status, 0);
+void seed_from(const JobFolder& d, const std::string& seed) {
   replace_text(d, "KOLVEX.JOB", "Seed File Name                               NULL",
-               "Seed File Name                               CANT_10");
-  kxtest::set_case(d, "CANTL", 0.0, 2.0, 1.0);  // three stages, numbered from 1 again
-  const std::string seed = d.read("CANT_10.A5R");
-  kxtest::RunResult r = kxtest::run(d);
-  ASSERT_EQ(r.status, 0) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
-  std::set<std::string> want{"CANT_10.A5R"};
-  for (int k = 1; k <= 3; ++k)
-    for (const char* ext : {".A5E", ".A5R"}) want.insert("CANT_0" + std::to_string(k) + ext);
-  EXPECT_EQ(stage_files(d), want);
-  EXPECT_EQ(d.read("CANT_10.A5R"), seed);
+               "Seed File Name                               " + seed);
+}
+
+std::vector<RerunCase> rerun_cases() {
+  return {
+      // Stops of a re-run after its echoes, before its first stage ends.
+      {"DampingModesOfEqualFrequency", "portal-eqr",
+       [](const JobFolder& d) { set_value(d, "KX5.AUX", "Second Mode", "1"); }, 1, 1, 0},
+      {"TimeStepAboveTheStabilityLimit", "portal-eqr",
+       [](const JobFolder& d) { set_value(d, "KX5.AUX", "Time Integration Method", "2"); }, 1, 1, 0},
+      {"CouplingSetUpRefused", "cantilever",
+       [](const JobFolder& d) {
+         set_value(d, "KOLVEX.JOB", "Modelling Format", "2");
+         d.write("COUPLING.INI", "reply_timeout = 99999999\n");
+       },
+       1, 1, 0},
+      {"SingularStiffness", "cantilever",
+       [](const JobFolder& d) {
+         replace_text(d, "CANT.S5R", "    1   1   1   1 /", "    1   1   0   1 /");  // the base free in Y
+         set_value(d, "CANT.S5R", "No. of Support Restraints", "2");
+       },
+       1, 1, 0},
+      {"NonFiniteValueInTheFirstStage", "cantilever",
+       [](const JobFolder& d) {
+         replace_text(d, "CANTL.L5R", CANT_NODAL, "    4  1e300    0.0    0.0 /");
+         kxtest::set_case(d, "CANTL", 1.0, 10.0, 1.0);
+       },
+       1, 1, 0},
+      // A stop midway: its own first stages only.
+      {"GroundRecordWithABadValue", "portal-eqr",
+       [](const JobFolder& d) { replace_text(d, "KOLVEX.EQR", "  0.2689   0.2688", "  0.2689   x.2688"); }, 1, 1,
+       2},
+      // Completed re-runs.
+      {"ShorterRerun", "cantilever", [](const JobFolder& d) { kxtest::set_case(d, "CANTL", 0.0, 5.0, 1.0); }, 0, 1, 6},
+      {"RerunFromStageZero", "cantilever",
+       [](const JobFolder& d) { set_value(d, "KOLVEX.JOB", "Starting Load Stage No.", "0"); }, 0, 0, 10},
+      {"RestartFromTheEarlierRunsLastStage", "cantilever",
+       [](const JobFolder& d) {
+         seed_from(d, "CANT_10");
+         kxtest::set_case(d, "CANTL", 0.0, 2.0, 1.0);  // three stages, numbered from 1 again
+       },
+       0, 1, 3, "CANT_10.A5R"},
+  };
+}
+
+// Whatever way a re-run ends once it has read and checked its input, the
+// folder afterwards holds its files only, and the seed it started from:
+// none of the earlier run's stages (in any spelling, of any number), no
+// earlier echo or eigen results; files of other series stay. stagehist reads
+// the new run's stages and stops at the first one the run did not write.
+TEST(Faults, EveryRerunLeavesOnlyItsOwnFilesAndItsSeed) {
+  for (const RerunCase& c : rerun_cases()) {
+    SCOPED_TRACE(c.name);
+    const JobFolder& done = finished(c.example);
+    JobFolder d;
+    for (const std::string& n : done.names()) d.copy(done.path(n));
+    const std::string series = std::string(c.example) == "cantilever" ? "CANT" : "PORT";
+    std::string seed;
+    for (const std::string& n : d.names())
+      if (is_output(n) && (!c.seed || n != c.seed)) d.write(n, EARLIER);
+    if (c.seed) seed = d.read(c.seed);
+    // Earlier stages beyond every range of the job, one in lower case.
+    d.write(series + "_99.A5E", EARLIER);
+    std::string low = series;
+    for (char& ch : low) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    d.write(low + "_05.a5r", EARLIER);
+    d.write("OTHER_05.A5E", "another series\n");
+    c.change(d);
+    if (::testing::Test::HasFatalFailure()) return;
+    const kxtest::RunResult r = kxtest::run(d);
+    EXPECT_EQ(r.status, c.status) << r.out.substr(r.out.size() > 2000 ? r.out.size() - 2000 : 0);
+
+    std::set<std::string> want{"OTHER_05.A5E"};
+    if (c.seed) want.insert(c.seed);
+    std::set<std::string> a5e;
+    for (const std::string& n : stage_files(d)) {
+      if (strcasecmp(n.c_str() + n.size() - 4, ".A5E") == 0 && n != "OTHER_05.A5E") a5e.insert(n);
+      if (n != "OTHER_05.A5E" && (!c.seed || n != c.seed)) want.insert(n);
+    }
+    std::set<std::string> own;
+    for (int k = c.first; k < c.first + c.stages; ++k) own.insert(kx::stage_file(series, k, ".A5E"));
+    EXPECT_EQ(a5e, own);
+    EXPECT_EQ(stage_files(d), want);
+    for (const std::string& n : d.names())
+      if (is_output(n)) EXPECT_NE(d.read(n), EARLIER) << n << " is left from the earlier run";
+    if (c.seed) EXPECT_EQ(d.read(c.seed), seed);
+    EXPECT_EQ(d.read("OTHER_05.A5E"), "another series\n");
+
+    const std::string ask = "\n1\n1\n";
+    if (c.stages > 0) {
+      const kxtest::ProgramResult h = d.run(KX_STAGEHIST, std::to_string(c.stages) + ask);
+      EXPECT_EQ(h.status, 0) << h.out;
+      std::vector<int> v;
+      for (int k = c.first; k < c.first + c.stages; ++k) v.push_back(k);
+      EXPECT_EQ(stagehist_stages(h.out), v);
+    }
+    const kxtest::ProgramResult past = d.run(KX_STAGEHIST, std::to_string(c.stages + 1) + ask);
+    EXPECT_EQ(past.status, 1);
+    EXPECT_NE(past.out.find("*ERROR* File not found: " + kx::stage_file(series, c.first + c.stages, ".A5E")),
+              std::string::npos)
+        << past.out;
+  }
+}
+
+// A folder listing of a job whose stages could run to a million: the
+// clearing looks at the folder once, not at every name the job could write.
+TEST(Faults, ClearingTheSeriesOfAMillionStagesTakesUnderASecond) {
+  kxtest::InDir in;
+  const JobFolder& d = in.dir;
+  d.copy_example("cantilever");
+  for (int k = 1; k <= 300; ++k) d.write(kx::stage_file("CANT", k * 300, ".A5R"), EARLIER);
+  d.write("CANT_7.A5E", "not a name of the series\n");
+  kx::reset_model();
+  kx::Model& M = kx::MDL();
+  M.LSID = kx::pad("CANT", 20);
+  M.SEEDNAME = kx::pad("NULL", 20);
+  M.LCNAME(1) = kx::pad("CANTL", 20);
+  M.NSTAGE = 1000000;
+  M.ISTAGE1 = 1;
+  const auto t0 = std::chrono::steady_clock::now();
+  kx::CLEARSERIES();
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(s, 1.0);
+  EXPECT_EQ(stage_files(d), (std::set<std::string>{"CANT_7.A5E"}));
 }
 
 }  // namespace

@@ -53,10 +53,10 @@ void banner() {
 // Run-control values held by the main program for the whole run.
 struct RunControl {
   long long clock0 = 0, rate = 1;
-  int restart = 0, eigen_done = 0, deep = 0;
+  int restart = 0, eigen_done = 0;
 };
 
-void MAIN() {
+void RESETRUN() {
   reset_model();
   reset_geometry();
   reset_state();
@@ -66,15 +66,13 @@ void MAIN() {
   reset_coupling();
   reset_dynamic();
   eqr_reset();
-  Model& M = MDL();
-  RunControl rc;
-  rc.clock0 = os::clock_count();
-  rc.rate = os::clock_rate();
-  if (rc.rate < 2) rc.rate = 1;
+}
 
+int READINPUT() {
+  Model& M = MDL();
   READJOB();
   if (M.MODELFMT == 1) banner();
-  rc.deep = READSTRUCT();
+  const int deep = READSTRUCT();
   READAUX();
 
   // Geometry and masses.
@@ -85,12 +83,29 @@ void MAIN() {
   // State start values.
   INITSTATE();
   // Seed file: restores the saved state of an earlier run.
-  rc.restart = READSEED(STG().TIME, SOL().MEMINACT);
+  const int restart = READSEED(STG().TIME, SOL().MEMINACT);
   // Load files of the active load cases.
   READLOAD();
   // Joint zones and the deep-member file.
   if (M.IJOINT == 1) JOINTZONE(LDS().LCGRAV);
-  if (rc.deep == 1) READDPBM(M.ELTYPE);
+  if (deep == 1) READDPBM(M.ELTYPE);
+  return restart;
+}
+
+void MAIN() {
+  RESETRUN();
+  Model& M = MDL();
+  RunControl rc;
+  rc.clock0 = os::clock_count();
+  rc.rate = os::clock_rate();
+  if (rc.rate < 2) rc.rate = 1;
+
+  rc.restart = READINPUT();
+
+  // The input is read and checked: the run will write results. Results of
+  // an earlier run of the series go first, so that whatever way this run
+  // ends, the folder holds its files only (and the seed it started from).
+  CLEARSERIES();
   // Expanded echoes of the structure and the load cases.
   WRITEEXP();
 

@@ -9,6 +9,14 @@ namespace kx {
 // ends by a stop (EngineStop).
 void MAIN();
 
+// The parts of MAIN before it writes anything: RESETRUN gives every table of
+// the run its start value; READINPUT reads the job, structure, auxiliary,
+// seed, load and deep-member files in their order, with the banner, the
+// geometry, masses and state start values between them, and returns the
+// restart flag. An input error stops (EngineStop) inside.
+void RESETRUN();
+int READINPUT();
+
 // Runs MAIN in dir with the given console; returns the exit status.
 int run_engine(const std::string& dir, std::istream& in, std::ostream& out);
 // The same, with `in` reading the descriptor in_fd through its own buffer, so

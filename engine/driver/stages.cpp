@@ -6,8 +6,10 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/fortfmt.h"
+#include "common/resultnames.h"
 #include "common/textfile.h"
 #include "input/jobfile.h"
 #include "driver/finite.h"
@@ -210,7 +212,6 @@ void ENDOFSTAGE(int n) {
   STAGE_FAILURE_REPORTS(n);
   if (OUTPUTSTAGE(n)) {
     CHECKFINITE(ResultSet::stage);
-    if (!R.series_cleared) CLEARSERIES();
     // The binary results of earlier output stages are written while this
     // stage runs: a write that has failed by now stops the run before any
     // further results file.
@@ -225,25 +226,27 @@ void ENDOFSTAGE(int n) {
 
 void CLEARSERIES() {
   const Model& M = MDL();
-  StageRun& R = STG();
-  R.series_cleared = true;
-  // Output stages the job can reach: one per block of NSUB stages, the
-  // loop running at least one stage.
-  const int nstage = M.NSTAGE < 1 ? 1 : M.NSTAGE;
-  const int nout = (nstage + R.NSUB - 1) / R.NSUB;
+  const std::string dir = IO().dir;
   const std::string seed = trim(FNAME(M.SEEDNAME, ".A5R"));
-  for (int k = 0; k < nout; ++k)
-    for (const char* ext : {".A5E", ".A5R"}) {
-      const std::string name = stage_file_name(M.LSID, M.ISTAGE1 + k, ext);
-      // The seed the run started from stays, even when it carries a stage
-      // number of this run.
-      if (name.empty() || ::strcasecmp(name.c_str(), seed.c_str()) == 0) continue;
-      // Every spelling of the name: the readers look names up without
-      // regard to case.
-      for (std::string p = os::find_file(IO().dir, name); !p.empty(); p = os::find_file(IO().dir, name))
-        if (!os::remove_file(p))
-          fatal({"*ERROR* CANNOT REMOVE THE EARLIER RESULTS FILE " + name + ".", "        EXECUTION IS TERMINATED.*"});
-    }
+  // The eigen results of the earlier run of the same first load case: this
+  // run writes its own after its first stage, or none at all.
+  const std::string eigen = trim(FNAME(M.LCNAME(1), ".E5E"));
+  // One listing of the folder, each name matched against the series rule:
+  // the run writes its stage files under names of this form only, and the
+  // readers count stages on through every name of it they find.
+  std::vector<std::string> names;
+  if (!os::list_folder(dir, names))
+    fatal({"*ERROR* CANNOT READ THE JOB FOLDER TO REMOVE EARLIER RESULTS FILES.", "        EXECUTION IS TERMINATED.*"});
+  for (const std::string& name : names) {
+    const bool stage = is_stage_file_of(M.LSID, name);
+    if (!stage && (eigen.empty() || ::strcasecmp(name.c_str(), eigen.c_str()) != 0)) continue;
+    // The seed the run started from stays, whatever stage number it carries.
+    if (stage && ::strcasecmp(name.c_str(), seed.c_str()) == 0) continue;
+    const std::string p = os::join_path(dir, name);
+    if (!os::is_file(p)) continue;
+    if (!os::remove_file(p))
+      fatal({"*ERROR* CANNOT REMOVE THE EARLIER RESULTS FILE " + name + ".", "        EXECUTION IS TERMINATED.*"});
+  }
 }
 
 namespace {

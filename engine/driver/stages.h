@@ -30,10 +30,12 @@ void STAGEHEAD(int n);
 // envelopes, failure reports, results files of an output stage, the coupled
 // handshake; the storage time.
 void ENDOFSTAGE(int n);
-// Removes the results files (".A5E", ".A5R") of the job's load series for
-// every output stage the job can write, so that a folder never holds the
-// stages of two runs; files of other series and of other stage numbers
-// stay. Runs once, before the first results are written.
+// Removes every results file (".A5E", ".A5R") of the job's load series,
+// whatever its stage number, except the seed the run started from, and the
+// eigen results file of the job's first load case, so that a folder never
+// holds the results of two runs; files of other series stay. Runs once the
+// input is read and checked, before the echoes, the first file the run
+// writes; a file that cannot be removed stops the run there.
 void CLEARSERIES();
 // True when stage n is an output stage (results files are written).
 bool OUTPUTSTAGE(int n);

@@ -161,6 +161,8 @@ void READAUX() {
   M.GACCFAC(2) = f.rval(27, 36, 45);
   f.rec(28);
   M.MASSFAC = f.rval(29, 36, 45);
+  if (M.MASSFAC < 0)
+    fatal({"*ERROR*  *SELF-WEIGHT MASS FACTOR MUST NOT BE NEGATIVE.", line_context(29), TERMINATED});
 
   M.XI1 *= 0.01;
   M.XI2 *= 0.01;

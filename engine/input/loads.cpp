@@ -369,6 +369,9 @@ void CaseReader::lumped_masses() {
     double m = 0, vx = 0, vy = 0, ax = 0, ay = 0;
     read(9, {node, fx, fy, m, vx, vy, ax, ay, N, I});
     if (node == 0) break;
+    // A negative mass would count as massless in the dynamic analysis and
+    // still enter its mass matrix.
+    if (m < 0) library_error(9, fr_.line_no());
     if (fx < 0 || fx > 2 || fy < 0 || fy > 2) block_error(9);
     if (N < 1) continue;
     auto node_of = [&](int i) {

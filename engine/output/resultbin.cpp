@@ -12,6 +12,7 @@
 #include <fstream>
 #include <memory>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include <fcntl.h>
@@ -320,6 +321,24 @@ bool write_out(int fd, const ByteBuf& b, const std::vector<Piece>& pieces) {
 
 // ------------------------------------------------------------ reading ---
 
+// The ranges a saved value can hold. A run stops on the first value that is
+// not finite, and nothing that a sound run derives from a value in these
+// ranges (kN-m from kN-mm, squares and products in the section analysis,
+// the results files' scaled columns) can overflow; they are far beyond the
+// values runs meet (shear strains of 1e7 in layers that have failed, secant
+// moduli of a stress over a strain as small as 1e-12, the second moment of
+// a section tens of metres deep), so that only damage reaches them.
+struct Range {
+  double lo, hi;
+};
+constexpr Range ANY_VALUE{-1e15, 1e15};      // forces, moments, areas, strains, stresses, ...
+constexpr Range SECOND_MOMENT{-1e24, 1e24};  // mm4
+constexpr Range DISPLACEMENT{-1e12, 1e12};   // mm, rad
+constexpr Range LENGTH{0, 1e12};             // mm
+constexpr Range TEMPERATURE{-1e5, 1e5};      // degrees C
+constexpr Range MODULUS{0, 1e15};            // MPa
+constexpr Range FACTOR{0, 1e3};              // temperature and strain-rate factors of strengths and moduli
+
 struct SeedDamaged {};
 struct SeedMismatch {};
 
@@ -346,16 +365,21 @@ class Reader {
   }
   void i4(int& v) {
     int32_t x = static_cast<int32_t>(static_cast<uint32_t>(raw(4)));
+    if (x < lo || x > hi) throw SeedDamaged{};
     if (restoring) v = x;
   }
   void r8(double& v) {
     uint64_t u = raw(8);
     double d;
     std::memcpy(&d, &u, 8);
-    // No state the engine saves is infinite or NaN: such a value is damage.
-    if (!std::isfinite(d)) throw SeedDamaged{};
+    // No state the engine saves is infinite or NaN, nor beyond the range its
+    // quantity can hold: such a value is damage.
+    if (!(d >= range.lo && d <= range.hi)) throw SeedDamaged{};
     if (restoring) v = d;
   }
+  // The range of the items being read (see Within, Flag).
+  Range range = ANY_VALUE;
+  int lo = INT32_MIN, hi = INT32_MAX;
   int count(int) {
     int v = 0;
     int32_t x = static_cast<int32_t>(static_cast<uint32_t>(raw(4)));
@@ -383,6 +407,42 @@ class Reader {
 };
 
 // ---------------------------------------------------- the state section ---
+
+// Reads of the items inside its scope are held to range r; the writer and
+// the other walkers of the records ignore it.
+template <class IO>
+class Within {
+ public:
+  Within(IO& io, Range r) : io_(io) {
+    if constexpr (std::is_same_v<IO, Reader>) {
+      saved_ = io.range;
+      io.range = r;
+    }
+  }
+  ~Within() {
+    if constexpr (std::is_same_v<IO, Reader>) io_.range = saved_;
+  }
+  Within(const Within&) = delete;
+  Within& operator=(const Within&) = delete;
+
+ private:
+  IO& io_;
+  Range saved_ = ANY_VALUE;
+};
+
+// A flag item: read only when it holds lo..hi.
+template <class IO>
+void flag(IO& io, int& v, int lo, int hi) {
+  if constexpr (std::is_same_v<IO, Reader>) {
+    io.lo = lo;
+    io.hi = hi;
+    io.i4(v);
+    io.lo = INT32_MIN;
+    io.hi = INT32_MAX;
+  } else {
+    io.i4(v);
+  }
+}
 
 // One record: begin, the items, end.
 template <class IO, class F>
@@ -430,18 +490,24 @@ void layer_records(IO& io, int k, LayerState& L) {
   rec(io, [&] {                         // A26
     io.r8(L.eyLast);
     io.r8(L.gLast);
-    io.r8(L.temp);
+    {
+      Within<IO> t(io, TEMPERATURE);
+      io.r8(L.temp);
+    }
     io.r8(L.shear);
   });
   rec(io, [&] {  // A27
-    io.i4(S.TRANSRUPT(k));
-    io.i4(L.smlFracC);
+    flag(io, S.TRANSRUPT(k), 0, 1);
+    flag(io, L.smlFracC, -1, 1);
   });
   rec(io, [&] { io.r8(L.offST); });  // A28
-  rec(io, [&] {                      // A29
-    io.r8(L.Esec1);
-    io.r8(L.Esec2);
-    io.r8(L.EsecT);
+  rec(io, [&] {  // A29: secant moduli, a stress over a strain that may be as small as 1e-12
+    {
+      Within<IO> e(io, MODULUS);
+      io.r8(L.Esec1);
+      io.r8(L.Esec2);
+      io.r8(L.EsecT);
+    }
     io.r8(S.MSHEAR(k));
   });
   rec(io, [&] {  // A30
@@ -464,8 +530,8 @@ void layer_records(IO& io, int k, LayerState& L) {
   });
   r3(io, L.smlStrain, L.smlStress, L.estT);  // A34
   rec(io, [&] {                              // A35
-    io.i4(S.CRACKFLAG(k));
-    io.i4(L.checkReq);
+    flag(io, S.CRACKFLAG(k), 0, 1);
+    flag(io, L.checkReq, 0, 1);
     io.r8(L.vciAllow1);
     io.r8(L.vciAllow2);
   });
@@ -479,8 +545,8 @@ void layer_records(IO& io, int k, LayerState& L) {
   ten(io, h.offT);  // A38
   ten(io, h.offE);  // A39
   rec(io, [&] {     // A40
-    io.i4(L.checkDone);
-    io.i4(L.cracked);
+    flag(io, L.checkDone, 0, 1);
+    flag(io, L.cracked, 0, 1);
   });
   for (Ten3* t : {&h.pre, &h.therm, &h.em, &h.fm, &h.et, &h.ftm, &h.erC, &h.srC, &h.erT, &h.srT, &h.ErC})
     ten(io, *t);  // A41 to A51
@@ -496,6 +562,7 @@ void layer_records(IO& io, int k, LayerState& L) {
     io.r8(L.smlPrev);
     io.r8(L.stPrev);
   });
+  Within<IO> factors(io, FACTOR);
   rec(io, [&] {  // A65
     io.r8(L.rateFyT);
     io.r8(L.rateFuT);
@@ -670,6 +737,7 @@ void state_section(IO& io, double& time, Tab1<int, MAXMEMB>& inact) {
       io.r8(M.MEMAEFF(k));
       io.r8(S.MEMAPREV(k));
     });
+    Within<IO> inertia(io, SECOND_MOMENT);
     rec(io, [&] {  // A8
       io.r8(M.MEMIEFF(k));
       io.r8(S.MEMIPREV(k));
@@ -685,6 +753,7 @@ void state_section(IO& io, double& time, Tab1<int, MAXMEMB>& inact) {
     });
   for (int k = 1; k <= NM; ++k) {
     rec(io, [&] {  // A11: the member's two temperature-load values
+      Within<IO> t(io, TEMPERATURE);
       io.r8(S.MEMTEMP(1, k));
       io.r8(S.MEMTEMP(2, k));
     });
@@ -694,16 +763,19 @@ void state_section(IO& io, double& time, Tab1<int, MAXMEMB>& inact) {
     });
     rec(io, [&] { io.r8(S.MEMSECX(k)); });  // A13
     rec(io, [&] {                           // A14: shear failure, its first warning
-      io.i4(S.MSHEARFAIL(k));
-      io.i4(S.MEMSHWARN(k));
+      flag(io, S.MSHEARFAIL(k), 0, 1);
+      flag(io, S.MEMSHWARN(k), 0, 1);
     });
   }
   for (int k = 1; k <= NM; ++k)
     rec(io, [&] {  // A15
       io.r8(S.MEMSECT(SECT_R1, k));
       io.r8(S.MEMSECT(SECT_R2, k));
-      io.r8(S.MEMLEN0(k));
-      io.i4(inact(k));
+      {
+        Within<IO> length(io, LENGTH);
+        io.r8(S.MEMLEN0(k));
+      }
+      flag(io, inact(k), 0, 1);
     });
   for (int k = 1; k <= NM; ++k) {
     rec(io, [&] {  // A16
@@ -721,7 +793,10 @@ void state_section(IO& io, double& time, Tab1<int, MAXMEMB>& inact) {
     r3(io, S.MEMSGNN(k), S.MEMSGNM(k), S.MEMSGNV(k));  // A19
     r3(io, S.MEMRLXN(k), S.MEMRLXM(k), S.MEMRLXV(k));  // A20
   }
-  for (int n = 1; n <= NN; ++n) r3(io, S.DISP(3 * n - 2), S.DISP(3 * n - 1), S.DISP(3 * n));  // A21
+  {
+    Within<IO> displacement(io, DISPLACEMENT);
+    for (int n = 1; n <= NN; ++n) r3(io, S.DISP(3 * n - 2), S.DISP(3 * n - 1), S.DISP(3 * n));  // A21
+  }
 
   for (int k = 1; k <= NM; ++k)
     for (int s = 1; s <= S.barN(k); ++s) {
@@ -734,15 +809,18 @@ void state_section(IO& io, double& time, Tab1<int, MAXMEMB>& inact) {
         io.r8(B.c.sr);
       });
       rec(io, [&] {  // A23
-        io.i4(B.fracC);
+        flag(io, B.fracC, -1, 1);
         io.r8(B.stress);
         io.r8(S.MEMDOWELF(1, k));
         io.r8(S.MEMDOWELF(2, k));
       });
       rec(io, [&] {  // A24
-        io.r8(B.fyt);
-        io.r8(B.rateFy);
-        io.r8(B.rateFu);
+        {
+          Within<IO> factors(io, FACTOR);
+          io.r8(B.fyt);
+          io.r8(B.rateFy);
+          io.r8(B.rateFu);
+        }
         io.r8(B.prev);
       });
     }
@@ -761,6 +839,7 @@ void state_section(IO& io, double& time, Tab1<int, MAXMEMB>& inact) {
   for (int n = 1; n <= NN; ++n) {
     r3(io, S.DYNSTATE(2, n), S.DYNSTATE(4, n), S.DYNSTATE(6, n));
     r3(io, S.DYNSTATE(8, n), S.DYNSTATE(10, n), S.DYNSTATE(12, n));
+    Within<IO> displacement(io, DISPLACEMENT);
     r3(io, S.DYNSTATE(14, n), S.DYNSTATE(16, n), S.DYNSTATE(18, n));
   }
 }

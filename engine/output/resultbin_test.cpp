@@ -108,6 +108,11 @@ struct Filler {
   double x = 0.123456789;
   double next() { return x = std::fmod(x * 7.31 + 0.7071067811865476, 1000.0) - 500.0; }
   int nexti() { return static_cast<int>(next()); }
+  // A flag of 0..1, one of -1..1, a value of 0..1000 (the saved state holds
+  // each in its range).
+  int flag() { return std::abs(nexti()) % 2; }
+  int sign() { return nexti() % 2; }
+  double positive() { return std::fabs(next()) * 0.5; }
 };
 
 void fill_state() {
@@ -119,8 +124,9 @@ void fill_state() {
         &S.MEMCORMP, &S.MEMCORV, &S.MEMCORVP, &S.MEMSGNN, &S.MEMSGNM, &S.MEMSGNV, &S.MEMRLXN, &S.MEMRLXM,
         &S.MEMRLXV, &S.MEMECMIN, &S.MSHEAR, &S.MEMSECX})
     for (int m = 1; m <= M.NMEMB; ++m) (*t)(m) = g.next();
+  for (int m = 1; m <= M.NMEMB; ++m) S.MEMLEN0(m) = g.positive();
   for (Tab1<int, MAXMEMB>* t : {&S.MSHEARFAIL, &S.MEMSHWARN, &S.CRACKFLAG, &S.TRANSRUPT, &SOL().MEMINACT})
-    for (int m = 1; m <= M.NMEMB; ++m) (*t)(m) = g.nexti();
+    for (int m = 1; m <= M.NMEMB; ++m) (*t)(m) = g.flag();
   for (int m = 1; m <= M.NMEMB; ++m) {
     for (int i = 1; i <= 6; ++i) S.MEMEND(i, m) = g.next();
     for (int i = 1; i <= 7; ++i) S.MEMFPAIR(i, m) = g.next();
@@ -133,10 +139,13 @@ void fill_state() {
       // Every double before the first integer of the layer state.
       double* d = reinterpret_cast<double*>(&L);
       for (size_t k = 0; k < offsetof(LayerState, smlFracC) / sizeof(double); ++k) d[k] = g.next();
-      L.smlFracC = g.nexti();
-      L.checkReq = g.nexti();
-      L.checkDone = g.nexti();
-      L.cracked = g.nexti();
+      for (double* p : {&L.Esec1, &L.Esec2, &L.EsecT, &L.rateFyT, &L.rateFuT, &L.rateFc[0], &L.rateFc[1],
+                        &L.rateE0[0], &L.rateE0[1], &L.rateEc[0], &L.rateEc[1]})
+        *p = g.positive();
+      L.smlFracC = g.sign();
+      L.checkReq = g.flag();
+      L.checkDone = g.flag();
+      L.cracked = g.flag();
     }
     for (int s = 1; s <= S.barN(m); ++s) {
       BarState& Bs = BAR(m, s);
@@ -147,11 +156,11 @@ void fill_state() {
         h->er = g.next();
         h->sr = g.next();
       }
-      Bs.fracC = g.nexti();
+      Bs.fracC = g.sign();
       Bs.stress = g.next();
-      Bs.fyt = g.next();
-      Bs.rateFy = g.next();
-      Bs.rateFu = g.next();
+      Bs.fyt = g.positive();
+      Bs.rateFy = g.positive();
+      Bs.rateFu = g.positive();
       Bs.prev = g.next();
     }
   }

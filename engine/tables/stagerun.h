@@ -36,7 +36,6 @@ struct StageRun {
   long long TINPUT = 0, TCALC = 0, TSTIFF = 0, TMOCA = 0, TDPBM = 0, TLSTG = 0, TSTORE = 0,
             TANAL = 0;
   int eigen_done = 0;
-  bool series_cleared = false;  // CLEARSERIES has run
 };
 
 StageRun& STG();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +111,16 @@ TEST(LayerState, LinksAndTrussesWithoutLayersGiveTheSameResults) {
     SCOPED_TRACE("dowel action " + std::to_string(dowel));
     JobFolder run[2];
     std::vector<bool> layers[2][2];
+    // The results files of both runs, kept as they are read (the restart
+    // of the same series clears the first run's stages).
+    std::map<std::string, std::string> results[2];
+    const auto keep = [&](int every) {
+      for (const std::string& n : run[every].names()) {
+        const std::string ext = n.size() > 4 ? n.substr(n.size() - 4) : "";
+        if (ext == ".A5R" || ext == ".A5E" || ext == ".S5E" || ext == ".L5E")
+          results[every][n + (results[every].count(n) ? "'" : "")] = results_text(run[every], n);
+      }
+    };
     double seedTemp = 0.0;
     for (int every = 0; every < 2; ++every) {
       const EveryMember on(every == 1);
@@ -118,6 +129,7 @@ TEST(LayerState, LinksAndTrussesWithoutLayersGiveTheSameResults) {
       kxtest::RunResult r = kxtest::run(d);
       ASSERT_EQ(r.status, 0) << r.out;
       layers[every][0] = members_with_layers();
+      keep(every);
       if (every == 0) seedTemp = layer_view(5, 1).temp;
       write_link_frame(d, 1, 0.0, dowel);
       kxtest::replace_text(d, "KOLVEX.JOB", "Seed File Name                               NULL",
@@ -128,6 +140,7 @@ TEST(LayerState, LinksAndTrussesWithoutLayersGiveTheSameResults) {
       r = kxtest::run(d);
       ASSERT_EQ(r.status, 0) << r.out;
       layers[every][1] = members_with_layers();
+      keep(every);
       if (every == 0) {
         // The temperature is the seed's.
         EXPECT_GT(seedTemp, 0.0);
@@ -140,16 +153,10 @@ TEST(LayerState, LinksAndTrussesWithoutLayersGiveTheSameResults) {
     EXPECT_EQ(layers[1][0], all);
     EXPECT_EQ(layers[1][1], all);
 
-    const std::set<std::string> names = run[0].names();
-    ASSERT_EQ(names, run[1].names());
-    int results = 0;
-    for (const std::string& n : names) {
-      const std::string ext = n.size() > 4 ? n.substr(n.size() - 4) : "";
-      if (ext != ".A5R" && ext != ".A5E" && ext != ".S5E" && ext != ".L5E") continue;
-      ++results;
-      EXPECT_TRUE(results_text(run[0], n) == results_text(run[1], n)) << n << " differs";
-    }
-    EXPECT_GE(results, 2 * 13);
+    ASSERT_EQ(run[0].names(), run[1].names());
+    ASSERT_EQ(results[0].size(), results[1].size());
+    for (const auto& [n, text] : results[0]) EXPECT_TRUE(text == results[1][n]) << n << " differs";
+    EXPECT_GE(results[0].size(), 2u * 13);
   }
 }
 

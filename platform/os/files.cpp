@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 namespace kx::os {
 
@@ -63,5 +64,19 @@ std::string write_path(const std::string& dir, const std::string& name) {
 }
 
 bool remove_file(const std::string& path) { return std::remove(path.c_str()) == 0; }
+
+bool list_folder(const std::string& dir, std::vector<std::string>& names) {
+  names.clear();
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return false;
+  while (dirent* e = ::readdir(d))
+    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0) names.emplace_back(e->d_name);
+  ::closedir(d);
+  return true;
+}
+
+bool is_file(const std::string& path) { return is_regular(path); }
+
+std::string join_path(const std::string& dir, const std::string& name) { return join(dir, name); }
 
 }  // namespace kx::os

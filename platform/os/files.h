@@ -3,6 +3,7 @@
 // folder's entries.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace kx::os {
 
@@ -15,5 +16,15 @@ std::string find_file(const std::string& dir, const std::string& name);
 std::string write_path(const std::string& dir, const std::string& name);
 
 bool remove_file(const std::string& path);
+
+// The names of the entries of dir (files and others, without "." and ".."),
+// read in one pass; false when the folder cannot be read.
+bool list_folder(const std::string& dir, std::vector<std::string>& names);
+
+// True when path is an existing regular file.
+bool is_file(const std::string& path);
+
+// dir joined with name ("name" alone for the current folder).
+std::string join_path(const std::string& dir, const std::string& name);
 
 }  // namespace kx::os

@@ -35,9 +35,10 @@ class CSpectrumTable {
   CSpectrumTable() { BuildGreyRamp(); }
   void BuildGreyRamp();
   int BuildSpectrum();
-  uint8_t GetRed(uint8_t i) const { return red_[i]; }
-  uint8_t GetGreen(uint8_t i) const { return green_[i]; }
-  uint8_t GetBlue(uint8_t i) const { return blue_[i]; }
+  // Entry i, the index taken as a byte (300 reads entry 44).
+  uint8_t GetRed(int i) const { return red_[static_cast<uint8_t>(i)]; }
+  uint8_t GetGreen(int i) const { return green_[static_cast<uint8_t>(i)]; }
+  uint8_t GetBlue(int i) const { return blue_[static_cast<uint8_t>(i)]; }
   int GetKeyCount() const { return key_count_; }
   uint8_t GetKey(int k) const { return key_list_[k & 255]; }
   bool IsKey(int i) const { return key_mark_[i & 255] != 0; }

@@ -217,8 +217,10 @@ class CModelSummary {
   void SetMaxConcreteLayers(int n) { max_conc_ = n; }
   void SetMaxRebarLayers(int n) { max_rebar_ = n; }
   int GetMemberTypeCount() const { return types_; }
-  // The element editions keep a second type count; the frame edition has one.
-  int GetMemberTypeCount2() const { return 0; }
+  // The element editions keep a second type count; the frame edition's
+  // readers leave it 0.
+  void SetMemberTypeCount2(int n) { types2_ = n; }
+  int GetMemberTypeCount2() const { return types2_; }
   int GetMemberCount() const { return members_; }
   int GetNodeCount() const { return nodes_; }
   int GetSupportNodeCount() const { return supports_; }
@@ -227,7 +229,7 @@ class CModelSummary {
 
  private:
   std::string title_;
-  int types_ = 0, members_ = 0, nodes_ = 0, supports_ = 0, max_conc_ = 0, max_rebar_ = 0;
+  int types_ = 0, types2_ = 0, members_ = 0, nodes_ = 0, supports_ = 0, max_conc_ = 0, max_rebar_ = 0;
 };
 
 // Stage control of a job. The current stage is the 0-based index of the

@@ -85,7 +85,9 @@ void CDetailDrawing::Draw(CPlotCanvas& dc, const CHistoryPlots& plots, CMesh3dDa
     }
     DrawPlot(dc, k, data, plots.m_nDetailFirstStage, plots.m_nDetailStage);
   }
-  DrawUpperPanels(dc, plots, *model);
+  // The section panels and profiles show the Details dialog's stage, read
+  // into the detail view's own model.
+  DrawUpperPanels(dc, plots, plots.DetailModel() ? *plots.DetailModel() : *model);
   dc.SetDefaultPen();
   dc.SetDefaultBrush();
   dc.SetFont(PlotFont::Default);

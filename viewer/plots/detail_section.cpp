@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <mutex>
+#include <string>
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/plots/detail_draw.h"
@@ -114,6 +115,11 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
     dc.SetBrush(kGrey);
   }
   dc.Text(panel.CentreX(), panel.top + 30, "Member Sketch");
+  // The stage every upper panel shows, below the last profile.
+  if (const int stage = plots.DetailModel() == &m ? plots.DetailModelStage() : 0) {
+    const CRectI& ex = m_rcPanel[kPanelEx + 3];
+    dc.Text(ex.CentreX(), ex.bottom - 10, "Load stage: " + std::to_string(stage));
+  }
   dc.Text(panel.CentreX(), panel.bottom - 30, "Note that this is a sample section sketch,");
   dc.Text(panel.CentreX() + 5, panel.bottom - 10, "not the actual section used in the analysis.");
 

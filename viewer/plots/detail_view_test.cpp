@@ -379,3 +379,45 @@ TEST(DetailViewSection, MemberWithoutLayerResultsAndProfilesDuringAPass) {
 }
 
 }  // namespace
+
+namespace {
+
+// The detail view follows its Details dialog: the dialog's stage is read
+// into the detail view's own model, its upper panels name that stage and
+// show its layer results, and the job's model stays at the stage the main
+// view shows.
+TEST(DetailViewSection, UpperPanelsShowTheDetailsDialogsStageNamed) {
+  plotstest::Pushover job;
+  ASSERT_TRUE(job.loaded);
+  CHistoryPlots h;
+  h.m_pSceneGraph = &job.scene;
+  h.InitPlotRecords();
+  h.m_PlotSlot[0].nItem[0] = 1;
+  h.LoadStage(41);
+  ASSERT_NE(h.DetailModel(), nullptr);
+  EXPECT_EQ(h.DetailModelStage(), 41);
+  EXPECT_EQ(job.mesh->current_stage_index, 0);
+  EXPECT_EQ(job.mesh->loaded_stage_index, 0);
+  for (int stage : {41, 1}) {
+    const std::string a5e = plotstest::Pushover::StageFile(stage);
+    const size_t member = a5e.find("MEMBER :   1\n");
+    ASSERT_NE(member, std::string::npos);
+    const plotstest::Rows net = plotstest::TableRows(a5e, "NET STRAINS", member);
+    ASSERT_FALSE(net.empty());
+    const CMesh3dData& m = stage == 41 ? *h.DetailModel() : *job.mesh;
+    ASSERT_NE(m.net_strains.GetAt(0), nullptr);
+    // NC, TEMP, ECT, EX: the layer's net strain ex.
+    EXPECT_NEAR(m.net_strains.GetAt(0)->GetEX(), net[0][3], 1e-3) << stage;
+  }
+  CDetailDrawing v;
+  Canvas dc;
+  v.Draw(dc, h, job.mesh, 1000, 800);
+  int named = 0;
+  for (const auto& t : dc.Of(Kind::Text)) named += t.text == "Load stage: 41";
+  EXPECT_EQ(named, 1);
+  // A stage whose file is missing keeps the stage read before.
+  h.LoadStage(81);
+  EXPECT_EQ(h.DetailModelStage(), 41);
+}
+
+}  // namespace

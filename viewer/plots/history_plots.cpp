@@ -173,7 +173,21 @@ void CHistoryPlots::ValidateStageRange() {
 void CHistoryPlots::LoadStage(int n) {
   CMesh3dData* m = GetModel();
   if (!m) return;
-  m->ReadNextStageFile(n - ModelFirstStage(*m));
+  if (!m_pDetailModel) {
+    m_pDetailModel = std::make_unique<CMesh3dData>();
+    std::lock_guard<std::recursive_mutex> lock(StageLoadMutex());
+    m_pDetailModel->CopyModelFrom(*m);
+  }
+  CMesh3dData& d = *m_pDetailModel;
+  const int index = n - ModelFirstStage(d);
+  d.current_stage_index = index;
+  d.ReadNextStageFile(index);
+}
+
+int CHistoryPlots::DetailModelStage() const {
+  return m_pDetailModel && m_pDetailModel->loaded_stage_index >= 0
+             ? ModelFirstStage(*m_pDetailModel) + m_pDetailModel->loaded_stage_index
+             : 0;
 }
 
 void CHistoryPlots::PrepareHistoryPlot() {
@@ -212,8 +226,9 @@ void CHistoryPlots::PrepareHistoryPlot() {
       d->SetRowCount(m_nPlotLastStage - first + 1);
     }
   }
-  // The model stays at the stage the views show: the passes read the range
-  // into models of their own.
+  // The job's model stays at the stage the main view shows: the passes read
+  // the range into models of their own, and the detail view its stage.
+  LoadStage(m_nDetailStage);
 }
 
 void CHistoryPlots::StartHistoryWorkers() {

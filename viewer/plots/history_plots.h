@@ -122,8 +122,15 @@ class CHistoryPlots : public CValueExtraction {
   bool PlotReady(int k) const { return k >= 1 && k <= 3 && m_PlotSlot[k - 1].bDataReady.load() != 0; }
   // A worker of this view is running or waiting to run.
   bool IsCollecting() const { return m_nRunning.load() > 0; }
-  // Loads stage number n into the model (the frame edition's stage step).
+  // The detail view's stage: loads stage number n into the detail view's own
+  // model (the structure of the job's model and that stage's results), so
+  // that every panel of the detail view shows the Details dialog's stage
+  // and the job's model stays at the stage the main view shows. A file that
+  // cannot be read whole is reported and the stage held before stays.
   void LoadStage(int n);
+  // The detail view's model, null before the first LoadStage; its stage.
+  const CMesh3dData* DetailModel() const { return m_pDetailModel.get(); }
+  int DetailModelStage() const;
 
   // What a pass works from: the plots' settings and a model of its own.
   struct PassInput;
@@ -152,6 +159,7 @@ class CHistoryPlots : public CValueExtraction {
   std::thread m_pPlotThread[3];
   std::atomic<bool> m_bStop{false};
   std::atomic<int> m_nRunning{0};
+  std::unique_ptr<CMesh3dData> m_pDetailModel;
   // Passes run one at a time.
   std::mutex m_passMutex;
   // Settings generations: the last taken, and the last written to the tables

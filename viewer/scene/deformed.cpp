@@ -169,7 +169,11 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
 
     const CMemberTypeRecord* type = MemberType(f.type);
     const int nr = type ? std::min(type->GetRebarLayerCount(), Rmax) : 0;
-    if (!rebarLines || nr <= 0 || hotspot_mode) continue;
+    if (!rebarLines || nr <= 0) continue;
+    // In hotspot mode the bars of the member the search examined show its
+    // hits in the hotspot colours; its other bars, and the bars of every
+    // other member, are not drawn.
+    if (hotspot_mode && f.number != selected_member) continue;
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     float upper = 0, lower = 0, lastYield = 0;
     for (int j = 0; j < nr; ++j) {
@@ -177,10 +181,16 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
       if (!bar) continue;
       const CLongRebarResult* res = long_rebars.GetAt(kx::LayerRecord(j, Rmax, m, result_stage_index, M));
       lastYield = bar->GetFy();
-      if (result_family == kFamilyNone)
+      const float stress = res ? res->GetAverageStress() : 0.0f;
+      if (j == 0) upper = stress;
+      if (nr >= 2 && j == nr - 1) lower = stress;
+      if (hotspot_mode) {
+        if (!SetHotspotLayerColor(true, j)) continue;
+      } else if (result_family == kFamilyNone) {
         SetColorRef(member_colour);
-      else
+      } else {
         SetReinforcementColor(f.number, j, result_family);
+      }
       const double y = (f.D / 2 - bar->GetDepth()) / f.lambda;
       glPushAttrib(GL_ENABLE_BIT);
       glLineWidth(1.0f);
@@ -223,9 +233,6 @@ int CMesh3d::DrawDeformedFrame(int nodeCount, int memberCount) {
           panel->SetNextYieldingText("Show Next Yielding");
         });
       }
-      const float stress = res ? res->GetAverageStress() : 0.0f;
-      if (j == 0) upper = stress;
-      if (nr >= 2 && j == nr - 1) lower = stress;
     }
     if (stressLabels) {
       glColor3f(0.0f, 0.0f, 0.0f);

@@ -7,8 +7,96 @@
 // says that a slot indexes the second node list. Colours are CRgba.
 #pragma once
 #include <array>
+#include <cstddef>
 
 #include "viewer/data/colour.h"
+
+// The local axes of a node of the shell edition: a 3 x 3 matrix R kept row
+// by row; column k is local axis k in global coordinates.
+class CLocalAxisRecord {
+ public:
+  CLocalAxisRecord() : r_{1, 0, 0, 0, 1, 0, 0, 0, 1} {}
+  explicit CLocalAxisRecord(const std::array<float, 9>& rows) : r_(rows) {}
+  // Element i (0 to 2) of a row.
+  float GetRow1(int i) const { return r_[size_t(i)]; }
+  float GetRow2(int i) const { return r_[size_t(3 + i)]; }
+  float GetRow3(int i) const { return r_[size_t(6 + i)]; }
+
+ private:
+  std::array<float, 9> r_;
+};
+
+// The temperature of one layer slot of a member (layered like the concrete
+// layers, L + 2 records a member and stage).
+class CTemperatureRecord {
+ public:
+  explicit CTemperatureRecord(float t = 0.0f) : t_(t) {}
+  float GetTemperature() const { return t_; }
+
+ private:
+  float t_;
+};
+
+// A truss result: average stress, stress at the crack, average strain,
+// strain at the crack (fields 1 to 4). The first truss-result list holds
+// them for the members, the second (CTrussResult2) for the point elements;
+// each stage holds a block of element count + 2 records, the last two the
+// stage's minimum and maximum.
+class CTrussResult {
+ public:
+  CTrussResult(float averageStress, float crackStress, float averageStrain, float crackStrain)
+      : v_{averageStress, crackStress, averageStrain, crackStrain} {}
+  float GetAverageStress() const { return v_[0]; }
+  float GetCrackStress() const { return v_[1]; }
+  float GetAverageStrain() const { return v_[2]; }
+  float GetCrackStrain() const { return v_[3]; }
+
+ private:
+  std::array<float, 4> v_;
+};
+class CTrussResult2 : public CTrussResult {
+ public:
+  using CTrussResult::CTrussResult;
+  // The float in field 4 (the strain at the crack).
+  float GetValue() const { return GetCrackStrain(); }
+};
+
+// A bond-slip result of a bond element: six floats; the bond-slip list holds
+// a block of element count + 2 records a stage (minimum and maximum last).
+class CBondSlipRecord {
+ public:
+  explicit CBondSlipRecord(const std::array<float, 6>& v) : v_(v) {}
+  // Field i + 1 (i from 0 to 5).
+  float GetValue(int i) const { return v_[size_t(i)]; }
+  float GetValue1() const { return v_[1]; }  // field 2
+  float GetValue2() const { return v_[2]; }  // field 3
+  float GetValue5() const { return v_[5]; }  // field 6
+
+ private:
+  std::array<float, 6> v_;
+};
+
+// Result records of the element editions: element strains (33 floats, of
+// which 8 to 11, 24, 28 and 32 are read) and element layers (four floats,
+// the element stress list).
+class CElementStrainRecord {
+ public:
+  CElementStrainRecord() { v_.fill(0.0f); }
+  float GetValue(int i) const { return v_[size_t(i)]; }
+  void SetValue(int i, float x) { v_[size_t(i)] = x; }
+
+ private:
+  std::array<float, 33> v_;
+};
+class CElementLayerRecord {
+ public:
+  CElementLayerRecord() { v_.fill(0.0f); }
+  float GetValue(int i) const { return v_[size_t(i)]; }
+  void SetValue(int i, float x) { v_[size_t(i)] = x; }
+
+ private:
+  std::array<float, 4> v_;
+};
 
 // A point element: node index (0-based), colour, type number (indexes the
 // material colours).

@@ -129,6 +129,10 @@ class CMesh3d : public CMesh3dData {
   void ResetHotspots();
   // The chosen hotspot variable, -1 for none.
   int HotspotVariableChosen() const;
+  // The hotspot colour of a concrete layer (or bar layer) of the searched
+  // member, set with glColor: hotspot colour 1 for a between hit, 2 for an
+  // over hit; false for no hit or with the category off.
+  bool SetHotspotLayerColor(bool rebar, int layer) const;
   virtual int DrawSectionYZ(float& cut, int flag);
   virtual int DrawSectionXZ(float& cut, int flag);
   virtual int DrawSectionXY(float& cut, int flag);
@@ -191,7 +195,7 @@ class CMesh3d : public CMesh3dData {
   // symbol drawers work with.
   kx::GlyphContext GlyphView() const;
   // Local-axis matrix of a node (row by row), the identity without a list.
-  const float* LocalAxes(int node) const;
+  std::array<float, 9> LocalAxes(int node) const;
 
   // ---- view-state commands ----
   int ShowDeformedShape(unsigned char show);
@@ -217,12 +221,15 @@ class CMesh3d : public CMesh3dData {
   int ApplyColorMode(int mode);
   void SetPlotMode(int flag);
 
+  // Absolute value of a float: x when x is 0 or more, else -x.
+  static float AbsF(float x) { return x >= 0 ? x : -x; }
+
   // ---- list counts ----
   int LoadListCount(int loadCase) const;
   int CrackLineListCount() const { return quad_crack_lines.GetSize(); }
-  int LocalAxisListCount() const { return static_cast<int>(local_axes.size()); }
+  int LocalAxisListCount() const { return local_axes.GetSize(); }
   int MemberTypeOfMemberListCount() const { return member_type_of_member.GetSize(); }
-  int TemperatureListCount() const { return 0; }
+  int TemperatureListCount() const { return temperatures.GetSize(); }
   int PointElementListCount() const { return point_elements.GetSize(); }
   int QuadElementListCount() const { return quad_elements.GetSize(); }
   int TriangleElementListCount() const { return triangle_elements.GetSize(); }
@@ -234,11 +241,11 @@ class CMesh3d : public CMesh3dData {
   int FanPointListCount() const { return fan_points.GetSize(); }
   int BondElementListCount() const { return bond_elements.GetSize(); }
   int BondElementList2Count() const { return bond_elements2.GetSize(); }
-  int BondSlipListCount() const { return 0; }
-  int TrussResultListCount() const { return 0; }
-  int TrussResultList2Count() const { return 0; }
-  int ElementStrainListCount() const { return 0; }
-  int ElementStressListCount() const { return 0; }
+  int BondSlipListCount() const { return bond_slips.GetSize(); }
+  int TrussResultListCount() const { return truss_results.GetSize(); }
+  int TrussResultList2Count() const { return truss_results2.GetSize(); }
+  int ElementStrainListCount() const { return element_strains.GetSize(); }
+  int ElementStressListCount() const { return element_stresses.GetSize(); }
 
   // ---- eye-space legends and text utilities (mesh_overlays.cpp) ----
   void DrawTwentyStepLegendBar(const CSpectrumTable& table);
@@ -407,10 +414,17 @@ class CMesh3d : public CMesh3dData {
   std::vector<int> diagram_reaction_nodes;
   // Local axes of shell nodes, one matrix a node kept row by row (column k is
   // local axis k); the frame edition leaves it empty (the identity).
-  std::vector<std::array<float, 9>> local_axes;
+  CRecordList<CLocalAxisRecord> local_axes;  // one a node; empty: the global axes
 
   // ---- element-edition lists (never filled by the frame edition) ----
   CRecordList<CPointElement> point_elements;
+  // Result lists of the element editions (per stage, see the records).
+  CRecordList<CTrussResult> truss_results;    // of the members
+  CRecordList<CTrussResult2> truss_results2;  // of the point elements
+  CRecordList<CBondSlipRecord> bond_slips;
+  CRecordList<CTemperatureRecord> temperatures;
+  CRecordList<CElementStrainRecord> element_strains;
+  CRecordList<CElementLayerRecord> element_stresses;
   CRecordList<CCrackLine> quad_crack_lines, triangle_crack_lines;  // count x stage + element
   CRecordList<CNodeResult> alternate_node_results;
   CRecordList<CNodeRecord> second_nodes;         // shell edition

@@ -79,22 +79,27 @@ bool Holds(const std::vector<int>& list, int i) { return std::find(list.begin(),
 
 }  // namespace
 
-// The hotspot colour of concrete layer i (or bar layer i), false for no hit.
-static bool HotspotColour(const CMesh3d& mesh, bool rebar, int i) {
-  const unsigned char category = mesh.hotspot_category[rebar ? kx::kHotRebarCategory : kx::kHotConcreteCategory];
-  const auto& between = mesh.hotspot_hits[rebar ? kx::kHitsRebarBetween : kx::kHitsConcreteBetween];
-  const auto& over = mesh.hotspot_hits[rebar ? kx::kHitsRebarOver : kx::kHitsConcreteOver];
+bool CMesh3d::SetHotspotLayerColor(bool rebar, int i) const {
+  const unsigned char category = hotspot_category[rebar ? kx::kHotRebarCategory : kx::kHotConcreteCategory];
+  const auto& between = hotspot_hits[rebar ? kx::kHitsRebarBetween : kx::kHitsConcreteBetween];
+  const auto& over = hotspot_hits[rebar ? kx::kHitsRebarOver : kx::kHitsConcreteOver];
   if (!category) return false;
   if (Holds(between, i)) {
-    CMesh3d::SetColorRef(mesh.hotspot_colour1);
+    SetColorRef(hotspot_colour1);
     return true;
   }
   if (Holds(over, i)) {
-    CMesh3d::SetColorRef(mesh.hotspot_colour2);
+    SetColorRef(hotspot_colour2);
     return true;
   }
   return false;
 }
+
+namespace {
+
+bool HotspotColour(const CMesh3d& mesh, bool rebar, int i) { return mesh.SetHotspotLayerColor(rebar, i); }
+
+}  // namespace
 
 // Outlines and fills of the layer rectangles or bands (x from -half to +half).
 static void DrawLayerBoxes(CMesh3d& mesh, int number, const std::vector<float>& top,

@@ -30,11 +30,11 @@ int CMesh3d::DrawMomentArcOutline(int code, int axis, float value, float x, floa
 }
 
 int CMesh3d::DrawLocalMomentArrow(int kind, float value, int colour, int node, float x, float y, float z) {
-  kx::DrawLocalMomentSymbol(GlyphView(), kind, value, colour, LocalAxes(node), {x, y, z}, true);
+  kx::DrawLocalMomentSymbol(GlyphView(), kind, value, colour, LocalAxes(node).data(), {x, y, z}, true);
   return 1;
 }
 
 int CMesh3d::DrawLocalMomentArrowOutline(int kind, float value, int node, float x, float y, float z) {
-  kx::DrawLocalMomentSymbol(GlyphView(), kind, value, 0, LocalAxes(node), {x, y, z}, false);
+  kx::DrawLocalMomentSymbol(GlyphView(), kind, value, 0, LocalAxes(node).data(), {x, y, z}, false);
   return 1;
 }

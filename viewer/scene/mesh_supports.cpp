@@ -2,12 +2,6 @@
 #include "viewer/scene/frame_drawers.h"
 #include "viewer/scene/mesh.h"
 
-namespace {
-
-const float kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-
-}  // namespace
-
 kx::GlyphContext CMesh3d::GlyphView() const {
   kx::GlyphContext g;
   g.glyph_size = glyph_size;
@@ -20,10 +14,12 @@ kx::GlyphContext CMesh3d::GlyphView() const {
   return g;
 }
 
-const float* CMesh3d::LocalAxes(int node) const {
-  if (local_axes.empty()) return kIdentity;
-  // A list that does not reach the node draws it in the global axes.
-  return node >= 0 && node < LocalAxisListCount() ? local_axes[static_cast<size_t>(node)].data() : kIdentity;
+std::array<float, 9> CMesh3d::LocalAxes(int node) const {
+  // No list, or a list that does not reach the node: the global axes.
+  const CLocalAxisRecord* r = LocalAxisListCount() > 0 ? local_axes.GetAt(node) : nullptr;
+  if (!r) return {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  return {r->GetRow1(0), r->GetRow1(1), r->GetRow1(2), r->GetRow2(0), r->GetRow2(1),
+          r->GetRow2(2), r->GetRow3(0), r->GetRow3(1), r->GetRow3(2)};
 }
 
 int CMesh3d::ComputeGlyphSize() {
@@ -63,6 +59,6 @@ int CMesh3d::DrawFixedGlyph(int code, int plane, float x, float y, float z) {
 
 int CMesh3d::DrawRotationRestraintGlyph(int xSide, int ySide, int /*zSide*/, int kind, int node, float x1, float y1,
                                         float z1, float x2, float y2, float z2) {
-  kx::DrawRotationRestraintSymbol(GlyphView(), xSide, ySide, kind, LocalAxes(node), {x1, y1, z1}, {x2, y2, z2});
+  kx::DrawRotationRestraintSymbol(GlyphView(), xSide, ySide, kind, LocalAxes(node).data(), {x1, y1, z1}, {x2, y2, z2});
   return 1;
 }

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "viewer/data/result_reader.h"
 #include "viewer/data/testfiles.h"
 #include "viewer/scene/member_bands.h"
+#include "viewer/scene/member_views.h"
 #include "viewer/scene/mesh.h"
 
 using kxtest::FbItem;
@@ -216,4 +218,127 @@ TEST_F(PushoverGl, AnArmedPlaybackStopsAtAYieldingStage) {
   EXPECT_EQ(panel.text, "Show Next Yielding");
   EXPECT_FALSE(panel.armed);
   mesh->view_options = nullptr;
+}
+
+// A hotspot search for the bar layers of member 1 by their average stress, in
+// the deformed 2-D frame: the member's bar hits are drawn in the hotspot
+// colours (between hits 128, 0, 0; over hits 255, 0, 0) where its bars lie,
+// a bar that is no hit is not drawn, and no other member shows a bar.
+TEST_F(PushoverGl, HotspotBarsShowTheHitsOfTheSearchedMemberInTheHotspotColours) {
+  Step(3);  // an early stage: both bars of the base member still elastic
+  mesh->show_frame_2d = 1;
+  mesh->draw_mode = kDrawFilled;
+  mesh->rebar_options_on[0] = 0;  // no crack lines over the bars
+  mesh->member_view = 1;
+  mesh->hotspot_mode = 1;
+  mesh->hotspot_category[kx::kHotRebarCategory] = 1;
+  const int variable = kx::HotspotVariableOfRadio(1495);  // "Avg. Stress (fs)", column L
+  ASSERT_GE(variable, 0);
+  mesh->hotspot_variable[variable] = 1;
+  mesh->hotspot_range_mode[kx::kRangeBetween] = 1;
+  mesh->selected_member = 1;
+  const int m = mesh->MemberPosition(1);
+  ASSERT_EQ(m, 0);
+
+  // The two bars' average stresses at this stage, as the stage file gives them.
+  const int R = mesh->Summary()->GetMaxRebarLayers();
+  ASSERT_EQ(R, 2);
+  const CLongRebarResult* top = mesh->long_rebars[kx::LayerRecord(0, R, m, 0, mesh->GetMemberCount())];
+  const CLongRebarResult* bot = mesh->long_rebars[kx::LayerRecord(1, R, m, 0, mesh->GetMemberCount())];
+  ASSERT_TRUE(top && bot);
+  const float s1 = top->GetAverageStress(), s2 = bot->GetAverageStress();
+  ASSERT_LT(std::fabs(s1), 440.0f);  // below the yield stress: no state colour over the hotspot colour
+  ASSERT_LT(std::fabs(s2), 440.0f);
+  ASSERT_NE(s1, s2);
+  const float lo = std::min(s1, s2), hi = std::max(s1, s2);
+
+  // Bar layer 1 at 50 mm and layer 2 at 450 mm below the top face of the
+  // 500 mm section, 1000 mm a scene unit: 0.2 either side of the axis. The
+  // column points up (phi = 90 degrees), so at its fixed base (no
+  // displacement, no rotation) a bar lies at x = -v; at node 2 the section
+  // has moved and turned with the node.
+  const CNodeRecord* n1 = mesh->nodes[0];
+  const CNodeRecord* n2 = mesh->nodes[1];
+  const CNodeResult* d2 = mesh->node_results[1];
+  ASSERT_TRUE(n1 && n2 && d2);
+  const CStageControl* sc = mesh->StageControl();
+  const double kappa = sc->GetDeformationScale() / sc->GetModelScale();
+  const double turn = 3.14159265358979 / 2 + d2->GetRotationZ() * kappa;
+  struct End {
+    float x1, y1, x2, y2;
+  };
+  auto bar = [&](double v) {
+    return End{float(-v), n1->GetY(), float(n2->GetX() + d2->GetDisplacementX() - std::sin(turn) * v),
+               float(n2->GetY() + d2->GetDisplacementY() + std::cos(turn) * v)};
+  };
+  const End bars[2] = {bar(0.2), bar(-0.2)};
+  // The lines drawn at a bar's place, and every bar line of the picture (a
+  // line of a member's bar runs between the member's two end sections).
+  auto at = [&](const std::vector<FbItem>& lines, const End& e) {
+    std::vector<const FbItem*> v;
+    for (const FbItem& l : lines)
+      if (std::fabs(l.v[0].x - W(e.x1)) < 0.05f && std::fabs(l.v[0].y - W(e.y1)) < 0.05f &&
+          std::fabs(l.v[1].x - W(e.x2)) < 0.05f && std::fabs(l.v[1].y - W(e.y2)) < 0.05f)
+        v.push_back(&l);
+    return v;
+  };
+  auto colour = [](const FbItem* l, float r) {
+    return std::fabs(l->v[0].r - r) < 2e-3f && l->v[0].g < 1e-3f && l->v[0].b < 1e-3f &&
+           std::fabs(l->v[1].r - r) < 2e-3f;
+  };
+  auto hotspotLines = [&](const std::vector<FbItem>& lines) {
+    int n = 0;
+    for (const FbItem& l : lines)
+      if (colour(&l, 128.0f / 255) || colour(&l, 1.0f)) ++n;
+    return n;
+  };
+  const int lower = s1 < s2 ? 0 : 1, higher = 1 - lower;
+
+  // Between lo and the midpoint: the lower-stressed bar is a between hit,
+  // the other (at or beyond the upper bound) an over hit.
+  mesh->hotspot_lower = lo - 1.0f;
+  mesh->hotspot_upper = (lo + hi) / 2;
+  gl.Clear();
+  auto lines = kxtest::OfKind(Build(), FbItem::kLine);
+  Shot("pushover_hotspot_bars");
+  EXPECT_EQ(mesh->hotspot_hits[kx::kHitsRebarBetween], std::vector<int>{lower});
+  EXPECT_EQ(mesh->hotspot_hits[kx::kHitsRebarOver], std::vector<int>{higher});
+  auto between = at(lines, bars[lower]), over = at(lines, bars[higher]);
+  ASSERT_EQ(between.size(), 1u) << "bar layer " << lower + 1;
+  ASSERT_EQ(over.size(), 1u) << "bar layer " << higher + 1;
+  EXPECT_TRUE(colour(between[0], 128.0f / 255));
+  EXPECT_TRUE(colour(over[0], 1.0f));
+  EXPECT_EQ(hotspotLines(lines), 2) << "only the searched member shows bars";
+  // The pixel at the middle of the over hit is hotspot red.
+  EXPECT_EQ(kxtest::Pixel(int(W((bars[higher].x1 + bars[higher].x2) / 2)), int(W((bars[higher].y1 + bars[higher].y2) / 2))),
+            (Rgb{255, 0, 0}));
+
+  // From the midpoint to above the higher stress: only that bar is a hit
+  // (between); the lower-stressed bar is no hit and is not drawn.
+  mesh->hotspot_lower = (lo + hi) / 2;
+  mesh->hotspot_upper = hi + 1.0f;
+  mesh->SetDirty(1);
+  lines = kxtest::OfKind(Build(), FbItem::kLine);
+  EXPECT_TRUE(mesh->hotspot_hits[kx::kHitsRebarOver].empty());
+  between = at(lines, bars[higher]);
+  ASSERT_EQ(between.size(), 1u);
+  EXPECT_TRUE(colour(between[0], 128.0f / 255));
+  EXPECT_TRUE(at(lines, bars[lower]).empty());
+  EXPECT_EQ(hotspotLines(lines), 1);
+}
+
+// The frame edition fills none of the element editions' lists: every count
+// of them is 0 for the loaded job, and so is the second member-type count.
+TEST_F(PushoverGl, TheElementEditionListsOfTheLoadedJobAreEmpty) {
+  Step(10);
+  const int counts[] = {mesh->LocalAxisListCount(),    mesh->TemperatureListCount(),
+                        mesh->PointElementListCount(),  mesh->QuadElementListCount(),
+                        mesh->TriangleElementListCount(), mesh->StripElementListCount(),
+                        mesh->FanElementListCount(),    mesh->BondElementListCount(),
+                        mesh->BondElementList2Count(),  mesh->BondSlipListCount(),
+                        mesh->TrussResultListCount(),   mesh->TrussResultList2Count(),
+                        mesh->ElementStrainListCount(), mesh->ElementStressListCount()};
+  for (size_t i = 0; i < sizeof counts / sizeof counts[0]; ++i) EXPECT_EQ(counts[i], 0) << "count " << i;
+  EXPECT_EQ(mesh->Summary()->GetMemberTypeCount2(), 0);
+  EXPECT_EQ(mesh->Summary()->GetMemberTypeCount(), 1);
 }
