@@ -58,6 +58,18 @@ inline PelixResult RunPelix(const XServer& x, const std::string& probeDir, const
     ::execv(PELIX_PROGRAM, argv.data());
     ::_exit(127);
   }
+  // A sanitizer report on Pelix's standard error fails the test (the
+  // sanitized build of the viewer ends Pelix at the first one).
+  auto reports = [&] {
+    std::ifstream e(probeDir + "/stderr.txt");
+    std::stringstream text;
+    text << e.rdbuf();
+    const std::string err = text.str();
+    for (const char* mark : {"runtime error:", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer"}) {
+      const size_t at = err.find(mark);
+      if (at != std::string::npos) ADD_FAILURE() << "Pelix: " << err.substr(at < 300 ? 0 : at - 300, 4000);
+    }
+  };
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSec);
   int st = 0;
   for (;;) {
@@ -67,11 +79,13 @@ inline PelixResult RunPelix(const XServer& x, const std::string& probeDir, const
       ::kill(pid, SIGKILL);
       ::waitpid(pid, &st, 0);
       r.timedOut = true;
+      reports();
       return r;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  reports();
   return r;
 }
 

@@ -52,33 +52,91 @@ inline bool float_out_of_range(const char* b, const char* e, float& v) {
 
 // The whole of [b, e) as a decimal integer (a leading '+' is allowed).
 inline bool parse_int(const char* b, const char* e, int& v) {
-  if (b < e && *b == '+') {
-    ++b;
-    if (b < e && (*b == '-' || *b == '+')) return false;
+  const char* p = b;
+  bool neg = false;
+  if (p < e && (*p == '-' || *p == '+')) neg = *p++ == '-';
+  if (p >= e) return false;
+  long long x = 0;
+  for (; p < e; ++p) {
+    const unsigned d = static_cast<unsigned>(*p - '0');
+    if (d > 9) return false;
+    x = x * 10 + d;
+    if (x > 2147483648LL) return false;
   }
-  int x = 0;
-  const auto r = std::from_chars(b, e, x);
-  if (r.ec != std::errc() || r.ptr != e || r.ptr == b) return false;
-  v = x;
+  if (neg) x = -x;
+  if (x > 2147483647LL) return false;
+  v = static_cast<int>(x);
   return true;
 }
 
-// The whole of [b, e) as a finite real within the float range. Only the
-// engine's forms are numbers: digits with an optional point and exponent.
-inline bool parse_float(const char* b, const char* e, float& v) {
-  if (b < e && *b == '+') {
-    ++b;
-    if (b < e && (*b == '-' || *b == '+')) return false;
-  }
-  const char* d = b < e && *b == '-' ? b + 1 : b;
-  // from_chars also takes "nan", "inf" and "infinity": not the engine's.
-  if (d >= e || !((*d >= '0' && *d <= '9') || *d == '.')) return false;
+namespace detail {
+
+inline constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The C library's conversion, for the numbers the quick one leaves.
+inline bool float_slow(const char* b, const char* e, float& v) {
+  if (b < e && *b == '+') ++b;
   float x = 0;
   const auto r = std::from_chars(b, e, x, std::chars_format::general);
   if (r.ptr != e || r.ptr == b) return false;
-  if (r.ec == std::errc::result_out_of_range) return detail::float_out_of_range(b, e, v);
+  if (r.ec == std::errc::result_out_of_range) return float_out_of_range(b, e, v);
   if (r.ec != std::errc() || !std::isfinite(x)) return false;
   v = x + 0.0f;  // no negative zero
+  return true;
+}
+
+}  // namespace detail
+
+// The whole of [b, e) as a finite real within the float range. Only the
+// engine's forms are numbers: an optional sign, digits with an optional
+// point, an optional exponent. The numbers the engine writes (digits that
+// make an integer below 2^53, a power of ten within 1e-22 .. 1e22) are
+// converted here, as one correctly rounded product or quotient of doubles;
+// the rest go to the C library.
+inline bool parse_float(const char* b, const char* e, float& v) {
+  const char* p = b;
+  bool neg = false;
+  if (p < e && (*p == '-' || *p == '+')) neg = *p++ == '-';
+  // The digits, the point skipped, into one integer m (at most 19 digits).
+  unsigned long long m = 0;
+  int nd = 0, scale = 0;
+  const char* point = nullptr;
+  for (; p < e; ++p) {
+    const unsigned d = static_cast<unsigned>(*p - '0');
+    if (d <= 9) {
+      m = m * 10 + d;
+      ++nd;
+    } else if (*p == '.' && !point) {
+      point = p;
+    } else {
+      break;
+    }
+  }
+  if (nd == 0) return false;
+  if (point) scale = -static_cast<int>(p - point - 1);
+  int ex = 0;
+  if (p < e && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool eneg = false;
+    if (p < e && (*p == '-' || *p == '+')) eneg = *p++ == '-';
+    if (p >= e) return false;
+    for (; p < e; ++p) {
+      const unsigned d = static_cast<unsigned>(*p - '0');
+      if (d > 9) return false;
+      if (ex < 100000) ex = ex * 10 + static_cast<int>(d);
+    }
+    if (eneg) ex = -ex;
+  }
+  if (p != e) return false;
+  const int e10 = scale + ex;
+  if (nd > 19 || m > (1ULL << 53) || e10 < -22 || e10 > 22) return detail::float_slow(b, e, v);
+  // m is exact in a double; the result lies between 1e-22 and 1e38 in size.
+  double x = static_cast<double>(m);
+  x = e10 < 0 ? x / detail::kPow10[-e10] : x * detail::kPow10[e10];
+  const float f = static_cast<float>(x);
+  if (!(f <= 3.4028234663852886e38f)) return false;  // rounded past the float range
+  v = f == 0.0f ? 0.0f : neg ? -f : f;
   return true;
 }
 

@@ -5,7 +5,13 @@
 // slot is released) and reads the record at an index. Reads outside the list
 // give null, so a lookup with a stale or bad index finds nothing instead of
 // touching memory it does not own.
+//
+// Slots may also share one record: the all-zero record of their type, which
+// the layer lists hold for every member without results (most of the members
+// of a large frame, in every stage). Such slots read that record; it is never
+// released, and a writer makes its slot hold a record of its own first.
 #pragma once
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <utility>
@@ -13,6 +19,25 @@
 
 template <class T>
 class CRecordList {
+  // The one shared record of the type, made from the first prototype given.
+  static std::atomic<T*>& SharedRecord() {
+    static std::atomic<T*> shared{nullptr};
+    return shared;
+  }
+  static T* MakeShared(const T& prototype) {
+    static T* made = [&] {
+      T* r = new T(prototype);
+      SharedRecord().store(r);
+      return r;
+    }();
+    return made;
+  }
+  struct Release {
+    void operator()(T* r) const {
+      if (r != SharedRecord().load(std::memory_order_relaxed)) delete r;
+    }
+  };
+
  public:
   int GetSize() const { return static_cast<int>(items_.size()); }
   bool IsEmpty() const { return items_.empty(); }
@@ -33,14 +58,27 @@ class CRecordList {
     items_.emplace_back(r);
     return GetSize() - 1;
   }
+  // Makes slot i hold the type's shared record (made from the prototype the
+  // first time; every caller gives the same all-zero record).
+  bool ShareAt(int i, const T& prototype) {
+    if (i < 0 || i >= GetSize()) return false;
+    items_[static_cast<size_t>(i)].reset(MakeShared(prototype));
+    return true;
+  }
+  bool IsShared(int i) const {
+    const T* r = GetAt(i);
+    return r && r == SharedRecord().load(std::memory_order_relaxed);
+  }
   T* GetAt(int i) const { return i >= 0 && i < GetSize() ? items_[static_cast<size_t>(i)].get() : nullptr; }
   T* operator[](int i) const { return GetAt(i); }
-  // Makes this list a deep copy of o (records are copied, not shared).
+  // Makes this list a deep copy of o (records are copied, not shared; a slot
+  // holding the shared zero record holds it in the copy too).
   void CopyFrom(const CRecordList& o) {
     items_.clear();
     items_.resize(o.items_.size());
+    const T* shared = SharedRecord().load(std::memory_order_relaxed);
     for (size_t i = 0; i < o.items_.size(); ++i)
-      if (o.items_[i]) items_[i] = std::make_unique<T>(*o.items_[i]);
+      if (const T* r = o.items_[i].get()) items_[i].reset(r == shared ? const_cast<T*>(r) : new T(*r));
   }
   // Releases every record and empties the list.
   void RemoveAll() {
@@ -49,5 +87,5 @@ class CRecordList {
   }
 
  private:
-  std::vector<std::unique_ptr<T>> items_;
+  std::vector<std::unique_ptr<T, Release>> items_;
 };

@@ -151,6 +151,34 @@ TEST(RecordList, OwnsItsRecordsAndReadsNothingOutside) {
   EXPECT_EQ(l[22]->GetReactionX(), 5);
 }
 
+TEST(RecordList, SlotsShareOneZeroRecordThatOutlivesThem) {
+  CRecordList<CFloatCell> l;
+  l.SetSize(4);
+  EXPECT_TRUE(l.ShareAt(0, CFloatCell(0)));
+  EXPECT_TRUE(l.ShareAt(2, CFloatCell(0)));
+  EXPECT_FALSE(l.ShareAt(4, CFloatCell(0)));
+  EXPECT_EQ(l[0], l[2]);
+  EXPECT_TRUE(l.IsShared(2));
+  EXPECT_FALSE(l.IsShared(1));  // empty
+  l.SetAt(3, new CFloatCell(7));
+  EXPECT_FALSE(l.IsShared(3));
+  // Replacing, copying and releasing the list leave the shared record alone.
+  const CFloatCell* zero = l[2];
+  l.SetAt(0, new CFloatCell(5));
+  EXPECT_EQ(l[0]->value, 5);
+  CRecordList<CFloatCell> copy;
+  copy.CopyFrom(l);
+  EXPECT_EQ(copy[2], zero);
+  EXPECT_NE(copy[3], l[3]);
+  EXPECT_EQ(copy[3]->value, 7);
+  l.RemoveAll();
+  copy.SetSize(1);
+  EXPECT_EQ(zero->value, 0);
+  copy.SetSize(3);
+  EXPECT_TRUE(copy.ShareAt(1, CFloatCell(0)));
+  EXPECT_EQ(copy[1], zero);
+}
+
 TEST(SceneGraph, OwnsItsObjectsAndReleasesTheMesh) {
   vdtest::MessageLog log;
   {

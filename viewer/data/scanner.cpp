@@ -76,6 +76,21 @@ int CTextScanner::LoadFileImage(const std::string& path) {
   return 1;
 }
 
+std::string_view CTextScanner::NextLine() {
+  const size_t size = image_.size();
+  const size_t start = cursor_;
+  const size_t room = size - start < kLineMax + 1 ? size - start : kLineMax + 1;
+  const char* p = image_.data() + start;
+  const void* lf = std::memchr(p, '\n', room);
+  if (lf) {
+    const size_t len = static_cast<size_t>(static_cast<const char*>(lf) - p);
+    cursor_ = start + len + 1;
+    return std::string_view(p, len);
+  }
+  cursor_ = start + room;
+  return std::string_view(p, room == kLineMax + 1 ? kLineMax : room);
+}
+
 int CTextScanner::ReadLine() {
   const size_t size = image_.size();
   const size_t start = cursor_;

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ class CTextScanner {
 
   // Copies the next line into the line buffer; always 1.
   int ReadLine();
+  // The next line as ReadLine takes it, as a view into the image (valid
+  // until the image changes); the line buffer is left as it was.
+  std::string_view NextLine();
   // Copies the next token into the token buffer; 0 at the end of data.
   int ReadToken();
   // Moves the cursor to the first character of the keyword's next occurrence

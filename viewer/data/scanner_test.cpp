@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "viewer/data/parse.h"
+
 #include "viewer/data/testfiles.h"
 
 namespace {
@@ -135,3 +141,57 @@ TEST(Scanner, NamesAreMatchedWithoutRegardToCase) {
 }
 
 }  // namespace
+
+TEST(NumberWords, OnlyWholeFiniteNumbersWithinTheFloatRangeConvert) {
+  struct Case {
+    const char* word;
+    bool ok;
+    float value;
+  };
+  const Case reals[] = {
+      {"91.09", true, 91.09f},      {"-53.17", true, -53.17f},   {"+2.5", true, 2.5f},
+      {"0.000", true, 0.0f},        {"-0.000", true, 0.0f},      {".5", true, 0.5f},
+      {"7.", true, 7.0f},           {"0.123E+05", true, 12300.0f}, {"-1.5e-3", true, -0.0015f},
+      {"99999.99", true, 99999.99f}, {"3.4e38", true, 3.4e38f},  {"1e-50", true, 0.0f},  // underflow: 0
+      {"12345678901234567890", true, 1.2345679e19f},  // the C library's path
+      {"1e39", false, 0}, {"-1e39", false, 0}, {"NaN", false, 0}, {"nan", false, 0}, {"Inf", false, 0},
+      {"-inf", false, 0}, {"infinity", false, 0}, {"-", false, 0}, {"+", false, 0}, {".", false, 0},
+      {"*****", false, 0}, {"1.5x", false, 0}, {"1,5", false, 0}, {"+-5", false, 0}, {"1e", false, 0},
+      {"1.2.3", false, 0}, {"0x10", false, 0}, {"", false, 0}};
+  for (const Case& c : reals) {
+    SCOPED_TRACE(c.word);
+    float v = -7.0f;
+    EXPECT_EQ(vdata::parse_float(c.word, v), c.ok);
+    if (c.ok) {
+      EXPECT_FLOAT_EQ(v, c.value);
+      EXPECT_FALSE(std::signbit(v) && v == 0.0f);  // no negative zero
+    } else {
+      EXPECT_EQ(v, -7.0f);  // the destination keeps its value
+    }
+  }
+  // Every value the engine prints with up to eight decimals reads as the
+  // nearest float, as the C library reads it.
+  for (int i = -200000; i <= 200000; i += 7) {
+    for (int d : {2, 3, 5, 8}) {
+      char w[32];
+      std::snprintf(w, sizeof w, "%.*f", d, i * 0.0137);
+      float v = 0;
+      ASSERT_TRUE(vdata::parse_float(w, v)) << w;
+      ASSERT_EQ(v, std::strtof(w, nullptr) + 0.0f) << w;
+    }
+  }
+  struct IntCase {
+    const char* word;
+    bool ok;
+    int value;
+  };
+  for (const IntCase& c : {IntCase{"12", true, 12}, IntCase{"-3", true, -3}, IntCase{"+4", true, 4},
+                           IntCase{"2147483647", true, 2147483647}, IntCase{"-2147483648", true, -2147483647 - 1},
+                           IntCase{"2147483648", false, 0}, IntCase{"12.0", false, 0}, IntCase{"1e3", false, 0},
+                           IntCase{"-", false, 0}, IntCase{"****", false, 0}, IntCase{"", false, 0}}) {
+    SCOPED_TRACE(c.word);
+    int v = -7;
+    EXPECT_EQ(vdata::parse_int(c.word, v), c.ok);
+    EXPECT_EQ(v, c.ok ? c.value : -7);
+  }
+}

@@ -1,11 +1,13 @@
 #include "viewer/data/stage_parser.h"
 
 #include <cctype>
+#include <cstdint>
 #include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/data/names.h"
@@ -15,8 +17,8 @@ namespace {
 
 // ---- row splitting ----------------------------------------------------------
 
-// The words of one line, as pointers into the line buffer (each followed by a
-// separator or the end of the line, so the C conversions stop at its end).
+// The words of one line, as pointers into the file image (each word ends at
+// a separator or at the end of the line; conversions take [w, w + len)).
 struct Row {
   static constexpr int kMax = 32;
   const char* w[kMax];
@@ -24,17 +26,58 @@ struct Row {
   int n = 0;
 };
 
-bool sep(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// Blank, tab, CR and LF; every other byte is part of a word.
+inline bool sep(char c) {
+  return static_cast<unsigned char>(c) <= ' ' && (c == ' ' || c == '\t' || c == '\r' || c == '\n');
+}
 
-void split(const std::string& line, Row& r) {
+// Eight bytes at a time where the line has them: the fixed columns of the
+// engine's tables are mostly blanks.
+inline uint64_t load8(const char* p) {
+  uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+
+// First p at or after `p` that is no blank (end when none).
+inline const char* skip_blanks(const char* p, const char* end) {
+  while (end - p >= 8) {
+    const uint64_t x = load8(p) ^ (kOnes * ' ');  // 0 where a blank
+    if (x != 0) {
+      p += __builtin_ctzll(x) / 8;
+      break;
+    }
+    p += 8;
+  }
+  while (p < end && sep(*p)) ++p;
+  return p;
+}
+
+// First p at or after `p` that is a separator (a byte of at most ' '), or end.
+inline const char* skip_word(const char* p, const char* end) {
+  while (end - p >= 8) {
+    const uint64_t x = load8(p);
+    const uint64_t low = (x - kOnes * 0x21) & ~x & kHigh;  // bytes below '!'
+    if (low != 0) {
+      p += __builtin_ctzll(low) / 8;
+      break;
+    }
+    p += 8;
+  }
+  while (p < end && !sep(*p)) ++p;
+  return p;
+}
+
+void split(std::string_view line, Row& r) {
   r.n = 0;
-  const char* p = line.c_str();
+  const char* p = line.data();
   const char* end = p + line.size();
-  while (p < end && r.n < Row::kMax) {
-    while (p < end && sep(*p)) ++p;
+  while (r.n < Row::kMax) {
+    p = skip_blanks(p, end);
     if (p >= end) break;
     const char* s = p;
-    while (p < end && !sep(*p)) ++p;
+    p = skip_word(p, end);
     r.w[r.n] = s;
     r.len[r.n] = static_cast<int>(p - s);
     ++r.n;
@@ -152,8 +195,7 @@ class Parser {
     bool started = false;
     while (!sc_.AtEnd()) {
       const size_t at = sc_.Cursor();
-      sc_.ReadLine();
-      split(sc_.Line(), row_);
+      split(sc_.NextLine(), row_);
       if (row_.n == 0 && !started) continue;
       if (!is_row(row_)) {
         sc_.SetCursor(at);
@@ -169,12 +211,11 @@ class Parser {
   bool skim(const char* title, int count, bool top) {
     if (top) sc_.SetCursor(0);
     if (!sc_.SeekKeyword(title)) return false;
-    sc_.ReadLine();
+    sc_.NextLine();
     int headings = 0, got = 0;
     while (!sc_.AtEnd()) {
       const size_t at = sc_.Cursor();
-      sc_.ReadLine();
-      split(sc_.Line(), row_);
+      split(sc_.NextLine(), row_);
       if (is_row(row_)) {
         ++got;
         continue;
@@ -195,8 +236,7 @@ class Parser {
     int got = 0;
     while (got < count && !sc_.AtEnd()) {
       const size_t at = sc_.Cursor();
-      sc_.ReadLine();
-      split(sc_.Line(), row_);
+      split(sc_.NextLine(), row_);
       if (row_.n == 0) continue;
       if (!is_row(row_)) {
         sc_.SetCursor(at);
@@ -470,8 +510,9 @@ class Parser {
     m_.output_members.RemoveAll();
     if (frame_ && m_.cracks.GetSize() < (lc_ + 2) * mem_) {
       m_.cracks.SetSize((lc_ + 2) * mem_);
+      const std::unique_ptr<CCrackConditionRecord> zero(fresh_crack());
       for (int i = 0; i < m_.cracks.GetSize(); ++i)
-        if (!m_.cracks[i]) m_.cracks.SetAt(i, fresh_crack());
+        if (!m_.cracks[i]) m_.cracks.ShareAt(i, *zero);
     }
     ensure(m_.cracks, (lc_ + 2) * mem_);
     ensure(m_.net_strains, (lc_ + 2) * mem_);
@@ -493,22 +534,23 @@ class Parser {
         return false;
       ++blocks;
     }
-    // Members without a block have all-zero layer records.
-    fill_zeros(m_.cracks, lc_, [] { return fresh_crack(); });
-    fill_zeros(m_.net_strains, lc_, [] { return new CNetStrainRecord; });
-    fill_zeros(m_.concrete_stresses, lc_, [] { return new CConcreteStressRecord; });
-    fill_zeros(m_.long_rebars, ls_, [] { return new CLongRebarResult; });
-    fill_zeros(m_.trans_rebars, lc_, [] { return new CTransRebarResult; });
+    // Members without a block have all-zero layer records: the one shared
+    // zero record of each list.
+    fill_zeros(m_.cracks, lc_, *std::unique_ptr<CCrackConditionRecord>(fresh_crack()));
+    fill_zeros(m_.net_strains, lc_, CNetStrainRecord());
+    fill_zeros(m_.concrete_stresses, lc_, CConcreteStressRecord());
+    fill_zeros(m_.long_rebars, ls_, CLongRebarResult());
+    fill_zeros(m_.trans_rebars, lc_, CTransRebarResult());
     // The analyses with the compatibility table write a block for every
     // output member of the echo.
     return !compatibility_ || blocks >= m_.echo_output_count;
   }
 
-  template <class T, class Make>
-  void fill_zeros(CRecordList<T>& list, int l_count, Make make) {
+  template <class T>
+  void fill_zeros(CRecordList<T>& list, int l_count, const T& zero) {
     const int from = layer(l_count, 0, 0), to = layer(l_count, mem_, 0);
     for (int i = from; i < to; ++i)
-      if (!list[i]) list.SetAt(i, make());
+      if (!list[i]) list.ShareAt(i, zero);
   }
 
   static CCrackConditionRecord* fresh_crack() {
@@ -517,9 +559,11 @@ class Parser {
     return c;
   }
 
+  // The crack record of a slot, written in place: a slot without one, or
+  // holding the shared zero record, gets its own.
   CCrackConditionRecord* crack_at(int i) {
     CCrackConditionRecord* c = m_.cracks[i];
-    if (!c) {
+    if (!c || m_.cracks.IsShared(i)) {
       c = fresh_crack();
       m_.cracks.SetAt(i, c);
     }

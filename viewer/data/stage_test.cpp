@@ -514,6 +514,61 @@ TEST(AllStages, SectionBlocksOfEveryStage) {
   }
 }
 
+// Members without a section block hold the one shared zero record in every
+// layer list, on both paths; a block read later for such a member gets records
+// of its own, and nothing is ever written into the shared one.
+TEST(AllStages, MembersWithoutABlockShareOneZeroRecordThatStaysZero) {
+  for (int type : {5, 3}) {
+    SCOPED_TRACE(type);
+    // Member 5 has no detailed output in the echo and no block in stage 1.
+    Job j("pushover", 3);
+    std::string echo = j.f.get("PUSH.S5E");
+    const size_t count = echo.find("No. of Members for Output  :  10");
+    ASSERT_NE(count, std::string::npos);
+    echo.replace(count, 32, "No. of Members for Output  :   9");
+    const size_t row = echo.find("               5         5        6            1         1");
+    ASSERT_NE(row, std::string::npos);
+    echo[row + 57] = '0';
+    j.f.put("PUSH.S5E", echo);
+    std::string s1 = j.a5e("PUSH", 1);
+    const size_t from = s1.rfind('\n', s1.find("MEMBER :   5")) + 1, to = s1.rfind('\n', s1.find("MEMBER :   6")) + 1;
+    s1.erase(from, to - from);
+    j.f.put("PUSH_01.A5E", s1);
+    set_structure_type(j.f, type);
+    ASSERT_EQ(j.load(), 1);
+    CMesh3dData& m = *j.mesh;
+    const int M = m.GetMemberCount(), L = m.Summary()->GetMaxConcreteLayers();
+    const int S = m.Summary()->GetMaxRebarLayers();
+    const int pos = m.element_id.Find5(5);
+    for (int g = 0; g < L + 2; ++g) {
+      EXPECT_TRUE(m.cracks.IsShared(pos * (L + 2) + g)) << g;
+      EXPECT_TRUE(m.net_strains.IsShared(pos * (L + 2) + g)) << g;
+      EXPECT_FALSE(m.cracks.IsShared((pos + 1) * (L + 2) + g)) << g;
+    }
+    EXPECT_TRUE(m.long_rebars.IsShared(pos * (S + 2)));
+    const CCrackConditionRecord* zero = m.cracks[pos * (L + 2)];
+    // The next stage has the block: its records are the member's own.
+    int slot = 0;
+    if (type == 5) {
+      m.current_stage_index = 1;
+      m.ReadNextStageFile(1);
+      ASSERT_EQ(m.last_stage_status, 1);
+    } else {
+      slot = 1;
+    }
+    const std::string s2 = j.a5e("PUSH", 2);
+    const Rows cr = table(s2, "CRACK CONDITIONS", line_of(s2, "MEMBER :   5"));
+    for (int g = 0; g < L; ++g) {
+      const int at = ((slot * M) + pos) * (L + 2) + g;
+      EXPECT_FALSE(m.cracks.IsShared(at)) << g;
+      EXPECT_FLOAT_EQ(m.cracks[at]->GetValue(0), cr[static_cast<size_t>(g)][1]) << g;
+      EXPECT_FLOAT_EQ(m.cracks[at]->GetValue(1), cr[static_cast<size_t>(g)][2]) << g;
+    }
+    EXPECT_EQ(zero->IsSlotPresent(0), 0);
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(zero->GetValue(k), 0.0f) << k;
+  }
+}
+
 // ---- stage file names -----------------------------------------------------------
 
 TEST(StageNames, CandidatesOfEachWidth) {

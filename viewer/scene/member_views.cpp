@@ -229,6 +229,8 @@ template <class R, class F>
 int RampOf(const CRecordList<R>& list, int K, int m, int M, int slot, int i, F field) {
   const R *v, *lo, *hi;
   if (!Triple(list, K, m, M, slot, i, v, lo, hi)) return -1;
+  // A value the file did not give is no data, not the bottom of the ramp.
+  if (std::isnan(field(*v))) return -1;
   return RampIndex(field(*v), field(*lo), field(*hi));
 }
 

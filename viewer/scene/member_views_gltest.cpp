@@ -210,10 +210,12 @@ TEST_F(MemberViews, MemberColoursFollowTheLayerValuesAndStayInTheTable) {
   EXPECT_EQ(kx::LayerColourIndex(*mesh, 1, 4, 5, 7, 0), 255);
   *r = CConcreteStressRecord(-1000.0f);
   EXPECT_EQ(kx::LayerColourIndex(*mesh, 1, 4, 5, 7, 0), 0);
+  // A value the file did not give is no data: the layer takes the node
+  // colour, not the foot of the ramp.
   *r = CConcreteStressRecord(NAN);
-  EXPECT_EQ(kx::LayerColourIndex(*mesh, 1, 4, 5, 7, 0), 0);
+  EXPECT_EQ(kx::LayerColourIndex(*mesh, 1, 4, 5, 7, 0), -1);
   mesh->SetResultColor(1, 4, kFamilyTotalStress);
-  EXPECT_EQ(CurrentColour(), Table(0));
+  EXPECT_EQ(CurrentColour(), (Rgb{0xE1, 0xE1, 0xE1}));
   (void)M;
 
   // Bars of the reinforcement family, average stress of direction 1: the

@@ -168,7 +168,9 @@ TEST_F(PelixUser, DetailsDialogButtonsShowTheirLabelsAndTypedStagesStay) {
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"size 1200 900", "open " + PushoverJob(), "cmd 33091", "wait 300", "dump plots.txt",
                            "dialog set 1566 5", "dialog set 1040 9", "cmd 33086", "cmd 33086",
-                           "wait 300", "dump shown.txt", "dialog click 1095", "wait 300", "dump refreshed.txt", "quit"},
+                           "wait 300", "dump shown.txt", "dialog click 1095", "wait 300", "dump refreshed.txt",
+                           // The detail window's Print Preview.
+                           "cmd 57609", "wait 500", "dump preview.txt", "quit"},
                           {}, 120);
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
@@ -183,6 +185,10 @@ TEST_F(PelixUser, DetailsDialogButtonsShowTheirLabelsAndTypedStagesStay) {
   EXPECT_EQ(shown["control 1566"], "enabled shown 5");
   EXPECT_EQ(shown["control 1040"], "enabled shown 9");
   EXPECT_EQ(ReadDump(d.file("refreshed.txt"))["detail_stages"], "5 9");
+  auto preview = ReadDump(d.file("preview.txt"));
+  EXPECT_EQ(preview["preview_frames"], "1");
+  EXPECT_EQ(preview["print.preview"], "yes");
+  EXPECT_EQ(preview["print.drawn"], "yes");
 }
 
 // Reload All Data: the dialog comes back with every chosen plot collected
