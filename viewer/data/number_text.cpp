@@ -14,7 +14,9 @@ std::string FixedText(double v, int decimals) {
 }
 
 double FileDecimal(float v) {
-  if (!std::isfinite(v)) return v;
+  // From 1e7 on a float's digits before the point are all there is (and
+  // from 2^24 it is a whole number): it is shown as it is.
+  if (!std::isfinite(v) || std::fabs(v) >= 1e7f) return v;
   char buf[64];
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(buf, sizeof buf, "%.*g", digits, double(v));

@@ -39,6 +39,7 @@ TEST(NumberText, AFloatReadsBackAsTheDecimalTheFilePrinted) {
   EXPECT_EQ(vdata::FileDecimal(1.69f), 1.69);
   EXPECT_EQ(vdata::FileDecimal(12345.678f), 12345.678);
   EXPECT_EQ(vdata::FileDecimal(0.0f), 0.0);
+  EXPECT_EQ(vdata::FileDecimal(140737488355328.0f), 140737488355328.0);  // 2^47, whole
 }
 
 }  // namespace
