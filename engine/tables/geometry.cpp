@@ -13,8 +13,8 @@
 namespace kx {
 
 namespace {
-std::unique_ptr<Geometry>& holder() {
-  static std::unique_ptr<Geometry> g = std::make_unique<Geometry>();
+TableSet<Geometry>& holder() {
+  static TableSet<Geometry> g;
   return g;
 }
 
@@ -33,7 +33,7 @@ bool is_one(double c) { return std::fabs(c - 1.0) <= 1e-9; }
 }  // namespace
 
 Geometry& GEO() { return *holder(); }
-void reset_geometry() { renew(holder()); }
+void reset_geometry() { holder().renew(); }
 
 void GEOMASS() {
   Model& M = MDL();

@@ -7,14 +7,14 @@
 namespace kx {
 
 namespace {
-std::unique_ptr<Loads>& holder() {
-  static std::unique_ptr<Loads> l = std::make_unique<Loads>();
+TableSet<Loads>& holder() {
+  static TableSet<Loads> l;
   return l;
 }
 }  // namespace
 
 Loads& LDS() { return *holder(); }
 
-void reset_loads() { renew(holder()); }
+void reset_loads() { holder().renew(); }
 
 }  // namespace kx

@@ -7,14 +7,14 @@
 namespace kx {
 
 namespace {
-std::unique_ptr<Model>& holder() {
-  static std::unique_ptr<Model> m = std::make_unique<Model>();
+TableSet<Model>& holder() {
+  static TableSet<Model> m;
   return m;
 }
 }  // namespace
 
 Model& MDL() { return *holder(); }
 
-void reset_model() { renew(holder()); }
+void reset_model() { holder().renew(); }
 
 }  // namespace kx

@@ -10,12 +10,12 @@
 namespace kx {
 
 namespace {
-std::unique_ptr<Solution> g_sol = std::make_unique<Solution>();
+TableSet<Solution> g_sol;
 }
 
 Solution& SOL() { return *g_sol; }
 
-void reset_solution() { renew(g_sol); }
+void reset_solution() { g_sol.renew(); }
 
 void ALLOCWORK() {
   const Model& M = MDL();

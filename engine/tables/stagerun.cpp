@@ -7,14 +7,14 @@
 namespace kx {
 
 namespace {
-std::unique_ptr<StageRun>& holder() {
-  static std::unique_ptr<StageRun> s = std::make_unique<StageRun>();
+TableSet<StageRun>& holder() {
+  static TableSet<StageRun> s;
   return s;
 }
 }  // namespace
 
 StageRun& STG() { return *holder(); }
 
-void reset_stage_run() { renew(holder()); }
+void reset_stage_run() { holder().renew(); }
 
 }  // namespace kx

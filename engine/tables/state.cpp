@@ -10,8 +10,8 @@
 namespace kx {
 
 namespace {
-std::unique_ptr<State>& holder() {
-  static std::unique_ptr<State> s = std::make_unique<State>();
+TableSet<State>& holder() {
+  static TableSet<State> s;
   return s;
 }
 
@@ -85,7 +85,7 @@ bool layered_section(int m) {
 
 void set_layers_for_every_member(bool on) { everyMemberLayers = on; }
 
-void reset_state() { renew(holder()); }
+void reset_state() { holder().renew(); }
 
 void INITSTATE() {
   const Model& M = MDL();

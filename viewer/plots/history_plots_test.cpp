@@ -139,6 +139,13 @@ TEST_F(PlotsOnPushover, PlotsCommandCollectsThePresetPlots) {
   EXPECT_EQ(std::count(posted.begin(), posted.end(), "Incorrect Element No."), 2);  // two passes ran
   EXPECT_EQ(h.m_PlotSlot[2].nVarFailed[0], 1);
   EXPECT_TRUE(sink.log.empty());
+  // The job's model still holds stage 1, the stage shown: the command and
+  // its passes read their stages elsewhere.
+  CValueExtraction ex(ExtractionForm::View);
+  ex.m_pModel = job.mesh;
+  ex.ExtractVariableValue(1, 126, 0);  // M1 of member 1
+  EXPECT_NEAR(ex.m_fValue, TableRows(Pushover::StageFile(1), "MEMBER END FORCES")[0][3], 1e-3);
+  EXPECT_EQ(job.mesh->current_stage_index, 0);
 }
 
 TEST_F(PlotsOnPushover, AStopEndsTheWorkersWithoutMarkingThemReady) {

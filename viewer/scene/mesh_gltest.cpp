@@ -234,6 +234,40 @@ TEST_F(MeshGl, MembersDrawnPastTheLastStageClampTheStage) {
   EXPECT_EQ(mesh->current_stage_index, 3);
 }
 
+// An edition that holds every stage draws the current one: each stage
+// change moves the stage slot the drawing reads, inside the stages read.
+TEST_F(MeshGl, EditionsWithEveryStageDrawTheCurrentStage) {
+  scenetest::MessageLog log;
+  auto mesh = scenetest::MakePortal();
+  mesh->SetStructureType(6);
+  // Slot 0 at rest, slot 1 swayed to the right (N + 2 records a slot).
+  scenetest::SetPortalDisplacements(*mesh, {{0, 0}, {0, 0}, {0, 0}, {0, 0}});
+  for (const scenetest::Xy& v : std::vector<scenetest::Xy>{{0, 0}, {0.2f, -0.01f}, {0.2f, -0.03f}, {0, 0}}) {
+    auto* r = new CNodeResult();
+    r->SetDisplacements(v.x, v.y, 0, 0);
+    mesh->node_results.Add(r);
+  }
+  ASSERT_EQ(mesh->ShowDeformedShape(1), 1);
+  mesh->NextStage();
+  EXPECT_EQ(mesh->result_stage_index, 1);
+  mesh->RenderDisplayList();
+  auto lines = kxtest::OfKind(kxtest::FeedbackList(mesh->list_name), FbItem::kLine);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(Joins(lines[1], Wx(-1.3f), Wy(0.74f), Wx(1.7f), Wy(0.72f)));
+  mesh->PreviousStage();
+  EXPECT_EQ(mesh->result_stage_index, 0);
+  mesh->RenderDisplayList();
+  lines = kxtest::OfKind(kxtest::FeedbackList(mesh->list_name), FbItem::kLine);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_TRUE(Joins(lines[1], Wx(-1.5f), Wy(0.75f), Wx(1.5f), Wy(0.75f)));
+  // Never past the stages read (five).
+  for (int i = 0; i < 9; ++i) mesh->NextStage();
+  EXPECT_EQ(mesh->result_stage_index, 4);
+  mesh->StageControl()->SetCurrentStage(2);
+  mesh->SetCurrentStage();
+  EXPECT_EQ(mesh->result_stage_index, 2);
+}
+
 TEST_F(MeshGl, EmptyAndDegenerateModelsDrawNothing) {
   scenetest::MessageLog log;
   // No nodes: no list is compiled, nothing is drawn, the next render tries again.

@@ -326,3 +326,19 @@ TEST_F(PushoverGl, HotspotBarsShowTheHitsOfTheSearchedMemberInTheHotspotColours)
   EXPECT_TRUE(at(lines, bars[lower]).empty());
   EXPECT_EQ(hotspotLines(lines), 1);
 }
+
+// The frame edition fills none of the element editions' lists: every count
+// of them is 0 for the loaded job, and so is the second member-type count.
+TEST_F(PushoverGl, TheElementEditionListsOfTheLoadedJobAreEmpty) {
+  Step(10);
+  const int counts[] = {mesh->LocalAxisListCount(),    mesh->TemperatureListCount(),
+                        mesh->PointElementListCount(),  mesh->QuadElementListCount(),
+                        mesh->TriangleElementListCount(), mesh->StripElementListCount(),
+                        mesh->FanElementListCount(),    mesh->BondElementListCount(),
+                        mesh->BondElementList2Count(),  mesh->BondSlipListCount(),
+                        mesh->TrussResultListCount(),   mesh->TrussResultList2Count(),
+                        mesh->ElementStrainListCount(), mesh->ElementStressListCount()};
+  for (size_t i = 0; i < sizeof counts / sizeof counts[0]; ++i) EXPECT_EQ(counts[i], 0) << "count " << i;
+  EXPECT_EQ(mesh->Summary()->GetMemberTypeCount2(), 0);
+  EXPECT_EQ(mesh->Summary()->GetMemberTypeCount(), 1);
+}
