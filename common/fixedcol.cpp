@@ -27,7 +27,7 @@ static std::string squeeze(const std::string& s) {
   return r;
 }
 
-bool parse_int(const std::string& tok, int& value) {
+bool parse_int(std::string_view tok, int& value) {
   if (tok.empty()) return false;
   size_t i = 0;
   bool neg = false;
@@ -49,7 +49,7 @@ bool parse_int(const std::string& tok, int& value) {
   return true;
 }
 
-bool parse_real(const std::string& tok, double& value) {
+bool parse_real(std::string_view tok, double& value) {
   if (tok.empty()) return false;
   // Mantissa: [sign] digits [. digits] ; exponent: [EeDdQq][sign]digits or sign digits.
   std::string m;

@@ -5,6 +5,7 @@
 // written (3 is 3.0).
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace kx {
 
@@ -19,7 +20,7 @@ FieldStatus field_real(const std::string& line, int c1, int c2, double& value);
 // Number parsing of one token (no blanks inside); used by the free-format
 // reader as well. Accepts E, D and Q exponents and the exponent-sign-only
 // form ("1.5+3").
-bool parse_int(const std::string& tok, int& value);
-bool parse_real(const std::string& tok, double& value);
+bool parse_int(std::string_view tok, int& value);
+bool parse_real(std::string_view tok, double& value);
 
 }  // namespace kx

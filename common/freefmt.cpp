@@ -1,5 +1,6 @@
 #include "freefmt.h"
 
+#include <string_view>
 #include <utility>
 
 #include "fixedcol.h"
@@ -8,86 +9,98 @@ namespace kx {
 
 namespace {
 
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// One value, null or slash of a line, found where it stands: text views the
+// line unless the value is quoted (then own holds it, with its leading quote).
 struct Token {
-  enum Kind { Value, Null, Slash } kind;
-  std::string text;
+  enum Kind { Value, Null, Slash } kind = Value;
+  std::string_view text;
   // r of an "r*v" or "r*" form (1 otherwise); the copies are handed out one
   // by one, so a count costs no memory before the read has checked it.
   long long count = 1;
-  std::string written;  // the form as written, for the reading error
-  Token(Kind k, std::string t = {}) : kind(k), text(std::move(t)) {}
+  std::string_view written;  // the form as written, for the reading error
 };
 
-// Splits one line into value, null and slash tokens.
-void tokenize(const std::string& line, std::vector<Token>& out, bool& value_since_comma) {
-  size_t i = 0, n = line.size();
+// The next token of line from position i on; false at the end of the line.
+// value_since_comma tells whether a comma closes a value or stands for a null.
+bool next_token(const std::string& line, size_t& i, bool& value_since_comma, Token& t, std::string& own) {
+  const size_t n = line.size();
   while (i < n) {
-    char c = line[i];
-    if (c == ' ' || c == '\t' || c == '\r') {
+    const char c = line[i];
+    if (blank(c)) {
       ++i;
       continue;
     }
+    t = Token{};
     if (c == ',') {
-      if (!value_since_comma) out.emplace_back(Token::Null);
-      value_since_comma = false;
       ++i;
+      const bool null = !value_since_comma;
+      value_since_comma = false;
+      if (null) {
+        t.kind = Token::Null;
+        return true;
+      }
       continue;
     }
     if (c == '/') {
-      out.emplace_back(Token::Slash);
-      return;  // nothing after a slash belongs to the set
+      t.kind = Token::Slash;
+      i = n;  // nothing after a slash belongs to the set
+      return true;
     }
-    std::string tok;
+    value_since_comma = true;
     if (c == '\'' || c == '"') {
-      char q = c;
+      const char q = c;
+      own.assign(1, '\'');
       ++i;
       while (i < n) {
         if (line[i] == q) {
           if (i + 1 < n && line[i + 1] == q) {
-            tok.push_back(q);
+            own.push_back(q);
             i += 2;
             continue;
           }
           ++i;
           break;
         }
-        tok.push_back(line[i++]);
+        own.push_back(line[i++]);
       }
-      out.emplace_back(Token::Value, "'" + tok);
-    } else {
-      while (i < n && line[i] != ' ' && line[i] != '\t' && line[i] != ',' && line[i] != '/' &&
-             line[i] != '\r')
-        tok.push_back(line[i++]);
-      // r*v and r* forms; a count too large for an int is kept as such so
-      // that the read rejects it rather than taking the token as a value.
-      size_t star = tok.find('*');
-      long long r = 0;
-      if (star != std::string::npos && star > 0) {
-        int ri = 0;
-        bool digits = star <= 18;
-        for (size_t d = 0; digits && d < star; ++d) digits = tok[d] >= '0' && tok[d] <= '9';
-        if (digits)
-          r = std::stoll(tok.substr(0, star));
-        else if (parse_int(tok.substr(0, star), ri))
-          r = ri;
-      }
-      if (r > 0) {
-        std::string v = tok.substr(star + 1);
-        Token t = v.empty() ? Token(Token::Null) : Token(Token::Value, v);
-        t.count = r;
-        t.written = tok;
-        out.push_back(std::move(t));
-      } else {
-        out.emplace_back(Token::Value, tok);
+      t.text = own;
+      return true;
+    }
+    const size_t b = i;
+    while (i < n && !blank(line[i]) && line[i] != ',' && line[i] != '/') ++i;
+    const std::string_view tok(line.data() + b, i - b);
+    // r*v and r* forms; a count too large for an int is kept as such so
+    // that the read rejects it rather than taking the token as a value.
+    const size_t star = tok.find('*');
+    long long r = 0;
+    if (star != std::string_view::npos && star > 0) {
+      int ri = 0;
+      bool digits = star <= 18;
+      for (size_t d = 0; digits && d < star; ++d) digits = tok[d] >= '0' && tok[d] <= '9';
+      if (digits) {
+        for (size_t d = 0; d < star; ++d) r = r * 10 + (tok[d] - '0');
+      } else if (parse_int(tok.substr(0, star), ri)) {
+        r = ri;
       }
     }
-    value_since_comma = true;
+    if (r > 0) {
+      t.text = tok.substr(star + 1);
+      if (t.text.empty()) t.kind = Token::Null;
+      t.count = r;
+      t.written = tok;
+    } else {
+      t.text = tok;
+    }
+    return true;
   }
+  return false;
 }
 
 }  // namespace
 
-bool FreeReader::store(const Target& tg, const std::string& text) {
+bool FreeReader::store(const Target& tg, std::string_view text) {
   if (tg.kind == Target::Text) {
     *static_cast<std::string*>(tg.p) = (!text.empty() && text[0] == '\'') ? text.substr(1) : text;
     return true;
@@ -104,58 +117,56 @@ bool FreeReader::store(const Target& tg, const std::string& text) {
   return ok;
 }
 
-ReadStatus FreeReader::read_impl(std::vector<Target>& targets) {
+ReadStatus FreeReader::read_impl(const Target* targets, size_t nt) {
   size_t k = 0;
   bad_.clear();
-  if (targets.empty()) {
+  if (nt == 0) {
     // An empty set still consumes a line.
     if (at_end()) return ReadStatus::end_of_file;
     last_ = ++next_;
     return ReadStatus::ok;
   }
   bool value_since_comma = true;
-  std::vector<Token> toks;
-  while (k < targets.size()) {
+  std::string own;
+  Token t;
+  while (k < nt) {
     if (at_end()) {
       last_ = next_;
       return ReadStatus::end_of_file;
     }
-    toks.clear();
-    tokenize((*lines_)[next_], toks, value_since_comma);
+    const std::string& line = (*lines_)[next_];
     last_ = ++next_;
-    for (const Token& t : toks) {
+    size_t i = 0;
+    while (k < nt && next_token(line, i, value_since_comma, t, own)) {
       if (t.kind == Token::Slash) return ReadStatus::ok;
       // A repeat count may not reach past the end of the set: the read needs
       // no more values than it has targets.
-      if (t.count > static_cast<long long>(targets.size() - k)) {
+      if (t.count > static_cast<long long>(nt - k)) {
         bad_ = t.written;
         return ReadStatus::bad_value;
       }
       for (long long copy = 0; copy < t.count; ++copy, ++k)
         if (t.kind == Token::Value && !store(targets[k], t.text)) return ReadStatus::bad_value;
-      if (k == targets.size()) break;  // rest of the line is ignored
     }
+    // The rest of the line on which the set is complete is ignored.
   }
   return ReadStatus::ok;
 }
 
-ReadStatus FreeReader::read(const Target* targets, size_t n) {
-  std::vector<Target> t(targets, targets + n);
-  return read_impl(t);
-}
+ReadStatus FreeReader::read(const Target* targets, size_t n) { return read_impl(targets, n); }
 
 ReadStatus FreeReader::read_reals(double* v, size_t n) {
   std::vector<Target> t;
   t.reserve(n);
   for (size_t i = 0; i < n; ++i) t.emplace_back(v[i]);
-  return read_impl(t);
+  return read_impl(t.data(), t.size());
 }
 
 ReadStatus FreeReader::read_ints(int* v, size_t n) {
   std::vector<Target> t;
   t.reserve(n);
   for (size_t i = 0; i < n; ++i) t.emplace_back(v[i]);
-  return read_impl(t);
+  return read_impl(t.data(), t.size());
 }
 
 bool FreeReader::skip(size_t n) {

@@ -9,6 +9,7 @@
 // bad value. The rest of the line on which a set ends is ignored.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kx {
@@ -48,8 +49,8 @@ class FreeReader {
   size_t next_line_index() const { return next_; }
 
  private:
-  ReadStatus read_impl(std::vector<Target>& targets);
-  bool store(const Target& tg, const std::string& text);
+  ReadStatus read_impl(const Target* targets, size_t n);
+  bool store(const Target& tg, std::string_view text);
   const std::vector<std::string>* lines_;
   size_t next_ = 0;
   size_t last_ = 0;
