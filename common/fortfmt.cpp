@@ -1,5 +1,6 @@
 #include "fortfmt.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -184,6 +185,56 @@ std::string exp_text(int sig, double v, int k, bool keep_e = false) {
 
 std::string exp_form(int w, int d, double v, int k) {
   if (!std::isfinite(v)) return nonfinite(w, v);
+  const int sig = std::max(1, k == 0 ? d : d + 1);
+  if (sig <= 30 && w >= 0 && w <= 200) {
+    // The text of exp_text, built in place: sign, mantissa (0.ddd or d.dd),
+    // exponent; a k = 0 text that does not fit loses the 0 before the point
+    // when that makes it fit; then right-aligned or widened.
+    char buf[64];
+    print_exp(buf, sizeof buf, sig - 1, std::fabs(v));
+    char dig[40];
+    int nd = 0;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+      if (*p >= '0' && *p <= '9' && nd < 40) dig[nd++] = *p;
+    int ex = std::atoi(p + 1);
+    bool zero = true;
+    for (int i = 0; i < nd && zero; ++i) zero = dig[i] == '0';
+    if (zero) ex = (k == 0) ? -1 : 0;
+    const int shown = (k == 0) ? ex + 1 : ex;
+    char out[96];
+    char* q = out;
+    if (v < 0 && !zero) *q++ = '-';
+    char* mant = q;
+    if (k == 0) {
+      *q++ = '0';
+      *q++ = '.';
+      for (int i = 0; i < nd; ++i) *q++ = dig[i];
+    } else {
+      *q++ = nd > 0 ? dig[0] : '0';
+      *q++ = '.';
+      for (int i = 1; i < nd; ++i) *q++ = dig[i];
+    }
+    const int ae = std::abs(shown);
+    if (ae <= 99) *q++ = 'E';
+    *q++ = shown < 0 ? '-' : '+';
+    if (ae > 99) *q++ = static_cast<char>('0' + ae / 100 % 10);
+    *q++ = static_cast<char>('0' + ae / 10 % 10);
+    *q++ = static_cast<char>('0' + ae % 10);
+    int n = static_cast<int>(q - out);
+    if (n > w && k == 0 && n - 1 <= w) {
+      std::memmove(mant, mant + 1, static_cast<size_t>(q - mant - 1));
+      --n;
+    }
+    if (n > w) {
+      std::string r(1, ' ');
+      r.append(out, static_cast<size_t>(n));
+      return r;
+    }
+    std::string r(static_cast<size_t>(w - n), ' ');
+    r.append(out, static_cast<size_t>(n));
+    return r;
+  }
   std::string s = exp_text(k == 0 ? d : d + 1, v, k);
   if (static_cast<int>(s.size()) > w && k == 0) {
     const size_t z = s[0] == '-' ? 1 : 0;  // drop the leading 0
