@@ -88,33 +88,67 @@ inline bool float_slow(const char* b, const char* e, float& v) {
 
 }  // namespace detail
 
+namespace detail {
+
+// Below these, m times 10^k is an integer a double holds exactly.
+inline constexpr unsigned long long kExactProduct[] = {
+    1ULL << 53, (1ULL << 53) / 10, (1ULL << 53) / 100, (1ULL << 53) / 1000, (1ULL << 53) / 10000,
+    (1ULL << 53) / 100000, (1ULL << 53) / 1000000, (1ULL << 53) / 10000000, (1ULL << 53) / 100000000,
+    (1ULL << 53) / 1000000000, (1ULL << 53) / 10000000000ULL, (1ULL << 53) / 100000000000ULL,
+    (1ULL << 53) / 1000000000000ULL, (1ULL << 53) / 10000000000000ULL, (1ULL << 53) / 100000000000000ULL,
+    (1ULL << 53) / 1000000000000000ULL};
+
+// The float nearest to (neg ? -1 : 1) * m * 10^e10, when one double operation
+// gives it: m below 2^53 and either an exact product (e10 >= 0) or a quotient
+// by at most 10^8. The quotient is the double nearest to the value; rounding
+// it again to a float gives the nearest float, because a quotient of such
+// integers is never nearer to the midpoint of two floats than half a
+// double's step without being on it (its distance is at least 2^-25 / 10^8
+// of the value, against 2^-53). False (v untouched) for the rest.
+inline bool quick_value(unsigned long long m, int e10, bool neg, float& v) {
+  double x;
+  if (e10 <= 0) {
+    if (e10 < -8 || m > (1ULL << 53)) return false;
+    x = static_cast<double>(m) / kPow10[-e10];
+  } else {
+    if (e10 > 15 || m >= kExactProduct[e10]) return false;
+    x = static_cast<double>(m) * kPow10[e10];
+  }
+  const float f = static_cast<float>(x);
+  v = (neg ? -f : f) + 0.0f;  // no negative zero
+  return true;
+}
+
+}  // namespace detail
+
 // The whole of [b, e) as a finite real within the float range. Only the
 // engine's forms are numbers: an optional sign, digits with an optional
-// point, an optional exponent. The numbers the engine writes (digits that
-// make an integer below 2^53, a power of ten within 1e-22 .. 1e22) are
-// converted here, as one correctly rounded product or quotient of doubles;
-// the rest go to the C library.
+// point, an optional exponent. The short numbers the engine writes are
+// converted here (detail::quick_value); the rest go to the C library, so that
+// every value is the float the C library reads.
 inline bool parse_float(const char* b, const char* e, float& v) {
   const char* p = b;
   bool neg = false;
   if (p < e && (*p == '-' || *p == '+')) neg = *p++ == '-';
   // The digits, the point skipped, into one integer m (at most 19 digits).
   unsigned long long m = 0;
-  int nd = 0, scale = 0;
-  const char* point = nullptr;
-  for (; p < e; ++p) {
-    const unsigned d = static_cast<unsigned>(*p - '0');
-    if (d <= 9) {
+  const char* d0 = p;
+  unsigned d;
+  while (p < e && (d = static_cast<unsigned>(*p - '0')) <= 9) {
+    m = m * 10 + d;
+    ++p;
+  }
+  int nd = static_cast<int>(p - d0), scale = 0;
+  if (p < e && *p == '.') {
+    const char* f0 = ++p;
+    while (p < e && (d = static_cast<unsigned>(*p - '0')) <= 9) {
       m = m * 10 + d;
-      ++nd;
-    } else if (*p == '.' && !point) {
-      point = p;
-    } else {
-      break;
+      ++p;
     }
+    scale = -static_cast<int>(p - f0);
+    nd -= scale;
   }
   if (nd == 0) return false;
-  if (point) scale = -static_cast<int>(p - point - 1);
   int ex = 0;
   if (p < e && (*p == 'e' || *p == 'E')) {
     ++p;
@@ -122,22 +156,51 @@ inline bool parse_float(const char* b, const char* e, float& v) {
     if (p < e && (*p == '-' || *p == '+')) eneg = *p++ == '-';
     if (p >= e) return false;
     for (; p < e; ++p) {
-      const unsigned d = static_cast<unsigned>(*p - '0');
+      d = static_cast<unsigned>(*p - '0');
       if (d > 9) return false;
       if (ex < 100000) ex = ex * 10 + static_cast<int>(d);
     }
     if (eneg) ex = -ex;
   }
   if (p != e) return false;
-  const int e10 = scale + ex;
-  if (nd > 19 || m > (1ULL << 53) || e10 < -22 || e10 > 22) return detail::float_slow(b, e, v);
-  // m is exact in a double; the result lies between 1e-22 and 1e38 in size.
-  double x = static_cast<double>(m);
-  x = e10 < 0 ? x / detail::kPow10[-e10] : x * detail::kPow10[e10];
-  const float f = static_cast<float>(x);
-  if (!(f <= 3.4028234663852886e38f)) return false;  // rounded past the float range
-  v = f == 0.0f ? 0.0f : neg ? -f : f;
-  return true;
+  if (nd <= 19 && detail::quick_value(m, scale + ex, neg, v)) return true;
+  return detail::float_slow(b, e, v);
+}
+
+// The word that starts at p (a byte that is no blank, tab, CR or LF), read up
+// to the next of those or `end` in one pass: returns where it ends; `real`
+// tells whether parse_float takes the word and `v` receives what it gives
+// (0 when it is no number). The engine's F form (sign, digits, point,
+// digits) is converted as it is walked; any other word is found to its end
+// and given to parse_float.
+inline const char* read_word(const char* p, const char* end, float& v, bool& real) {
+  const char* s = p;
+  const bool neg = *p == '-';
+  p += *p == '-' || *p == '+';
+  unsigned long long m = 0;
+  const char* d0 = p;
+  unsigned d;
+  while (p < end && (d = static_cast<unsigned>(*p - '0')) <= 9) {
+    m = m * 10 + d;
+    ++p;
+  }
+  int nd = static_cast<int>(p - d0), frac = 0;
+  if (p < end && *p == '.') {
+    const char* f0 = ++p;
+    while (p < end && (d = static_cast<unsigned>(*p - '0')) <= 9) {
+      m = m * 10 + d;
+      ++p;
+    }
+    frac = static_cast<int>(p - f0);
+    nd += frac;
+  }
+  v = 0;
+  real = (p >= end || detail::is_blank(*p)) && nd > 0 && nd <= 19 && detail::quick_value(m, -frac, neg, v);
+  if (!real) {
+    while (p < end && !detail::is_blank(*p)) ++p;
+    real = parse_float(s, p, v);
+  }
+  return p;
 }
 
 inline bool parse_int(std::string_view s, int& v) { return parse_int(s.data(), s.data() + s.size(), v); }

@@ -140,6 +140,25 @@ int CTextScanner::SeekKeyword(const std::string& keyword) {
   const size_t size = image_.size();
   const std::string_view key(keyword);
   size_t at = cursor_;
+  // The first occurrence in the rest of the image is the one the line walk
+  // below finds, when the line holding it is no longer than a line is taken:
+  // every line starts after a line feed (or at the cursor). A key that is
+  // nowhere in the rest is in no line either.
+  if (!key.empty() && key.find('\n') == std::string_view::npos && at < size) {
+    const char* base = image_.data();
+    const size_t found = std::string_view(base + at, size - at).find(key);
+    if (found == std::string_view::npos) return 0;
+    const size_t pos = at + found;
+    const void* lf_before = ::memrchr(base + at, '\n', pos - at);
+    const size_t start = lf_before ? static_cast<size_t>(static_cast<const char*>(lf_before) - base) + 1 : at;
+    const void* lf_after = std::memchr(base + pos, '\n', size - pos);
+    const size_t stop = lf_after ? static_cast<size_t>(static_cast<const char*>(lf_after) - base) : size;
+    if (stop - start <= kLineMax) {
+      line_.assign(base + start, stop - start);
+      cursor_ = pos;
+      return 1;
+    }
+  }
   while (at < size) {
     // The line from `at` as ReadLine would take it, searched in place; only
     // the line that holds the key is copied into the line buffer.

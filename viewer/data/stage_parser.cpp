@@ -19,10 +19,14 @@ namespace {
 
 // The words of one line, as pointers into the file image (each word ends at
 // a separator or at the end of the line; conversions take [w, w + len)).
+// Each word is converted as a real while it is found (`real` says whether it
+// is one, `value` holds it), in the one pass over the line's bytes.
 struct Row {
   static constexpr int kMax = 32;
   const char* w[kMax];
   int len[kMax];
+  float value[kMax];
+  bool real[kMax];
   int n = 0;
 };
 
@@ -38,7 +42,7 @@ inline uint64_t load8(const char* p) {
   std::memcpy(&x, p, 8);
   return x;
 }
-constexpr uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
 
 // First p at or after `p` that is no blank (end when none).
 inline const char* skip_blanks(const char* p, const char* end) {
@@ -54,21 +58,6 @@ inline const char* skip_blanks(const char* p, const char* end) {
   return p;
 }
 
-// First p at or after `p` that is a separator (a byte of at most ' '), or end.
-inline const char* skip_word(const char* p, const char* end) {
-  while (end - p >= 8) {
-    const uint64_t x = load8(p);
-    const uint64_t low = (x - kOnes * 0x21) & ~x & kHigh;  // bytes below '!'
-    if (low != 0) {
-      p += __builtin_ctzll(low) / 8;
-      break;
-    }
-    p += 8;
-  }
-  while (p < end && !sep(*p)) ++p;
-  return p;
-}
-
 void split(std::string_view line, Row& r) {
   r.n = 0;
   const char* p = line.data();
@@ -77,9 +66,13 @@ void split(std::string_view line, Row& r) {
     p = skip_blanks(p, end);
     if (p >= end) break;
     const char* s = p;
-    p = skip_word(p, end);
+    float v;
+    bool ok;
+    p = vdata::read_word(p, end, v, ok);
     r.w[r.n] = s;
     r.len[r.n] = static_cast<int>(p - s);
+    r.value[r.n] = v;
+    r.real[r.n] = ok;
     ++r.n;
   }
 }
@@ -168,8 +161,7 @@ class Parser {
 
   // A value word as a real; a word missing or not a number is unknown.
   float num(const Row& r, int k) {
-    float v;
-    if (k < r.n && vdata::parse_float(r.w[k], r.w[k] + r.len[k], v)) return v;
+    if (k < r.n && r.real[k]) return r.value[k];
     ++unknown_;
     return vdata::kUnknown;
   }
