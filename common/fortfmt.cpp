@@ -270,31 +270,58 @@ std::string fI(int w, long long v) {
   return s;
 }
 
+namespace {
+
+// Appends the F text of a finite v (0 <= d <= 60) to out when it fits its
+// field; false, with out unchanged, when it does not.
+bool append_fitting_f(std::string& out, int w, int d, double v) {
+  if (!(std::fabs(v) < 1e300)) return false;
+  // The F text of f_text, built in place: the digits of |v|, a point after
+  // them when there are no decimals, the sign unless every digit is 0, and
+  // a leading "0." without its 0 when that makes it fit.
+  char buf[420];
+  int n = print_fixed(buf, sizeof buf - 1, d, std::fabs(v));
+  bool zero = true;
+  for (int i = 0; i < n && zero; ++i) zero = !(buf[i] >= '1' && buf[i] <= '9');
+  if (d == 0) buf[n++] = '.';
+  const bool neg = v < 0 && !zero;
+  const char* t = buf;
+  if (n + neg > w && n > 1 && buf[0] == '0' && buf[1] == '.') {
+    ++t;
+    --n;
+  }
+  if (n + neg > w) return false;
+  out.append(static_cast<size_t>(w - n - neg), ' ');
+  if (neg) out.push_back('-');
+  out.append(t, static_cast<size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+void append_fI(std::string& out, int w, long long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const int n = static_cast<int>(r.ptr - buf);
+  if (n > w)
+    out.push_back(' ');
+  else
+    out.append(static_cast<size_t>(w - n), ' ');
+  out.append(buf, static_cast<size_t>(n));
+}
+
+void append_fF(std::string& out, int w, int d, double v) {
+  if (std::isfinite(v) && append_fitting_f(out, w, std::clamp(d, 0, 60), v)) return;
+  out += fF(w, d, v);
+}
+
 std::string fF(int w, int d, double v) {
   if (!std::isfinite(v)) return nonfinite(w, v);
   if (d < 0) d = 0;
   if (d > 60) d = 60;
-  if (std::fabs(v) < 1e300) {
-    // The F text of f_text, built in place: the digits of |v|, a point
-    // after them when there are no decimals, the sign unless every digit is
-    // 0, and a leading "0." without its 0 when that makes it fit.
-    char buf[420];
-    int n = print_fixed(buf, sizeof buf - 1, d, std::fabs(v));
-    bool zero = true;
-    for (int i = 0; i < n && zero; ++i) zero = !(buf[i] >= '1' && buf[i] <= '9');
-    if (d == 0) buf[n++] = '.';
-    const bool neg = v < 0 && !zero;
-    const char* t = buf;
-    if (n + neg > w && n > 1 && buf[0] == '0' && buf[1] == '.') {
-      ++t;
-      --n;
-    }
-    if (n + neg <= w) {
-      std::string r(static_cast<size_t>(w - n - neg), ' ');
-      if (neg) r += '-';
-      r.append(t, static_cast<size_t>(n));
-      return r;
-    }
+  {
+    std::string r;
+    if (append_fitting_f(r, w, d, v)) return r;
   }
   // A value of 1e15 or more, whose F text would show digits a double does not
   // hold, is not widened in F form.
