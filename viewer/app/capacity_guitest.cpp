@@ -52,10 +52,12 @@ double LastNumberOn(const std::string& text, const std::string& key) {
   return std::strtod(line.substr(line.find_last_of(' ') + 1).c_str(), nullptr);
 }
 
+// Two decimals as the panes print them: a value that rounds to zero reads
+// "0.00", never "-0.00".
 std::string Fixed2(double v) {
   char b[32];
   std::snprintf(b, sizeof b, "%.2f", v);
-  return b;
+  return std::string(b) == "-0.00" ? "0.00" : b;
 }
 
 std::vector<double> Numbers(const std::string& text) {

@@ -57,7 +57,10 @@ RuleInputs InputsOf(const CMesh3d& m) {
   in.temperatureRecords = m.TemperatureListCount();
   in.gaussPointRecords = 0;  // no reader fills a Gauss-point list
   if (const CModelSummary* s = m.Summary()) in.supportNodes = s->GetSupportNodeCount();
-  for (int k = 0; k < 5; ++k) in.loadRecords[k] = m.LoadListCount(k);
+  for (int k = 0; k < 5; ++k) {
+    in.loadRecords[k] = m.LoadListCount(k);
+    in.loadRecords2[k] = m.second_load_cases[k].GetSize();
+  }
   return in;
 }
 

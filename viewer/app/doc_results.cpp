@@ -352,6 +352,6 @@ void CMirvakDoc::OnLoadCase(int loadCase) {
   CMesh3d* m = GetMesh();
   if (!m || loadCase < 1 || loadCase > 5) return;
   m_nLoadCase = loadCase - 1;
-  if (const CNodeLoad* first = m->load_cases[loadCase - 1].GetAt(0)) m_nLoadKind = first->GetLoadKind();
+  m_nLoadKind = m->LoadCaseKind(loadCase - 1, m_nLoadKind);
   ShowLoadCase();
 }

@@ -1,6 +1,7 @@
 #include "mainfrm.h"
 
 #include <dlfcn.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -48,6 +49,9 @@ const int kToolbar[] = {ID_FILE_OPEN,         0,
                         ID_PLOTS,             ID_AXIAL_DIAGRAM,       ID_SHEAR_DIAGRAM,     ID_MOMENT_DIAGRAM};
 
 constexpr int kToolSize = 30;
+// The room a status pane's text needs beyond its own width: the pane's
+// border and the inset of its text.
+constexpr int kPaneMargin = 14;
 
 // GTK pads each toolbar button by several pixels a side, so 28 buttons of
 // 30 pixels need more than 1,300 pixels and the last ones fall into the
@@ -238,8 +242,8 @@ void CMainFrame::UpdateStatusPanes() {
   float factor = 0.7f;
   if (!StatusInputsFromDocument(*doc, in, factor)) return;
   if (!sb) return;
-  const auto widths = pelix::RefreshPaneWidths(GetClientSize().x, factor);
-  sb->SetStatusWidths(pelix::kStatusPaneCount, widths.data());
+  const int clientWidth = GetClientSize().x;
+  const auto widths = pelix::RefreshPaneWidths(clientWidth, factor);
   const pelix::StatusTexts t = pelix::ComputeStatusTexts(in);
   sb->SetStatusText(wxString::FromUTF8(t.stage), 1);
   sb->SetStatusText(wxString::FromUTF8(t.mode), 6);
@@ -249,6 +253,27 @@ void CMainFrame::UpdateStatusPanes() {
     sb->SetStatusText(wxString::FromUTF8(t.deformations), 4);
     sb->SetStatusText(wxString::FromUTF8(t.node), 5);
   }
+  // Every pane as wide as its text: the panes' own widths where the texts
+  // fit in them, else widened from the room the others leave. A bar too
+  // narrow for the texts in the 14-pixel font takes a smaller one.
+  pelix::FittedPanes fitted;
+  for (int height = 14; height >= 10; --height) {
+    const wxFont font(wxFontInfo(wxSize(0, height)).Family(wxFONTFAMILY_SWISS).FaceName("Helvetica"));
+    wxClientDC dc(sb);
+    dc.SetFont(font);
+    std::array<int, pelix::kStatusPaneCount> need{};
+    for (int i = 1; i < pelix::kStatusPaneCount; ++i)
+      need[size_t(i)] = dc.GetTextExtent(sb->GetStatusText(i)).x + kPaneMargin;
+    fitted = pelix::FitPaneWidths(widths, need, clientWidth);
+    if (fitted.fits || height == 10) {
+      if (sb->GetFont().GetPixelSize().y != height) {
+        m_statusFont = font;
+        sb->SetFont(m_statusFont);
+      }
+      break;
+    }
+  }
+  sb->SetStatusWidths(pelix::kStatusPaneCount, fitted.widths.data());
 }
 
 void CMainFrame::OnToggleStatusBar(wxCommandEvent&) {

@@ -28,6 +28,7 @@
 #include "viewer/scene/mesh.h"
 #include "viewer/scene/textfont.h"
 #include "viewer/app/media.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -170,14 +171,14 @@ class CHotspotSectionK5Dlg : public wxDialog {
  public:
   explicit CHotspotSectionK5Dlg(CMesh3d* mesh)
       : wxDialog(nullptr, wxID_ANY, "Hotspot Variable and Range Selection"), m_pMesh(mesh) {
-    SetClientSize(DluSize(this, 376, 225));
+    SetClientSize(DluSize(this, 380, 232));
     struct Box {
       const char* text;
       int x, y, w, h;
     };
     const Box boxes[] = {{"Concrete Strain", 7, 7, 142, 52},        {"Total Strain", 7, 66, 142, 24},
-                         {"Concrete Stress", 7, 97, 142, 49},       {"Cracking Information ", 159, 7, 89, 64},
-                         {"RC Reinforcement", 159, 76, 89, 71},     {"Output Member Properties", 259, 7, 108, 140},
+                         {"Concrete Stress", 7, 97, 142, 49},       {"Cracking Information ", 159, 7, 104, 64},
+                         {"RC Reinforcement", 159, 76, 104, 71},    {"Output Member Properties", 268, 7, 108, 140},
                          {"Hotspot Range", 7, 153, 140, 43},        {"Variable Properties", 155, 153, 104, 43}};
     for (const Box& b : boxes) new wxStaticBox(this, wxID_ANY, b.text, Dlu(this, b.x, b.y), DluSize(this, b.w, b.h));
     // GTK always has one button of a group chosen: a hidden first button
@@ -195,15 +196,15 @@ class CHotspotSectionK5Dlg : public wxDialog {
         {1487, 166, 18}, {1488, 166, 30}, {1489, 166, 42}, {1490, 166, 54},  // cracking
         {1495, 166, 98}, {1496, 166, 110}, {1491, 166, 122}, {1492, 166, 134},  // L column
         {1464, 180, 98}, {1465, 180, 110}, {1493, 180, 122}, {1494, 180, 134},  // T column
-        {1287, 266, 18}, {1288, 266, 31}, {1289, 266, 44}, {1290, 266, 57}, {1291, 266, 70},
-        {1292, 266, 83}, {1286, 266, 96}, {1293, 266, 109}, {1294, 266, 122}};
+        {1287, 275, 18}, {1288, 275, 31}, {1289, 275, 44}, {1290, 275, 57}, {1291, 275, 70},
+        {1292, 275, 83}, {1286, 275, 96}, {1293, 275, 109}, {1294, 275, 122}};
     for (const Place& p : places) {
       const int v = kx::HotspotVariableOfRadio(p.radio);
       new wxRadioButton(this, p.radio, "", Dlu(this, p.x, p.y), DluSize(this, 9, 10));
       const bool reinforcement = p.radio >= 1491 && p.radio <= 1496 || p.radio == 1464 || p.radio == 1465;
       const bool longitudinal = reinforcement && p.x == 166;
       if (!reinforcement || longitudinal)
-        new wxStaticText(this, wxID_ANY, kx::HotspotVariable(v).label, Dlu(this, reinforcement ? p.x + 28 : p.x + 11, p.y + 1));
+        new wxStaticText(this, wxID_ANY, kx::HotspotVariable(v).label, Dlu(this, reinforcement ? p.x + 25 : p.x + 11, p.y + 1));
       Bind(wxEVT_RADIOBUTTON, &CHotspotSectionK5Dlg::OnVariable, this, p.radio);
     }
     new wxStaticText(this, wxID_ANY, "L", Dlu(this, 168, 86));
@@ -230,7 +231,7 @@ class CHotspotSectionK5Dlg : public wxDialog {
     new wxStaticText(this, wxID_ANY, "Elements are between Lower and Upper Bound", Dlu(this, 283, 169), DluSize(this, 90, 20));
     new wxStaticText(this, wxID_ANY, "Elements are equal or greater than Upper Bound", Dlu(this, 283, 192), DluSize(this, 90, 20));
     new wxStaticText(this, wxID_ANY, "If Lower = Upper, Elements are equal or greater than Upper Bound", Dlu(this, 155, 199),
-                     DluSize(this, 110, 20));
+                     DluSize(this, 112, 30));
     auto* ok = new wxButton(this, wxID_OK, "OK", Dlu(this, 79, 202), DluSize(this, 50, 14));
     new wxButton(this, wxID_CANCEL, "Cancel", Dlu(this, 27, 202), DluSize(this, 50, 14));
     ok->SetDefault();
@@ -252,8 +253,8 @@ class CHotspotSectionK5Dlg : public wxDialog {
     m.hotspot_category[kx::kHotRebarCategory] = rebar ? 1 : 0;
     float lo = 0, hi = 0;
     if (kx::HotspotRange(m, m.selected_member, v, m.GetResultStageIndex(), lo, hi)) {
-      m_pMin->SetLabel(wxString::Format("%f", double(lo)));
-      m_pMax->SetLabel(wxString::Format("%f", double(hi)));
+      m_pMin->SetLabel(vdata::FixedText(lo, 6));
+      m_pMax->SetLabel(vdata::FixedText(hi, 6));
     } else {
       m_pMin->SetLabel("null");
       m_pMax->SetLabel("null");

@@ -206,8 +206,17 @@ TEST_F(PelixJob, OpensThePortalAndFillsTheStatusPanes) {
   EXPECT_EQ(s["pane.5"], "Node = " + std::to_string(int(disp[at][0])));
   EXPECT_EQ(s["pane.6"], "Mode: Dynamic  Elapsed Time: 0.0000000 sec");
   ASSERT_EQ(s["client_size"], "1000 700");
-  const int widths[] = {7, 116, 116, 200, 200, 63, 233};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(s["pane_width." + std::to_string(i)], std::to_string(widths[i])) << i;
+  // Every pane is wide enough for its whole text, and the panes together
+  // stay within the bar (the widths of the frame's rule, client width x 0.7
+  // / 100, 6, 6, 3.5, 3.5, 11, 3, are widened for texts that need more).
+  int total = 0;
+  for (int i = 0; i < 7; ++i) {
+    const int width = std::stoi(s["pane_width." + std::to_string(i)]);
+    const int text = std::stoi(s["pane_text_width." + std::to_string(i)]);
+    if (i > 0) EXPECT_GE(width, text + 8) << i << " " << s["pane." + std::to_string(i)];
+    total += width;
+  }
+  EXPECT_LE(total, 1000);
 
   // The picture: background in a corner, the frame's members where the
   // camera (straight on, 5 units away, 60 degrees) puts them.

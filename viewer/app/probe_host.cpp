@@ -1,6 +1,7 @@
 #include "probe_host.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/statbmp.h>
 #include <wx/dialog.h>
 #include <wx/filehistory.h>
@@ -199,6 +200,9 @@ class Host : public winui::ProbeHost {
       for (int i = 0; i < sb->GetFieldsCount(); ++i) {
         out << "pane." << i << " = " << Utf8(sb->GetStatusText(i)) << "\n";
         out << "pane_width." << i << " = " << sb->GetStatusWidth(i) << "\n";
+        wxClientDC dc(sb);
+        dc.SetFont(sb->GetFont());
+        out << "pane_text_width." << i << " = " << dc.GetTextExtent(sb->GetStatusText(i)).x << "\n";
         out << "pane_style." << i << " = " << sb->GetStatusStyle(i) << "\n";
       }
       const wxFont f = sb->GetFont();

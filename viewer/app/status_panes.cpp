@@ -1,4 +1,5 @@
 #include "status_panes.h"
+#include "viewer/data/number_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -11,7 +12,7 @@ int Clamp(double w) { return w > 0 ? static_cast<int>(w) : 0; }
 std::string Format(const char* fmt, double a) {
   char buf[64];
   std::snprintf(buf, sizeof buf, fmt, a);
-  return buf;
+  return vdata::WithoutNegativeZero(buf);
 }
 }  // namespace
 
@@ -26,6 +27,27 @@ std::array<int, kStatusPaneCount> RefreshPaneWidths(int w, float f) {
   const float wf = static_cast<float>(w) * f;
   return {Clamp(wf / 100.0f), Clamp(wf / 6.0f), Clamp(wf / 6.0f), Clamp(wf / 3.5), Clamp(wf / 3.5),
           Clamp(wf / 11.0f),  Clamp(wf / 3.0f)};
+}
+
+FittedPanes FitPaneWidths(const std::array<int, kStatusPaneCount>& widths,
+                          const std::array<int, kStatusPaneCount>& need, int clientWidth) {
+  FittedPanes f;
+  f.widths = widths;
+  int total = 0;
+  for (int i = 0; i < kStatusPaneCount; ++i) {
+    if (i > 0 && f.widths[size_t(i)] < need[size_t(i)]) f.widths[size_t(i)] = need[size_t(i)];
+    total += f.widths[size_t(i)];
+  }
+  for (int i = kStatusPaneCount - 1; i >= 0 && total > clientWidth; --i) {
+    const int floor = i > 0 ? need[size_t(i)] : 0;
+    const int spare = f.widths[size_t(i)] - floor;
+    if (spare <= 0) continue;
+    const int take = spare < total - clientWidth ? spare : total - clientWidth;
+    f.widths[size_t(i)] -= take;
+    total -= take;
+  }
+  f.fits = total <= clientWidth;
+  return f;
 }
 
 int StatusStageNumber(const StatusInputs& in) {
@@ -70,7 +92,7 @@ StatusTexts ComputeStatusTexts(const StatusInputs& in) {
   }
   char buf[160];
   std::snprintf(buf, sizeof buf, "Fx= %.2f Fy= %.2f Fz= %.2f (kN&m)", fx, fy, fm);
-  t.loads = buf;
+  t.loads = vdata::WithoutNegativeZero(buf);
   t.loadPanesWritten = true;
 
   const size_t rows = in.displacementNodes.size();
@@ -91,7 +113,7 @@ StatusTexts ComputeStatusTexts(const StatusInputs& in) {
   const double dy = at < in.displacementY.size() ? in.displacementY[at] : 0.0;
   const double dr = at < in.displacementRot.size() ? in.displacementRot[at] : 0.0;
   std::snprintf(buf, sizeof buf, "Dx = %.2f Dy = %.2f Dz= %.2f (mm&rad)", dx, dy, dr);
-  t.deformations = buf;
+  t.deformations = vdata::WithoutNegativeZero(buf);
   t.node = "Node = " + std::to_string(in.displacementNodes[at]);
   t.nodePanesWritten = true;
   return t;

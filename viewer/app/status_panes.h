@@ -17,6 +17,18 @@ std::array<int, kStatusPaneCount> InitialPaneWidths(int clientWidth);
 // width as "stretch").
 std::array<int, kStatusPaneCount> RefreshPaneWidths(int clientWidth, float widthFactor);
 
+// The refresh widths made wide enough for each pane's text: need[i] is the
+// width pane i's text takes with its margins (pane 0 needs nothing). A pane
+// narrower than its text is widened; the room comes first from panes wider
+// than their texts, right to left, so that the bar stays within the client
+// width. fits is false when the texts together are wider than the bar.
+struct FittedPanes {
+  std::array<int, kStatusPaneCount> widths{};
+  bool fits = true;
+};
+FittedPanes FitPaneWidths(const std::array<int, kStatusPaneCount>& widths,
+                          const std::array<int, kStatusPaneCount>& need, int clientWidth);
+
 struct StatusLoadCase {
   int loadCount = 0;      // records in the case's load list
   int firstLoadKind = 0;  // kind of its first record (1 forces, 2 displacements)

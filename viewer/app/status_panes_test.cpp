@@ -38,6 +38,22 @@ TEST(StatusPanes, WidthsForAClientWidthOf1000) {
   EXPECT_EQ(pelix::RefreshPaneWidths(0, 0.7f), (std::array<int, 7>{0, 0, 0, 0, 0, 0, 0}));
 }
 
+TEST(StatusPanes, PanesAreWidenedToTheirTextsWithinTheBar) {
+  const std::array<int, 7> own{7, 116, 116, 200, 200, 63, 233};
+  // Texts that fit: the frame's own widths.
+  pelix::FittedPanes f = pelix::FitPaneWidths(own, {0, 90, 100, 180, 190, 60, 200}, 1000);
+  EXPECT_TRUE(f.fits);
+  EXPECT_EQ(f.widths, own);
+  // Convergence and deformation texts wider than their panes: widened, the
+  // room taken from the right-most panes that have some to spare.
+  f = pelix::FitPaneWidths(own, {0, 100, 160, 220, 260, 70, 180}, 1000);
+  EXPECT_TRUE(f.fits);
+  EXPECT_EQ(f.widths, (std::array<int, 7>{7, 103, 160, 220, 260, 70, 180}));
+  // Then the bar is narrower than the texts: nothing fits.
+  f = pelix::FitPaneWidths(own, {0, 100, 170, 230, 272, 76, 190}, 900);
+  EXPECT_FALSE(f.fits);
+}
+
 TEST(StatusPanes, TextsOfAStaticStage) {
   const auto t = pelix::ComputeStatusTexts(Portal());
   EXPECT_EQ(t.stage, "Load stage: 1");

@@ -248,21 +248,29 @@ TEST(HandMadeFrame, EveryFieldInItsPlace) {
   EXPECT_FLOAT_EQ(m.k5_list[9].thickness, 23.0f);
   EXPECT_EQ(m.k5_list[9].layer_number, 3);
 
-  // Case 1 keeps both kinds: two nodal loads, then two support displacements.
-  ASSERT_EQ(m.load_cases[0].GetSize(), 4);
+  // Case 1 keeps both kinds: the two nodal loads in its load list, the two
+  // support displacements in its second load list.
+  ASSERT_EQ(m.load_cases[0].GetSize(), 2);
+  ASSERT_EQ(m.second_load_cases[0].GetSize(), 2);
   const CNodeLoad& a = *m.load_cases[0][0];
   EXPECT_EQ(a.GetNodeNumber(), 2);
   EXPECT_FLOAT_EQ(a.GetForceX(), 3.5f);
   EXPECT_FLOAT_EQ(a.GetForceY(), -4.5f);
   EXPECT_FLOAT_EQ(a.GetMomentZ(), 6.5f);
   EXPECT_FLOAT_EQ(m.load_cases[0][1]->GetForceX(), -7.25f);
-  const CNodeLoad& d = *m.load_cases[0][2];
+  EXPECT_EQ(m.load_cases[0][1]->GetLoadKind(), 1);
+  const CNodeLoad& d = *m.second_load_cases[0][0];
   EXPECT_EQ(d.GetLoadKind(), 2);
   EXPECT_EQ(d.GetNodeNumber(), 3);
   EXPECT_FLOAT_EQ(d.GetDisplacementX(), 1.25f);
-  EXPECT_FLOAT_EQ(m.load_cases[0][3]->GetRotationZ(), 0.5f);
-  EXPECT_FLOAT_EQ(m.load_cases[0][3]->GetDisplacementX(), 0.0f);
+  EXPECT_FLOAT_EQ(m.second_load_cases[0][1]->GetRotationZ(), 0.5f);
+  EXPECT_FLOAT_EQ(m.second_load_cases[0][1]->GetDisplacementX(), 0.0f);
+  EXPECT_EQ(m.LoadList(0, 1), &m.load_cases[0]);
+  EXPECT_EQ(m.LoadList(0, 2), &m.second_load_cases[0]);
+  // A case of displacements only has them in its load list.
   ASSERT_EQ(m.load_cases[2].GetSize(), 1);
+  EXPECT_EQ(m.second_load_cases[2].GetSize(), 0);
+  EXPECT_EQ(m.LoadList(2, 1), nullptr);
   EXPECT_FLOAT_EQ(m.load_cases[2][0]->GetDisplacementY(), -2.0f);
   EXPECT_TRUE(fr.log.messages.empty());
 }
@@ -334,7 +342,8 @@ TEST(HandMadeFrame, LoadEchoFailures) {
     fr.structure();
     EXPECT_EQ(fr.reader.ReadLoadFile(fr.mesh), -1);
     EXPECT_EQ(fr.mesh.load_cases[2].GetSize(), 0);
-    EXPECT_EQ(fr.mesh.load_cases[0].GetSize(), 4);
+    EXPECT_EQ(fr.mesh.load_cases[0].GetSize(), 2);
+    EXPECT_EQ(fr.mesh.second_load_cases[0].GetSize(), 2);
   }
   {
     // A count with no table: invalid (0) and the list emptied, even with
@@ -344,6 +353,7 @@ TEST(HandMadeFrame, LoadEchoFailures) {
     fr.structure();
     EXPECT_EQ(fr.reader.ReadLoadFile(fr.mesh), 0);
     EXPECT_EQ(fr.mesh.load_cases[0].GetSize(), 0);
+    EXPECT_EQ(fr.mesh.second_load_cases[0].GetSize(), 0);
   }
   {
     // Counts larger than the rows printed: the rows present are read, and
@@ -352,7 +362,8 @@ TEST(HandMadeFrame, LoadEchoFailures) {
     fr.job();
     fr.structure();
     EXPECT_EQ(fr.reader.ReadLoadFile(fr.mesh), 1);
-    EXPECT_EQ(fr.mesh.load_cases[0].GetSize(), 4);
+    EXPECT_EQ(fr.mesh.load_cases[0].GetSize(), 2);
+    EXPECT_EQ(fr.mesh.second_load_cases[0].GetSize(), 2);
   }
   {
     // Counts all 0: read, empty list.

@@ -56,8 +56,7 @@ int CResultReader::ReadLoadFile(CMesh3dData& m) {
 int CResultReader::ParseLoadFile(CMesh3dData& m, int k) {
   if (k < 1 || k > 5) return 0;
   CTextScanner& sc = scanner;
-  CRecordList<CNodeLoad>& list = m.load_cases[k - 1];
-  std::vector<CNodeLoad*> loads;
+  std::vector<CNodeLoad*> loads, displacements;
 
   // A count is the integer after the colon of its key's line.
   auto count = [&](const std::string& key, bool top, int& n) {
@@ -73,6 +72,7 @@ int CResultReader::ParseLoadFile(CMesh3dData& m, int k) {
 
   auto fail = [&]() {
     for (CNodeLoad* l : loads) delete l;
+    for (CNodeLoad* l : displacements) delete l;
     m.DeleteLoadRecords(k - 1);
     return 0;
   };
@@ -121,11 +121,21 @@ int CResultReader::ParseLoadFile(CMesh3dData& m, int k) {
       to_int(w[0], node);
       to_int(w[1], dof);
       to_float(w[2], v);
-      loads.push_back(new CNodeLoad(node, 2, dof == 1 ? v : 0, dof == 2 ? v : 0, 0, dof == 3 ? v : 0));
+      displacements.push_back(new CNodeLoad(node, 2, dof == 1 ? v : 0, dof == 2 ? v : 0, 0, dof == 3 ? v : 0));
     });
   }
 
-  list.SetSize(static_cast<int>(loads.size()));
-  for (size_t i = 0; i < loads.size(); ++i) list.SetAt(static_cast<int>(i), loads[i]);
+  // One kind fills the load list; a case with both keeps its nodal loads
+  // there and its imposed displacements in the second load list.
+  auto fill = [](CRecordList<CNodeLoad>& list, const std::vector<CNodeLoad*>& records) {
+    list.SetSize(static_cast<int>(records.size()));
+    for (size_t i = 0; i < records.size(); ++i) list.SetAt(static_cast<int>(i), records[i]);
+  };
+  if (loads.empty()) {
+    fill(m.load_cases[k - 1], displacements);
+  } else {
+    fill(m.load_cases[k - 1], loads);
+    fill(m.second_load_cases[k - 1], displacements);
+  }
   return 1;
 }

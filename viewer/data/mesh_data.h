@@ -9,6 +9,7 @@
 // Boxes (world_box in mm, display_box normalised): indices kXMin..kZMax, then
 // the overall min and max (the axis with the largest extent).
 #pragma once
+#include <initializer_list>
 #include <mutex>
 #include <set>
 #include <string>
@@ -73,7 +74,26 @@ class CMesh3dData : public CObject3d {
   void ReleaseResults();
   static void DeleteIntList(CRecordList<CIntCell>& list) { list.RemoveAll(); }
   void DeleteLoadRecords(int load_case) {
-    if (load_case >= 0 && load_case < 5) load_cases[load_case].RemoveAll();
+    if (load_case < 0 || load_case >= 5) return;
+    load_cases[load_case].RemoveAll();
+    second_load_cases[load_case].RemoveAll();
+  }
+  // The load kind Load Case k (0 to 4) shows: that of the first record of the
+  // second load list when it has one, else of the load list, else `previous`.
+  int LoadCaseKind(int k, int previous) const {
+    if (k < 0 || k >= 5) return previous;
+    if (const CNodeLoad* first = second_load_cases[k].GetAt(0)) return first->GetLoadKind();
+    if (const CNodeLoad* first = load_cases[k].GetAt(0)) return first->GetLoadKind();
+    return previous;
+  }
+  // The list of load case k (0 to 4) whose first record has the load kind:
+  // the load list or the second load list; null when neither has.
+  const CRecordList<CNodeLoad>* LoadList(int k, int kind) const {
+    if (k < 0 || k >= 5) return nullptr;
+    for (const CRecordList<CNodeLoad>* l : {&load_cases[k], &second_load_cases[k]})
+      if (const CNodeLoad* first = l->GetAt(0))
+        if (first->GetLoadKind() == kind) return l;
+    return nullptr;
   }
   void SetStructureType(int t) { structure_type = t; }
   int GetStructureType() const { return structure_type; }
@@ -112,7 +132,10 @@ class CMesh3dData : public CObject3d {
   CElementID element_id;
   std::vector<Member> member_array;     // from the structure echo
   std::vector<Member> diagram_members;  // rebuilt by the force-diagram commands
+  // Per load case: its load list, and the second load list that holds the
+  // imposed displacements of a case that has nodal loads as well.
   CRecordList<CNodeLoad> load_cases[5];
+  CRecordList<CNodeLoad> second_load_cases[5];
   float world_box[8] = {};
   float display_box[8] = {};
   std::vector<float> grid_x, grid_y, grid_z;  // ascending, distinct, normalised

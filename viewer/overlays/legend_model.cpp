@@ -6,6 +6,7 @@
 #include "viewer/data/colour.h"
 #include "viewer/overlays/legend_table.h"
 #include "viewer/scene/mesh.h"
+#include "viewer/data/number_text.h"
 
 namespace overlays {
 namespace {
@@ -61,7 +62,7 @@ std::string FormatLegendNumber(float v) {
   const char* f = a >= 1000 ? "%.0f" : a >= 100 ? "%.1f" : a >= 10 ? "%.2f" : "%.3f";
   char buf[64];
   std::snprintf(buf, sizeof buf, f, double(v));
-  return buf;
+  return vdata::WithoutNegativeZero(buf);
 }
 
 std::string FormatLegendWhole(int n) {

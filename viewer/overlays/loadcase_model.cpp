@@ -12,10 +12,9 @@ std::string FormatLoadValue(float v) { return FormatLegendNumber(v); }
 
 std::vector<std::array<float, 3>> LoadCaseComponents(const CMesh3d& mesh, int kind, int loadCase) {
   std::vector<std::array<float, 3>> out;
-  if (loadCase < 0 || loadCase > 4) return out;
-  const CRecordList<CNodeLoad>& list = mesh.load_cases[loadCase];
-  const CNodeLoad* first = list.GetAt(0);
-  if (!first || first->GetLoadKind() != kind) return out;
+  const CRecordList<CNodeLoad>* shown = mesh.LoadList(loadCase, kind);
+  if (!shown) return out;
+  const CRecordList<CNodeLoad>& list = *shown;
   const bool frame = mesh.GetStructureType() == kFrameEdition;
   for (int i = 0; i < list.GetSize(); ++i) {
     const CNodeLoad* r = list.GetAt(i);

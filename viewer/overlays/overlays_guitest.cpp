@@ -15,6 +15,8 @@
 #include <wx/weakref.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -363,6 +365,84 @@ TEST_F(Overlays, LoadCaseLegendPagesTwentyOnePoints) {
   EXPECT_FALSE(lc->TimerRunning());
   EXPECT_TRUE(PumpUntil([&] { return !ref; }));
 }
+
+// The pushover job with a nodal load added to its one load case, which also
+// pushes the top node: the case keeps both kinds. The Load Case command
+// shows the displacements (the second list's kind); the legend's rows are
+// the rows of the load echo times the stage's load factor, with no row for
+// a record of the other kind.
+TEST_F(Overlays, LoadCaseLegendOfACaseWithNodalLoadsAndSupportDisplacements) {
+  vdtest::Folder f;
+  std::string l5r = kxtest::slurp(std::string(KX_EXAMPLES_DIR) + "/pushover/PUSHD.L5R");
+  auto put = [&l5r](const std::string& from, const std::string& to) {
+    const size_t at = l5r.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    l5r.replace(at, from.size(), to);
+  };
+  put("No. of Loaded Nodes                                 0", "No. of Loaded Nodes                                 1");
+  put("(kN)(kN-m)  (#) (#)  (kN)  (kN)(kN-m)\n\n0 /", "(kN)(kN-m)  (#) (#)  (kN)  (kN)(kN-m)\n\n   11    0.0  -20.0    0.0 /\n0 /");
+  ASSERT_TRUE(f.run_example("pushover", 3));
+  f.put("PUSHD.L5R", l5r);
+  const std::string run = "cd '" + f.dir() + "' && '" + KX_FRAMECORE + "' < /dev/null > console.txt 2>&1";
+  ASSERT_EQ(std::system(run.c_str()), 0) << f.get("console.txt").substr(0, 2000);
+  const std::string echo = f.get("PUSHD.L5E");
+  ASSERT_NE(echo.find("NODAL LOADS"), std::string::npos) << echo;
+  ASSERT_NE(echo.find("SUPPORT DISPLACEMENTS"), std::string::npos) << echo;
+
+  CResultReader reader;
+  reader.SetMeshFactory([] { return new CMesh3d; });
+  CSceneGraph3d scene;
+  Messages log;
+  ASSERT_EQ(reader.LoadJobResults(f.path("KOLVEX.JOB"), scene), 1) << (log.texts.empty() ? "" : log.texts[0]);
+  auto* loaded = dynamic_cast<CMesh3d*>(scene.GetSceneObject(0));
+  ASSERT_NE(loaded, nullptr);
+  auto mesh = std::make_unique<CMesh3d>();
+  std::swap(mesh->load_cases[0], loaded->load_cases[0]);
+  std::swap(mesh->second_load_cases[0], loaded->second_load_cases[0]);
+  mesh->SetStructureType(kFrameEdition);
+  // The factor of the stage shown, as its stage file prints it.
+  const std::string stage = f.get("PUSH_02.A5E");
+  const size_t row = stage.find("PUSHD", stage.find("LOAD FACTOR"));
+  ASSERT_NE(row, std::string::npos);
+  std::istringstream words(stage.substr(row, stage.find('\n', row) - row));
+  std::string w, last;
+  while (words >> w) last = w;
+  const float factor = std::stof(last);
+  ASSERT_GT(factor, 0.0f);
+  mesh->loading_conditions.Add(new CLoadingCondition(factor, 0, 0, 0, 0));
+
+  auto doc = std::make_shared<Doc>(std::move(mesh));
+  doc->loadCase = 0;
+  doc->loadKind = doc->Mesh()->LoadCaseKind(0, 0);
+  EXPECT_EQ(doc->loadKind, 2);  // the displacements are the kind Load Case 1 shows
+  Activate(doc);
+  auto* lc = new CLoadcaseDlg;
+  ASSERT_TRUE(lc->Create(frame));
+  lc->Show();
+  ASSERT_TRUE(Ticks(lc));
+  // SUPPORT DISPLACEMENTS: node 11, DOF 1, 1.000 mm.
+  auto value = [factor](float v) { return overlays::FormatLoadValue(v * factor); };
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::IDC_DESCRIPTION), "Load Case 1 - Joint Displacements/Rotations (mm/deg)");
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::kHeadingIds[0]), "Dx");
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::IDC_RANGE), "(1 - 1)");
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::kValueIds[0]), value(1.0f));
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::kValueIds[20]), "0.000");
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::kValueIds[40]), "0.000");
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::kValueIds[1]), "-");
+  Shot(lc, "loadcase_displacements");
+  // The nodal loads of the same case: node 11, Fy -20 kN, and no second row.
+  doc->loadKind = 1;
+  ASSERT_TRUE(Ticks(lc));
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::kHeadingIds[0]), "Fx");
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::IDC_RANGE), "(1 - 1)");
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::kValueIds[0]), "0.000");
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::kValueIds[20]), value(-20.0f));
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::kValueIds[1]), "-");
+  EXPECT_EQ(Text(lc, CLoadcaseDlg::kValueIds[21]), "-");
+  lc->Destroy();
+  Pump(20);
+}
+
 
 TEST_F(Overlays, LoadCaseLegendOfAJobWithoutLoads) {
   auto doc = std::make_shared<Doc>(scenetest::MakePortal());

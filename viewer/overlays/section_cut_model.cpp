@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "viewer/scene/mesh.h"
+#include "viewer/data/number_text.h"
 
 namespace overlays {
 namespace {
@@ -59,8 +60,7 @@ CutRange SectionCutRange(const CMesh3d& mesh, CutAxis axis) {
 
 std::string FormatCutBound(float v) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.2f", double(v));
-  return buf;
+  return vdata::FixedText(v, 2);
 }
 
 float ClampCutCoordinate(float v, const CutRange& r) {

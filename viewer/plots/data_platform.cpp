@@ -197,7 +197,7 @@ std::vector<CColouredText> CDataPlatformModel::GenerateData() {
   std::string header;
   if (m_bIncludeLoadStages) header = "Load Stage";
   for (int k = 0; k < 5; ++k)
-    if (m_bInclude[k]) header += (header.empty() ? "" : "\t") + m_strVarName[k];
+    if (m_bInclude[k]) header += (header.empty() ? "" : "\t") + TitleWithUnit(m_strVarName[k], m_nVarCode[k]);
   out.push_back({header + "\n", kRed});
   out.push_back({"\n", kBlack});
 
@@ -251,7 +251,7 @@ bool CDataPlatformModel::WriteExcelFile(const std::string* chosen) {
   std::string text = "Structure File Name: " + structure_file_name(*m) + "\n";
   if (m_bIncludeLoadStages) text += format_title("Load Stage") + "\t";
   for (int k = 0; k < 5; ++k)
-    if (m_bInclude[k]) text += format_title(m_strVarName[k]) + "\t";
+    if (m_bInclude[k]) text += format_title(TitleWithUnit(m_strVarName[k], m_nVarCode[k])) + "\t";
   text += "\n\n";
   CheckStageRange();
   EachRangeRow([&](const std::vector<std::string>& cells) {

@@ -86,7 +86,7 @@ TEST_F(PlatformOnPushover, GenerateDataAppendsOneBlockPerRunWithTheStageFilesVal
       {"     Structure File Name: " + job.mesh->StageControl()->GetStructureFileName() + "\n", blue},
       {hyphens, blue},
       {"\n", black},
-      {"Load Stage\tTop dx\tBase shear\n", red},
+      {"Load Stage\tTop dx (mm)\tBase shear (kN)\n", red},
       {"\n", black}};
   for (size_t i = 0; i < head.size(); ++i) {
     SCOPED_TRACE(i);
@@ -137,7 +137,7 @@ TEST_F(PlatformOnPushover, ExportWritesTheTabSeparatedFile) {
   const std::vector<std::string> lines = split(text, '\n');
   ASSERT_EQ(lines.size(), 7u);  // six lines and the empty rest after the last line feed
   EXPECT_EQ(lines[0], "Structure File Name: " + job.mesh->StageControl()->GetStructureFileName());
-  EXPECT_EQ(lines[1], "  Load Stage\t      Top dx\t  Base shear\t");
+  EXPECT_EQ(lines[1], "  Load Stage\t Top dx (mm)\tBase shear (kN)\t");
   EXPECT_EQ(lines[2], "");
   EXPECT_EQ(lines[6], "");
   for (int s = 78; s <= 80; ++s) {

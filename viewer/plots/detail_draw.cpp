@@ -7,6 +7,7 @@
 #include "viewer/data/mesh_data.h"
 #include "viewer/plots/history_plots.h"
 #include "viewer/plots/plotter_draw.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ std::string CDetailDrawing::ClipboardText(int k, const CPlotPanelData& data) {
     const CPlotRow& row = data.rows[static_cast<size_t>(r)];
     std::snprintf(line, sizeof line, "%f \t %f \n", static_cast<double>(row.GetValue(c1)),
                   static_cast<double>(row.GetValue(c2)));
-    text += line;
+    text += vdata::WithoutNegativeZero(line);
   }
   return text;
 }

@@ -4,6 +4,7 @@
 // stage through the depth of its concrete layers: net strains ex, ey, gxy
 // and the concrete shear stress vc. The bars line up with the sketch's
 // strips.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <mutex>
@@ -12,6 +13,7 @@
 #include "viewer/data/mesh_data.h"
 #include "viewer/plots/detail_draw.h"
 #include "viewer/plots/history_plots.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -27,7 +29,7 @@ int to_px(double v) { return static_cast<int>(v); }
 std::string format(const char* f, double v) {
   char text[64];
   std::snprintf(text, sizeof text, f, v);
-  return text;
+  return vdata::WithoutNegativeZero(text);
 }
 std::string format_int(const char* f, int v) {
   char text[64];
@@ -71,6 +73,23 @@ bool on_output_list(const CMesh3dData& m, int number) {
   return false;
 }
 
+// The centre of a centred text moved as little as it takes to keep the text
+// whole between lo and hi (starting at lo when it is wider: its first digits
+// are the ones that must show).
+int keep_inside(CPlotCanvas& dc, const std::string& text, int x, int lo, int hi) {
+  int cx = 0, cy = 0;
+  dc.TextExtent(text, cx, cy);
+  const int half = cx / 2 + 2;
+  if (hi - lo < 2 * half) return lo + half;
+  return std::clamp(x, lo + half, hi - half);
+}
+
+bool fits(CPlotCanvas& dc, const std::string& text, int lo, int hi) {
+  int cx = 0, cy = 0;
+  dc.TextExtent(text, cx, cy);
+  return cx + 4 <= hi - lo;
+}
+
 void draw_bar_row(CPlotCanvas& dc, const CRectI& panel, const CRectI& sec, const CRebarLayerRecord* bar, int y,
                   bool selected) {
   if (!bar) return;
@@ -87,7 +106,17 @@ void draw_bar_row(CPlotCanvas& dc, const CRectI& panel, const CRectI& sec, const
     }
   }
   dc.SetBrush(kBars);
-  dc.Text((panel.left + sec.left) / 2, to_px(y - r / 2), format_int("%d (mm2)", static_cast<int>(as)));
+  // The bar area left of the section; where the label font leaves it no
+  // room there, in the smaller font, and where that has none either, over
+  // the section just above its bars.
+  const std::string area = format_int("%d (mm2)", static_cast<int>(as));
+  const bool small = !fits(dc, area, panel.left, sec.left);
+  if (small) dc.SetFont(PlotFont::Exponent);
+  if (!small || fits(dc, area, panel.left, sec.left))
+    dc.Text(keep_inside(dc, area, (panel.left + sec.left) / 2, panel.left, sec.left), to_px(y - r / 2), area);
+  else
+    dc.Text(keep_inside(dc, area, sec.CentreX(), panel.left, panel.right), to_px(y - r - 2), area);
+  if (small) dc.SetFont(PlotFont::Label);
 }
 
 }  // namespace
@@ -120,8 +149,22 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
     const CRectI& ex = m_rcPanel[kPanelEx + 3];
     dc.Text(ex.CentreX(), ex.bottom - 10, "Load stage: " + std::to_string(stage));
   }
-  dc.Text(panel.CentreX(), panel.bottom - 30, "Note that this is a sample section sketch,");
-  dc.Text(panel.CentreX() + 5, panel.bottom - 10, "not the actual section used in the analysis.");
+  // The note in the smaller font, low in the panel, when the panel is too
+  // narrow for it in the label font or it would run into the width mark
+  // under the section.
+  static const char kNote1[] = "Note that this is a sample section sketch,";
+  static const char kNote2[] = "not the actual section used in the analysis.";
+  int noteW = 0, noteH = 0;
+  dc.TextExtent(kNote1, noteW, noteH);
+  if (fits(dc, kNote2, panel.left, panel.right) && panel.bottom - 30 - noteH > sec.bottom + 31) {
+    dc.Text(panel.CentreX(), panel.bottom - 30, kNote1);
+    dc.Text(panel.CentreX() + 5, panel.bottom - 10, kNote2);
+  } else {
+    dc.SetFont(PlotFont::Exponent);
+    dc.Text(keep_inside(dc, kNote1, panel.CentreX(), panel.left, panel.right), panel.bottom - 16, kNote1);
+    dc.Text(keep_inside(dc, kNote2, panel.CentreX(), panel.left, panel.right), panel.bottom - 4, kNote2);
+    dc.SetFont(PlotFont::Label);
+  }
 
   const int ns = ms.ns;
   auto bar = [&](int j) { return m.rebar_layers.GetAt((ms.type - 1) * maxs + j); };
@@ -141,7 +184,13 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
     dc.Line(R - 50, sec.top, R - 30, sec.top);
     dc.Line(R - 40, sec.top, R - 40, sec.bottom);
     dc.Line(R - 50, sec.bottom, R - 30, sec.bottom);
-    dc.Text(R - 40, sec.top + sec.Height() / 2, format_int("%d", depth));
+    // Right of its dimension line in the smaller font, not across it.
+    const std::string depthText = format_int("%d", depth);
+    dc.SetFont(PlotFont::Exponent);
+    int dw = 0, dh = 0;
+    dc.TextExtent(depthText, dw, dh);
+    dc.Text(keep_inside(dc, depthText, R - 36 + dw / 2, panel.left, R), sec.top + sec.Height() / 2, depthText);
+    dc.SetFont(PlotFont::Label);
     const CConcreteLayerRecord* last = m.concrete_layers.GetAt((ms.type - 1) * maxc + nc - 1);
     const int width = last ? static_cast<int>(last->GetWidth()) : 0;
     dc.Line(sec.left, sec.bottom + 30, sec.left, sec.bottom + 10);
@@ -199,15 +248,27 @@ void CDetailDrawing::DrawUpperPanels(CPlotCanvas& dc, const CHistoryPlots& plots
                    to_px((i + 1) * p + pr.top));
     }
     dc.SetBrush(kGrey);
-    dc.Text(to_px(pcx + hb * largest / S + 60), to_px((ilarge + 1) * p + pr.top), format("%.3f", largest));
-    dc.Text(to_px(pcx + hb * smallest / S - 60), to_px((ismall + 1) * p + pr.top), format("%.3f", smallest));
+    // The extremes stay whole inside their own panel, clear of the depth
+    // dimension drawn at its right edge.
+    const int right = change >= 0 ? pp.right - 52 : pp.right;
+    const std::string hi = format("%.3f", largest), lo = format("%.3f", smallest);
+    dc.Text(keep_inside(dc, hi, to_px(pcx + hb * largest / S + 60), pp.left, right), to_px((ilarge + 1) * p + pr.top), hi);
+    dc.Text(keep_inside(dc, lo, to_px(pcx + hb * smallest / S - 60), pp.left, right), to_px((ismall + 1) * p + pr.top),
+            lo);
     if (change >= 0) {
       const double t = (nc - change) * p;
       const int R = pp.right, y1 = to_px(change * p + pr.top), y2 = to_px(nc * p + pr.top);
       dc.Line(R - 50, y1, R - 30, y1);
       dc.Line(R - 40, y1, R - 40, y2);
       dc.Line(R - 50, y2, R - 30, y2);
-      dc.Text(R - 40, to_px(pr.top + change * p + t / 2), format("%.1f", t));
+      // Beside its dimension line, not across it: right of it in the smaller
+      // font, clear of the bars on its left.
+      const std::string depth = format("%.1f", t);
+      dc.SetFont(PlotFont::Exponent);
+      int cx = 0, cy = 0;
+      dc.TextExtent(depth, cx, cy);
+      dc.Text(keep_inside(dc, depth, R - 36 + cx / 2, pp.left, R), to_px(pr.top + change * p + t / 2), depth);
+      dc.SetFont(PlotFont::Label);
     }
   }
   dc.SetTextOpaque(false);

@@ -1,4 +1,5 @@
 #include "viewer/plots/plot_scale.h"
+#include "viewer/data/number_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -115,7 +116,7 @@ std::string AxisScale::Label(float value) const {
   char text[64];
   if (k >= -2 && k < 0) {
     std::snprintf(text, sizeof text, "%1.2f", static_cast<double>(value));
-    return text;
+    return vdata::WithoutNegativeZero(text);
   }
   // The values on major ticks are whole multiples of the step. Dividing by a
   // power of ten that binary cannot hold exactly lands a hair beside the

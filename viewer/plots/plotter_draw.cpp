@@ -5,6 +5,8 @@
 
 #include "viewer/plots/plot_axes.h"
 #include "viewer/plots/plot_scale.h"
+#include "viewer/plots/value_extract.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ CPlotterColumns ChoosePlotterColumns(const CPlotData& def) {
         c.series.push_back(i);
       } else {
         c.x = i;
-        c.x_label = def.GetVariableName(i);
+        c.x_label = TitleWithUnit(def.GetVariableName(i), def.GetVariableCode(i - 1));
       }
     }
     return c;
@@ -43,7 +45,7 @@ CPlotterColumns ChoosePlotterColumns(const CPlotData& def) {
       c.series.push_back(i);
     } else {
       c.x = i;
-      c.x_label = def.GetVariableName(i);
+      c.x_label = TitleWithUnit(def.GetVariableName(i), def.GetVariableCode(i - 1));
     }
   }
   return c;
@@ -83,7 +85,8 @@ int DrawSeriesPlot(CPlotCanvas& dc, const CPlotData& def, const CPlotterColumns&
   dc.Text(to_px((L + R) / 2), to_px(B + 45), cols.x_label);
   if (n == 1) {
     dc.SetFont(PlotFont::Vertical);
-    dc.Text(to_px(L - 40), to_px((T + B) / 2), def.GetVariableName(cols.series[0]));
+    dc.Text(to_px(L - 40), to_px((T + B) / 2),
+            TitleWithUnit(def.GetVariableName(cols.series[0]), def.GetVariableCode(cols.series[0] - 1)));
   }
   dc.SetFont(PlotFont::Label);
   DrawAxisTicks(dc, map, axes);
@@ -119,7 +122,7 @@ void PlotReadout(int mx, int my, const float rect[4], const float axis_window[4]
   char text[96];
   std::snprintf(text, sizeof text, "X: %1.2f, Y: %1.2f", static_cast<double>(X), static_cast<double>(Y));
   out.plot = plot;
-  out.text = text;
+  out.text = vdata::WithoutNegativeZero(text);
   int cx = 0, cy = 0;
   measure.TextExtent(out.text, cx, cy);
   out.box = CRectI{mx + 3, my - cy - 5, mx + cx + 13, my - 1};

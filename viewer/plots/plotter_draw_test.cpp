@@ -21,6 +21,8 @@ CPlotData definition(int x_axis, std::initializer_list<int> included, int rows) 
   CPlotData d;
   for (int c : included) d.SetIncludeFlag(c, 1);
   for (int v = 1; v <= 5; ++v) d.SetVariableName(v, "Var" + std::to_string(v));
+  // Variable 3 is a member end moment (kNm); the others are ratios of no unit.
+  for (int v = 0; v < 5; ++v) d.SetVariableCode(v, v == 2 ? 126 : 156);
   d.SetXAxisVariable(x_axis);
   d.SetFirstRow(0);
   d.SetRowCount(rows);
@@ -77,7 +79,7 @@ TEST(PlotterView, VariableOnXLeavesTheLoadStageOut) {
   const CPlotData d = definition(3, {0, 1, 3, 5}, 6);
   const CPlotterColumns c = ChoosePlotterColumns(d);
   EXPECT_EQ(c.x, 3);
-  EXPECT_EQ(c.x_label, "Var3");
+  EXPECT_EQ(c.x_label, "Var3 (kNm)");  // an axis title carries its unit
   EXPECT_EQ(c.series, (std::vector<int>{1, 5}));
   CRecordingCanvas dc;
   CPlotterDrawing v;
@@ -103,7 +105,7 @@ TEST(PlotterView, WithoutTheLoadStageTheFirstVariableIsX) {
   CRecordingCanvas dc;
   CPlotterDrawing v;
   v.Draw(dc, d, table(5));
-  const auto* title = dc.FindText("Var3");
+  const auto* title = dc.FindText("Var3 (kNm)");
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->font, PlotFont::Vertical);
   EXPECT_EQ(title->x1, 240);

@@ -4,6 +4,7 @@
 
 #include "viewer/data/app_services.h"
 #include "viewer/data/mesh_data.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -107,6 +108,38 @@ Source other_source(int code, int T, ExtractionForm form) {
 
 }  // namespace
 
+std::string VariableUnit(int code) {
+  auto in = [code](int a, int b) { return code >= a && code <= b; };
+  if (in(0, 2)) return "mm";
+  if (in(3, 5)) return "kN";
+  if (in(10, 28)) return "MPa";
+  if (in(30, 48)) return "me";
+  // Truss and reinforcement quadruples: stress, strain, stress and strain at
+  // the crack.
+  if (in(50, 53) || in(60, 63) || in(70, 73) || in(80, 83) || in(150, 153)) return code % 2 == 0 ? "MPa" : "me";
+  if (in(90, 94) || in(100, 104) || in(110, 114)) {
+    static const char* const crack[5] = {"mm", "mm", "MPa", "deg", "mm"};
+    return crack[code % 10];
+  }
+  if (in(121, 123)) return "kN";
+  switch (code) {
+    case 124: case 125: case 127: case 128: case 145: return "kN";
+    case 126: case 129: return "kNm";
+    case 130: case 131: case 133: case 134: case 135: return "me";
+    case 132: return "me/m";
+    case 136: case 138: case 139: return "mm";
+    case 137: case 144: case 154: return "C";
+    case 141: case 143: return "MPa";
+    default: return "";
+  }
+}
+
+std::string TitleWithUnit(const std::string& name, int code) {
+  const std::string unit = VariableUnit(code);
+  if (unit.empty() || name.empty() || name.find('(') != std::string::npos) return name;
+  return name + " (" + unit + ")";
+}
+
 void CValueExtraction::ReportExtractionMessage(const std::string& text) { ShowMessage(text); }
 
 void CValueExtraction::Fail(const std::string& text) {
@@ -116,8 +149,9 @@ void CValueExtraction::Fail(const std::string& text) {
 
 void CValueExtraction::Reformat() {
   char text[64];
-  std::snprintf(text, sizeof text, "%12.5f", static_cast<double>(m_fValue));
-  m_szValue = text;
+  // The digits of the file, not those of the float nearest to them.
+  std::snprintf(text, sizeof text, "%12.5f", vdata::FileDecimal(m_fValue));
+  m_szValue = vdata::WithoutNegativeZero(text);
 }
 
 void CValueExtraction::Store(float value) {

@@ -39,6 +39,13 @@ constexpr int kN1 = 124, kV1 = 125, kM1 = 126;
 constexpr int kConvergence = 155, kUnbalance = 156;
 }  // namespace ResultVariableCode
 
+// The unit of a result variable's values ("mm", "kN", "MPa", "me", ...);
+// empty for a ratio, a factor or a code without values.
+std::string VariableUnit(int code);
+// A column or axis title: the variable's name and, when it names none, its
+// unit in parentheses ("Top dx" becomes "Top dx (mm)").
+std::string TitleWithUnit(const std::string& name, int code);
+
 class CValueExtraction {
  public:
   explicit CValueExtraction(ExtractionForm form) : m_form(form) {}

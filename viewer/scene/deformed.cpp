@@ -11,6 +11,7 @@
 #include "viewer/scene/member_bands.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/scene/textfont.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ void DrawText10(double x, double y, const std::string& text) {
   scene::DrawBitmapString(scene::Helvetica10(), text);
 }
 
-std::string WholePart(float v) { return std::to_string(static_cast<long long>(std::trunc(v))); }
+// A stress label: the value rounded to a whole number.
+std::string WholePart(float v) { return vdata::FixedText(v, 0); }
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "viewer/scene/diagram_layout.h"
+#include "viewer/data/number_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -20,7 +21,7 @@ float Offset(double v, float S) { return float(v / 1000.0 * S / 10.0); }
 std::string Fixed(const char* fmt, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, fmt, v);
-  return buf;
+  return vdata::WithoutNegativeZero(buf);
 }
 
 }  // namespace
@@ -146,28 +147,30 @@ bool DashedLine(char o, int flag, Vec3 P1, Vec3 P2, Vec3& q1, Vec3& q2) {
   return true;
 }
 
-double CutToOneDecimal(double a) {
-  // A relative nudge of 1e-6 (about a float's precision) keeps a float such
-  // as 12.7f (12.6999998...) from dropping to 12.6.
-  return std::trunc(a * 10.0 * (1.0 + 1e-6)) / 10.0;
-}
+double RoundToOneDecimal(double a) { return std::round(a * 10.0) / 10.0; }
 
 DiagramLabel DiagramStartLabel(DiagramKind kind, char o, Vec3 P1, double a, float S, double& prev) {
   DiagramLabel l;
-  const double c = CutToOneDecimal(a);
-  if (c >= prev + 5 * c / 100 || c <= prev - 5 * c / 100) l.text = Fixed("%.1f", std::fabs(c));
+  const double c = RoundToOneDecimal(a);
+  const bool axial = kind == DiagramKind::axial;
+  // The axial force keeps its sign (tension or compression); shear and
+  // moment show their size, the side of the band giving the sign.
+  if (c >= prev + 5 * c / 100 || c <= prev - 5 * c / 100) l.text = Fixed("%.1f", axial ? c : std::fabs(c));
   prev = c;
   if (o == 0) return l;
   l.placed = true;
   const float w = 0.04f * float(l.text.size());
   const float s = c < 0 ? -1.0f : 1.0f;  // a zero value counts as positive
   const float f = Offset(c, S);
-  const bool axial = kind == DiagramKind::axial;
   if (o == 'h') {
     l.raster3d = true;
     l.pos = {P1.x, axial ? P1.y - f - 0.06f * s : P1.y + f + 0.06f * s, P1.z + kDiagramLift};
   } else if (o == 'v') {
-    l.pos = {axial ? P1.x + f + 0.09f * s : P1.x - f - w, P1.y, 0};
+    // Beside the band's end on the band's side, never across the member:
+    // right of an end right of the member, else its text's width left of it.
+    const float end = axial ? P1.x + f : P1.x - f;
+    const bool right = axial ? s > 0 : s < 0;
+    l.pos = {right ? end + (axial ? 0.09f : 0.02f) : end - (axial ? 0.09f : 0.02f) - w, P1.y, 0};
   } else {
     l.pos = {P1.x + float(1.5 * c / 100.0 * S / 10.0), P1.y + f + w, 0};
   }

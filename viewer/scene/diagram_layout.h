@@ -57,9 +57,8 @@ Band DiagramBand(DiagramKind kind, char orientation, Vec3 P1, Vec3 P2, double a,
 // Dashed reference line beside the member; false for coincident ends.
 bool DashedLine(char orientation, int directionFlag, Vec3 P1, Vec3 P2, Vec3& q1, Vec3& q2);
 
-// The start value cut to one decimal toward zero (a float copied to double
-// is read as the decimal it stands for: 12.7f gives 12.7, not 12.6).
-double CutToOneDecimal(double a);
+// The start value rounded to one decimal (98.97 gives 99.0).
+double RoundToOneDecimal(double a);
 
 // The start-value label of one member; prev is the previous member's cut
 // value (90,000,000 before the first) and is updated.

@@ -101,22 +101,28 @@ TEST(Diagrams, DashedLineSideFollowsTheDirectionFlag) {
   EXPECT_FALSE(DashedLine(0, 1, {0, 0, 0}, {0, 0, 0}, a, b));
 }
 
-TEST(Diagrams, StartLabelsAreCutToOneDecimalAndSkippedWithinFivePercent) {
-  EXPECT_DOUBLE_EQ(CutToOneDecimal(12.37), 12.3);
-  EXPECT_DOUBLE_EQ(CutToOneDecimal(-12.37), -12.3);
-  EXPECT_DOUBLE_EQ(CutToOneDecimal(double(12.7f)), 12.7);
-  EXPECT_DOUBLE_EQ(CutToOneDecimal(double(0.7f)), 0.7);
-  EXPECT_DOUBLE_EQ(CutToOneDecimal(0.27), 0.2);
+TEST(Diagrams, StartLabelsAreRoundedToOneDecimalAndSkippedWithinFivePercent) {
+  EXPECT_DOUBLE_EQ(RoundToOneDecimal(12.37), 12.4);
+  EXPECT_DOUBLE_EQ(RoundToOneDecimal(-12.37), -12.4);
+  EXPECT_DOUBLE_EQ(RoundToOneDecimal(double(12.7f)), 12.7);
+  EXPECT_DOUBLE_EQ(RoundToOneDecimal(double(0.7f)), 0.7);
+  EXPECT_DOUBLE_EQ(RoundToOneDecimal(98.97), 99.0);
+  EXPECT_DOUBLE_EQ(RoundToOneDecimal(0.27), 0.3);
 
   const Vec3 P1{-1.5f, 0.75f, 0};
   double prev = 90000000;
   DiagramLabel l = DiagramStartLabel(DiagramKind::shear, 'h', P1, 12.37, 10, prev);
-  EXPECT_EQ(l.text, "12.3");
+  EXPECT_EQ(l.text, "12.4");
   EXPECT_TRUE(l.raster3d);
-  EXPECT_NEAR(l.pos.y, 0.75f + 0.0123f + 0.06f, kTol);
+  EXPECT_NEAR(l.pos.y, 0.75f + 0.0124f + 0.06f, kTol);
   l = DiagramStartLabel(DiagramKind::shear, 'h', P1, -12.37, 10, prev);
-  EXPECT_EQ(l.text, "12.3");
-  EXPECT_NEAR(l.pos.y, 0.75f - 0.0123f - 0.06f, kTol);
+  EXPECT_EQ(l.text, "12.4");
+  EXPECT_NEAR(l.pos.y, 0.75f - 0.0124f - 0.06f, kTol);
+  // The axial force keeps its sign; zero reads "0.0", never "-0.0".
+  prev = 90000000;
+  EXPECT_EQ(DiagramStartLabel(DiagramKind::axial, 'h', P1, -91.09, 10, prev).text, "-91.1");
+  prev = 90000000;
+  EXPECT_EQ(DiagramStartLabel(DiagramKind::axial, 'h', P1, -0.04, 10, prev).text, "0.0");
 
   prev = 10.0;
   EXPECT_EQ(DiagramStartLabel(DiagramKind::moment, 'h', P1, 10.4, 10, prev).text, "");
@@ -128,11 +134,21 @@ TEST(Diagrams, StartLabelsAreCutToOneDecimalAndSkippedWithinFivePercent) {
   l = DiagramStartLabel(DiagramKind::axial, 'v', P1, 0.0, 10, prev);
   EXPECT_EQ(l.text, "0.0");
   EXPECT_NEAR(l.pos.x, -1.5f + 0.09f, kTol);
-  // Vertical shear labels sit left of the band by the text's width.
+  // Vertical shear labels sit left of a band on the left by the text's
+  // width, and right of a band on the right: never across the member.
   prev = 90000000;
   l = DiagramStartLabel(DiagramKind::shear, 'v', P1, 20.0, 10, prev);
   EXPECT_FALSE(l.raster3d);
-  EXPECT_NEAR(l.pos.x, -1.5f - 0.02f - 0.16f, kTol);
+  EXPECT_NEAR(l.pos.x, -1.5f - 0.02f - 0.02f - 0.16f, kTol);
+  prev = 90000000;
+  l = DiagramStartLabel(DiagramKind::moment, 'v', P1, -186.4, 10, prev);
+  EXPECT_EQ(l.text, "186.4");
+  EXPECT_NEAR(l.pos.x, -1.5f + 0.1864f + 0.02f, kTol);
+  EXPECT_GT(l.pos.x, P1.x);
+  prev = 90000000;
+  l = DiagramStartLabel(DiagramKind::axial, 'v', P1, -30.0, 10, prev);
+  EXPECT_EQ(l.text, "-30.0");
+  EXPECT_NEAR(l.pos.x, -1.5f - 0.03f - 0.09f - 0.2f, kTol);
   // Coincident ends: no label, the previous value still moves on.
   prev = 90000000;
   l = DiagramStartLabel(DiagramKind::shear, 0, P1, 20.0, 10, prev);

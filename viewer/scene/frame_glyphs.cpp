@@ -84,10 +84,9 @@ void DrawLocalMomentSymbol(const GlyphContext& g, int kind, float value, int col
 }
 
 int DrawLoadGlyphs(const CMesh3dData& mesh, const GlyphContext& g, int loadKind, int k, int firstGroup) {
-  if (k < 0 || k > 4) return -1;
-  const CRecordList<CNodeLoad>& list = mesh.load_cases[k];
-  const CNodeLoad* first = list.GetAt(0);
-  if (!first || first->GetLoadKind() != loadKind) return -1;
+  const CRecordList<CNodeLoad>* shown = mesh.LoadList(k, loadKind);
+  if (!shown) return -1;
+  const CRecordList<CNodeLoad>& list = *shown;
 
   std::vector<LoadRecordIn> records;
   for (int i = 0; i < list.GetSize(); ++i) {

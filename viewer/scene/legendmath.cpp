@@ -1,4 +1,5 @@
 #include "legendmath.h"
+#include "viewer/data/number_text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -86,7 +87,7 @@ std::vector<float> LegendValues(float lo, float hi) {
 std::string FormatLegendValue(float v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%8.3f", v);
-  return buf;
+  return vdata::WithoutNegativeZero(buf);
 }
 
 const std::vector<std::string>& SupportRestraintLegendLines() {

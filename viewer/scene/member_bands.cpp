@@ -1,4 +1,5 @@
 #include "viewer/scene/member_bands.h"
+#include "viewer/data/number_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,12 +154,8 @@ std::vector<CrackPiece> CrackPath(double L, const std::vector<double>& top, cons
 }
 
 std::string CrackWidthText(float w) {
-  // Tenths, truncated toward zero once the float's own round-off is allowed
-  // for (a stored 0.7 is 0.6999999881).
-  const double tenths = std::trunc(double(w) * 10.0 * (1.0 + 1e-6));
-  const long long n = static_cast<long long>(std::fabs(tenths));
-  std::string text = std::to_string(n / 10) + "." + std::to_string(n % 10);
-  return tenths < 0 ? "-" + text : text;
+  // The width rounded to tenths: 1.69 reads 1.7.
+  return vdata::FixedText(w, 1);
 }
 
 void LabelOffset(double s, double& a, double& f, double df) {

@@ -109,9 +109,11 @@ TEST(CrackClasses, BoundsTakeTheLowerClass) {
   EXPECT_EQ(kx::CrackClassOf(0.1).width, 2) << "exactly 0.1 in double is the lowest class";
 }
 
-TEST(CrackClasses, WidthLabelTruncatesToOneDecimal) {
-  EXPECT_EQ(kx::CrackWidthText(0.27f), "0.2");
-  EXPECT_EQ(kx::CrackWidthText(12.06f), "12.0");
+TEST(CrackClasses, WidthLabelIsRoundedToOneDecimal) {
+  EXPECT_EQ(kx::CrackWidthText(0.27f), "0.3");
+  EXPECT_EQ(kx::CrackWidthText(1.69f), "1.7");
+  EXPECT_EQ(kx::CrackWidthText(12.06f), "12.1");
+  EXPECT_EQ(kx::CrackWidthText(-0.01f), "0.0");
   EXPECT_EQ(kx::CrackWidthText(0.1f), "0.1");
   // The floats 0.7 and 0.9 lie just below; the label still shows the digit
   // that was stored.

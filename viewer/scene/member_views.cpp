@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "viewer/scene/member_bands.h"
+#include "viewer/data/number_text.h"
 
 // Reinforcement kind of a component of the reinforcement family (sections.cpp).
 int ReinforcementKind(int component);
@@ -190,16 +191,13 @@ bool MemberCrackView(const CMesh3dData& mesh, int memberNumber, int slot, CrackV
 
 std::string CrackWidthLabel(float w) {
   if (!std::isfinite(w) || w < 0) w = 0;
-  // Hundredths through the float's round-off: a stored 0.29 is 0.2899999.
-  const long long h = static_cast<long long>(std::floor(double(w) * 100.0 + 1e-4));
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%lld.%lld%lld", h / 100, (h / 10) % 10, h % 10);
-  return buf;
+  // Hundredths, rounded.
+  return vdata::FixedText(w, 2);
 }
 
 std::string CrackAngleLabel(float theta) {
   if (!std::isfinite(theta)) return "0";
-  return std::to_string(static_cast<long long>(std::trunc(double(theta))));
+  return vdata::FixedText(theta, 0);
 }
 
 int RampIndex(float v, float lo, float hi) {

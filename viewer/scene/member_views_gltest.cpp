@@ -262,7 +262,8 @@ TEST_F(MemberViews, CrackViewShowsTheStageFilesWidthsAndAngles) {
     std::snprintf(text, sizeof text, "%.2f", wcr[i]);
     EXPECT_EQ(kx::CrackWidthLabel(v.width[i]), text) << i;
     EXPECT_NEAR(v.angle[i], theta[i], 1e-3) << i;
-    EXPECT_EQ(kx::CrackAngleLabel(v.angle[i]), std::to_string(int(theta[i]))) << i;
+    std::snprintf(text, sizeof text, "%.0f", theta[i]);
+    EXPECT_EQ(kx::CrackAngleLabel(v.angle[i]), std::string(text) == "-0" ? "0" : text) << i;
     if (wcr[i] > 0) ++cracked;
   }
   ASSERT_GT(cracked, 10);
@@ -343,11 +344,12 @@ TEST(CrackSegments, RunAcrossWrapAndStayInTheMember) {
   ASSERT_FALSE(s.empty());
   for (const auto& p : s) EXPECT_TRUE(std::isfinite(p.x0) && std::isfinite(p.y0) && std::isfinite(p.x1) && std::isfinite(p.y1));
 
-  EXPECT_EQ(kx::CrackWidthLabel(0.256f), "0.25");
+  EXPECT_EQ(kx::CrackWidthLabel(0.256f), "0.26");
   EXPECT_EQ(kx::CrackWidthLabel(1.5f), "1.50");
   EXPECT_EQ(kx::CrackWidthLabel(0.0f), "0.00");
   EXPECT_EQ(kx::CrackWidthLabel(0.29f), "0.29");
-  EXPECT_EQ(kx::CrackAngleLabel(-21.9f), "-21");
+  EXPECT_EQ(kx::CrackAngleLabel(-21.9f), "-22");
+  EXPECT_EQ(kx::CrackAngleLabel(-0.2f), "0");
 }
 
 TEST(HotspotClassification, RangeModes) {

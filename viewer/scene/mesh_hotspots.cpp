@@ -192,8 +192,11 @@ int CMesh3d::DrawMemberCrackView(int member) {
     const float ym = (v.top[i] + v.bottom[i]) / 2;
     glRasterPos3f(v.xR + 0.05f, ym, 0.0f);
     scene::DrawBitmapString(scene::Helvetica10(), std::to_string(i + 1));
-    glRasterPos3f(v.xL - 0.2f, ym, 0.0f);
-    scene::DrawBitmapString(scene::Helvetica10(), kx::CrackWidthLabel(v.width[i]));
+    // The width ends left of the band: its start stands back by the text's
+    // length at the view's scale (about 0.07 scene units a character).
+    const std::string width = kx::CrackWidthLabel(v.width[i]);
+    glRasterPos3f(v.xL - 0.05f - 0.07f * float(width.size()), ym, 0.0f);
+    scene::DrawBitmapString(scene::Helvetica10(), width);
     glRasterPos3f(v.xR + 0.2f, ym, 0.0f);
     scene::DrawBitmapString(scene::Helvetica10(), kx::CrackAngleLabel(v.angle[i]));
   }

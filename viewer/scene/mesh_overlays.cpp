@@ -9,6 +9,7 @@
 #include "viewer/scene/legendmath.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/scene/textfont.h"
+#include "viewer/data/number_text.h"
 
 namespace {
 
@@ -142,7 +143,7 @@ void PrintBitmapText(const CMesh3d& mesh, const char* format, ...) {
   va_start(ap, format);
   std::vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
-  scene::CallTextLists(mesh.bitmap_font_base - 32, text);
+  scene::CallTextLists(mesh.bitmap_font_base - 32, vdata::WithoutNegativeZero(text).c_str());
 }
 
 int CMesh3d::InitGLState() {

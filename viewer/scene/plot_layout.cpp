@@ -1,4 +1,5 @@
 #include "viewer/scene/plot_layout.h"
+#include "viewer/data/number_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +82,7 @@ int DigitsForScale(float s) {
 std::string TickText(float value, int digits) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%8.*f", std::clamp(digits, 0, 5), double(value + 0.0f));
-  return buf;
+  return vdata::WithoutNegativeZero(buf);
 }
 
 PlotLayout LayOutPlot(const CPlotData& def, const CRecordList<CPlotRow>& rows, PlotAxis& xs, PlotAxis& ys) {

@@ -1,4 +1,5 @@
 #include "textfont.h"
+#include "viewer/data/number_text.h"
 
 #include <GL/freeglut.h>
 #include <GL/glu.h>
@@ -269,7 +270,7 @@ void PrintOutlineText(GLuint fontBase, const char* format, ...) {
   va_start(ap, format);
   std::vsnprintf(text, sizeof text, format, ap);
   va_end(ap);
-  CallTextLists(fontBase, text);
+  CallTextLists(fontBase, vdata::WithoutNegativeZero(text).c_str());
 }
 
 }  // namespace scene

@@ -36,6 +36,8 @@ const int kItem[5] = {1019, 1026, 1021, 1022, 1023};
 const int kInclude[5] = {1018, 1017, 1016, 1015, 1014};
 const int kXAxis[5] = {1042, 1041, 1040, 1035, 1028};
 constexpr int kText = 1010, kIncludeStages = 1020, kFrom = 1024, kTo = 1027, kLayer = 1043, kRebarLayer = 1044;
+// The labels of the two layer edits (ids of their own so that a test finds them).
+constexpr int kLayerLabel = 1045, kRebarLayerLabel = 1046;
 constexpr int kGenerate = 1012, kExcel = 1013, kPlot = 1025, kAxisChange = 1096;
 // The window's menu (146, its one popup "File_Edit"), and the commands of
 // that popup and of the text area's right-click menu (147).
@@ -114,16 +116,23 @@ CViewData::CViewData(wxWindow* parent, CMirvakDoc* doc)
   stages->Add(range);
   row->Add(stages, 0, wxRIGHT, 12);
   // The layer numbers: a layer and a Gauss point for structure type 4, a
-  // concrete and a reinforcement layer for type 5; both label lines show.
+  // concrete and a reinforcement layer for type 5. Each edit stands right of
+  // the name of the number it holds, both names of the two editions over
+  // one another: "Lyr" over "NC" beside the layer edit, "GP" over "NS"
+  // beside the other.
+  const int type = model_of(doc) ? model_of(doc)->GetStructureType() : 0;
   auto* layers = new wxStaticBoxSizer(wxVERTICAL, this, "Layer and GP");
   auto* layerGrid = new wxFlexGridSizer(2, 4, 8);
-  layerGrid->Add(new wxStaticText(layers->GetStaticBox(), wxID_ANY, "(KX4)Lyr        GP "), 0, wxALIGN_CENTRE_VERTICAL);
-  layerGrid->Add(edit(layers->GetStaticBox(), kLayer, 40), 0);
-  layerGrid->Add(new wxStaticText(layers->GetStaticBox(), wxID_ANY, "(KX5)NC         NS "), 0, wxALIGN_CENTRE_VERTICAL);
-  layerGrid->Add(edit(layers->GetStaticBox(), kRebarLayer, 40), 0);
+  wxWindow* box = layers->GetStaticBox();
+  layerGrid->Add(new wxStaticText(box, kLayerLabel, "(KX4)Lyr\n(KX5)NC", wxDefaultPosition, wxDefaultSize,
+                                  wxALIGN_RIGHT),
+                 0, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
+  layerGrid->Add(edit(box, kLayer, 40), 0, wxALIGN_CENTRE_VERTICAL);
+  layerGrid->Add(new wxStaticText(box, kRebarLayerLabel, "GP\nNS", wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT),
+                 0, wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
+  layerGrid->Add(edit(box, kRebarLayer, 40), 0, wxALIGN_CENTRE_VERTICAL);
   layers->Add(layerGrid);
   row->Add(layers);
-  const int type = model_of(doc) ? model_of(doc)->GetStructureType() : 0;
   top->Add(row, 0, wxALL, 6);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -538,6 +547,20 @@ void DumpPlotToolWindows(std::ostream& out) {
       out << "data_platform.text_rect = " << r.x << " " << r.y << " " << r.width << " " << r.height << "\n";
     }
     out << "data_platform.x_axis = " << m.m_nXAxis << "\n";
+    out << "data_platform.layers = " << m.m_nLayer << " " << m.m_nRebarLayer << "\n";
+    // Where the layer edits and their labels stand, in the window's client
+    // coordinates (x y width height), and what the labels read.
+    for (int id : {kLayer, kRebarLayer, kLayerLabel, kRebarLayerLabel})
+      if (wxWindow* w = d->FindWindow(id)) {
+        const wxRect r(d->ScreenToClient(w->GetScreenPosition()), w->GetSize());
+        out << "data_platform.rect." << id << " = " << r.x << " " << r.y << " " << r.width << " " << r.height << "\n";
+      }
+    for (int id : {kLayerLabel, kRebarLayerLabel})
+      if (wxWindow* w = d->FindWindow(id)) {
+        wxString label = w->GetLabel();
+        label.Replace("\n", " ");
+        out << "data_platform.label." << id << " = " << label.ToStdString() << "\n";
+      }
     for (int k = 0; k < 5; ++k)
       out << "data_platform.column." << k + 1 << " = " << m.m_nVarCode[k] << " " << m.m_strVarName[k] << "\n";
     const std::string text = d->ResultText();
