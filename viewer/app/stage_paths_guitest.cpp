@@ -2,8 +2,9 @@
 // just run, on a copy that starts at a later stage, and on copies with a
 // stage file cut short or missing, each way of changing the stage is driven
 // through the probe, and the status bar, the View Options stage field, the
-// stage index and the colour legend's range are compared after it with
-// what that stage's .A5E says (or, where the file is bad, the kept stage's).
+// stage index, the colour legend's range and the displacements of the
+// status bar are compared after it with what that stage's .A5E says (or,
+// where the file is bad, the kept stage's).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -67,6 +69,52 @@ std::pair<double, double> MomentRange(const std::string& file) {
     }
   }
   return {lo, hi};
+}
+
+// The rows of the first table titled `title` by their first number: lines
+// that start with a whole number, up to the first line after them that
+// does not.
+std::map<int, std::vector<double>> TableRows(const std::string& text, const std::string& title) {
+  std::istringstream in(text);
+  std::string l;
+  while (std::getline(in, l) && l.find(title) == std::string::npos) {
+  }
+  std::map<int, std::vector<double>> rows;
+  while (std::getline(in, l)) {
+    std::istringstream w(l);
+    std::string first;
+    if (!(w >> first) || first.find_first_not_of("0123456789") != std::string::npos) {
+      if (rows.empty()) continue;
+      break;
+    }
+    std::vector<double>& r = rows[std::stoi(first)];
+    for (std::string v; w >> v;) r.push_back(std::strtod(v.c_str(), nullptr));
+  }
+  return rows;
+}
+
+// Whether a bar of a stage file has reached the lowest yield stress of the
+// structure echo's reinforcement layers: its average stress, the fifth
+// number of a bar row, at or above it.
+bool Yields(const std::string& echo, const std::string& file) {
+  double fy = 1e30;
+  for (const auto& [typ, v] : TableRows(ReadText(echo), "REINFORCEMENT LAYER DATA"))
+    if (v.size() >= 5) fy = std::min(fy, v[4]);
+  const std::string text = ReadText(file);
+  const std::string title = "LONGITUDINAL REINFORCEMENT STRAINS & STRESSES";
+  for (size_t at = text.find(title); at != std::string::npos; at = text.find(title, at + 1)) {
+    std::istringstream in(text.substr(at, text.find("TRANSVERSE", at) - at));
+    std::string l;
+    while (std::getline(in, l)) {
+      std::istringstream w(l);
+      std::vector<std::string> words;
+      for (std::string x; w >> x;) words.push_back(x);
+      if (words.size() == 8 && words[0].find_first_not_of("0123456789") == std::string::npos &&
+          std::stod(words[4]) >= fy)
+        return true;
+    }
+  }
+  return false;
 }
 
 // Sets the stage count and the first stage of a job file, each number right
@@ -171,6 +219,15 @@ int PlayBack(const JobCase& c, int s) {
   while (Readable(c, s - 1)) --s;
   return s;
 }
+// The search for the next yielding looks at the stage shown (the 2-D frame
+// view it switches on draws it again) and at each stage it steps onto.
+int NextYielding(const JobCase& c, int s) {
+  auto yields = [&c](int n) { return Yields(Folder(c) + "/" + c.base + ".S5E", Folder(c) + "/" + StageName(c.base, n)); };
+  if (yields(s)) return s;
+  while (Readable(c, s + 1))
+    if (yields(++s)) return s;
+  return s;
+}
 
 std::vector<Way> Ways(const JobCase& c) {
   const int mid = c.bad.count(5) ? 5 : c.first + 2;  // the cut stage where there is one
@@ -209,6 +266,11 @@ std::vector<Way> Ways(const JobCase& c) {
                  for (int n = r0; n <= r1; ++n) s = Jump(j, s, n);
                  return s;
                }});
+  // The search for the next yielding stage from the first stage. It ends in
+  // the 2-D frame view, which the end moments' colouring leaves again.
+  w.push_back({"jump to the first", {"stage " + std::to_string(c.first)}, [](const JobCase& j, int s) { return Jump(j, s, j.first); }});
+  w.push_back({"panel Show Next Yielding", {"dialog click 1560", "until 60000 view_options.playing = 0", "cmd 33037"},
+               [](const JobCase& j, int s) { return NextYielding(j, s); }});
   // Jumps while the history of plot One is collected (the Details dialog is
   // the current dialog from here on).
   const int h = std::min(c.last, c.first + 6);
@@ -256,6 +318,23 @@ TEST_P(StagePaths, EveryWayOfChangingTheStageShowsOneStage) {
     ASSERT_EQ(std::sscanf(m["mesh.legend_range"].c_str(), "%lf %lf", &a, &b), 2) << m["mesh.legend_range"];
     EXPECT_NEAR(a, lo, 0.006 + 1e-5 * std::fabs(lo));
     EXPECT_NEAR(b, hi, 0.006 + 1e-5 * std::fabs(hi));
+    // The displacements of the node that moves most, against its row of the
+    // stage's joint displacement table.
+    const auto disp = TableRows(ReadText(Folder(c) + "/" + StageName(c.base, s)), "JOINT DISPLACEMENTS");
+    int node = 0;
+    ASSERT_EQ(std::sscanf(m["pane.5"].c_str(), "Node = %d", &node), 1) << m["pane.5"];
+    ASSERT_TRUE(disp.count(node)) << node;
+    double dx = 0, dy = 0, dz = 0;
+    ASSERT_EQ(std::sscanf(m["pane.4"].c_str(), "Dx = %lf Dy = %lf Dz= %lf (mm&rad)", &dx, &dy, &dz), 3) << m["pane.4"];
+    const std::vector<double>& row = disp.at(node);
+    ASSERT_EQ(row.size(), 3u);
+    EXPECT_NEAR(dx, row[0], 0.0051);
+    EXPECT_NEAR(dy, row[1], 0.0051);
+    EXPECT_NEAR(dz, row[2], 0.0051);
+    double most = 0;
+    for (const auto& [n, v] : disp)
+      for (double x : v) most = std::max(most, std::fabs(x));
+    EXPECT_NEAR(std::max({std::fabs(row[0]), std::fabs(row[1]), std::fabs(row[2])}), most, 1e-9) << node;
   };
   int s = c.opens_at;
   check("open.txt", s, "open", true);

@@ -167,16 +167,67 @@ inline bool parse_float(const char* b, const char* e, float& v) {
   return detail::float_slow(b, e, v);
 }
 
+namespace detail {
+
+// Up to seven digits of a word, as their values (0..9) in the low bytes of x,
+// the first digit lowest, `n` of them (1..7): their integer. Bytes above the
+// n-th are shifted out.
+inline unsigned long long digits_value(unsigned long long x, int n) {
+  x <<= 8 * (8 - n);  // leading zeros fill the eight places
+  x = x * 10 + (x >> 8);
+  return (((x & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32))) +
+          (((x >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
+// The engine's short F forms (digits, an optional point and digits, ended by
+// a blank within eight bytes of p): their value, eight bytes at a time. False
+// for any other word. p is past the sign; at least eight bytes follow it.
+inline bool short_f_form(const char* p, bool neg, float& v, const char*& stop) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  unsigned long long x;
+  std::memcpy(&x, p, 8);
+  const unsigned long long a = x ^ 0x3030303030303030ULL;  // a digit's byte becomes its value
+  unsigned long long other = (((a & 0x7F7F7F7F7F7F7F7FULL) + 0x7676767676767676ULL) | a) & 0x8080808080808080ULL;
+  if (other == 0) return false;
+  const int i1 = __builtin_ctzll(other) >> 3;
+  int i2 = i1, frac = 0;
+  unsigned long long digits = a & ((1ULL << (8 * i1)) - 1);
+  if (p[i1] == '.') {
+    other &= other - 1;
+    if (other == 0) return false;
+    i2 = __builtin_ctzll(other) >> 3;
+    frac = i2 - i1 - 1;
+    digits |= (a >> 8) & ~((1ULL << (8 * i1)) - 1);
+  }
+  const int n = i1 + frac;
+  if (n == 0 || !is_blank(p[i2])) return false;
+  const float f = static_cast<float>(static_cast<double>(digits_value(digits, n)) / kPow10[frac]);
+  v = (neg ? -f : f) + 0.0f;
+  stop = p + i2;
+  return true;
+#else
+  return false;
+#endif
+}
+
+}  // namespace detail
+
 // The word that starts at p (a byte that is no blank, tab, CR or LF), read up
 // to the next of those or `end` in one pass: returns where it ends; `real`
 // tells whether parse_float takes the word and `v` receives what it gives
 // (0 when it is no number). The engine's F form (sign, digits, point,
 // digits) is converted as it is walked; any other word is found to its end
 // and given to parse_float.
-inline const char* read_word(const char* p, const char* end, float& v, bool& real) {
+__attribute__((always_inline)) inline const char* read_word(const char* p, const char* end, float& v, bool& real) {
   const char* s = p;
   const bool neg = *p == '-';
   p += *p == '-' || *p == '+';
+  const char* stop;
+  if (end - p >= 8 && detail::short_f_form(p, neg, v, stop)) {
+    real = true;
+    return stop;
+  }
   unsigned long long m = 0;
   const char* d0 = p;
   unsigned d;

@@ -234,8 +234,8 @@ uint32_t bits(float f) {
   return u;
 }
 
-// parse_float and read_word (followed by a blank, and at the end of the
-// text) agree with each other and with the C library, to the bit.
+// parse_float and read_word (followed by a blank and more text, by a line
+// feed, and at the end of the text) agree with each other and with the C library, to the bit.
 void expect_library_reading(const std::string& w) {
   float want = 0;
   const bool number = library_float(w, want);
@@ -245,7 +245,7 @@ void expect_library_reading(const std::string& w) {
     ASSERT_TRUE(ok) << w;
     ASSERT_EQ(bits(got), bits(want)) << w << " read as " << got << ", the C library reads " << want;
   }
-  for (const std::string& text : {w + " 1", w}) {
+  for (const std::string& text : {w + " 1", w + "\t       1", w + "\n", w}) {
     float v = -7.0f;
     bool real = false;
     const char* end = vdata::read_word(text.data(), text.data() + text.size(), v, real);
