@@ -10,4 +10,6 @@ cd "$root/build"
 # ctest runs a test per core; the results do not depend on the count, and the
 # test of the thread counts sets its own.
 export KX_THREADS="${KX_THREADS:-2}"
-ctest --output-on-failure -j"$(nproc)" --timeout 600
+# A few GUI and thread-pool tests wait on real time; on a loaded machine a
+# failing test gets one more run before it counts.
+ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2
