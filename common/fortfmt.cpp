@@ -1,5 +1,6 @@
 #include "fortfmt.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -184,6 +185,56 @@ std::string exp_text(int sig, double v, int k, bool keep_e = false) {
 
 std::string exp_form(int w, int d, double v, int k) {
   if (!std::isfinite(v)) return nonfinite(w, v);
+  const int sig = std::max(1, k == 0 ? d : d + 1);
+  if (sig <= 30 && w >= 0 && w <= 200) {
+    // The text of exp_text, built in place: sign, mantissa (0.ddd or d.dd),
+    // exponent; a k = 0 text that does not fit loses the 0 before the point
+    // when that makes it fit; then right-aligned or widened.
+    char buf[64];
+    print_exp(buf, sizeof buf, sig - 1, std::fabs(v));
+    char dig[40];
+    int nd = 0;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+      if (*p >= '0' && *p <= '9' && nd < 40) dig[nd++] = *p;
+    int ex = std::atoi(p + 1);
+    bool zero = true;
+    for (int i = 0; i < nd && zero; ++i) zero = dig[i] == '0';
+    if (zero) ex = (k == 0) ? -1 : 0;
+    const int shown = (k == 0) ? ex + 1 : ex;
+    char out[96];
+    char* q = out;
+    if (v < 0 && !zero) *q++ = '-';
+    char* mant = q;
+    if (k == 0) {
+      *q++ = '0';
+      *q++ = '.';
+      for (int i = 0; i < nd; ++i) *q++ = dig[i];
+    } else {
+      *q++ = nd > 0 ? dig[0] : '0';
+      *q++ = '.';
+      for (int i = 1; i < nd; ++i) *q++ = dig[i];
+    }
+    const int ae = std::abs(shown);
+    if (ae <= 99) *q++ = 'E';
+    *q++ = shown < 0 ? '-' : '+';
+    if (ae > 99) *q++ = static_cast<char>('0' + ae / 100 % 10);
+    *q++ = static_cast<char>('0' + ae / 10 % 10);
+    *q++ = static_cast<char>('0' + ae % 10);
+    int n = static_cast<int>(q - out);
+    if (n > w && k == 0 && n - 1 <= w) {
+      std::memmove(mant, mant + 1, static_cast<size_t>(q - mant - 1));
+      --n;
+    }
+    if (n > w) {
+      std::string r(1, ' ');
+      r.append(out, static_cast<size_t>(n));
+      return r;
+    }
+    std::string r(static_cast<size_t>(w - n), ' ');
+    r.append(out, static_cast<size_t>(n));
+    return r;
+  }
   std::string s = exp_text(k == 0 ? d : d + 1, v, k);
   if (static_cast<int>(s.size()) > w && k == 0) {
     const size_t z = s[0] == '-' ? 1 : 0;  // drop the leading 0
@@ -219,31 +270,58 @@ std::string fI(int w, long long v) {
   return s;
 }
 
+namespace {
+
+// Appends the F text of a finite v (0 <= d <= 60) to out when it fits its
+// field; false, with out unchanged, when it does not.
+bool append_fitting_f(std::string& out, int w, int d, double v) {
+  if (!(std::fabs(v) < 1e300)) return false;
+  // The F text of f_text, built in place: the digits of |v|, a point after
+  // them when there are no decimals, the sign unless every digit is 0, and
+  // a leading "0." without its 0 when that makes it fit.
+  char buf[420];
+  int n = print_fixed(buf, sizeof buf - 1, d, std::fabs(v));
+  bool zero = true;
+  for (int i = 0; i < n && zero; ++i) zero = !(buf[i] >= '1' && buf[i] <= '9');
+  if (d == 0) buf[n++] = '.';
+  const bool neg = v < 0 && !zero;
+  const char* t = buf;
+  if (n + neg > w && n > 1 && buf[0] == '0' && buf[1] == '.') {
+    ++t;
+    --n;
+  }
+  if (n + neg > w) return false;
+  out.append(static_cast<size_t>(w - n - neg), ' ');
+  if (neg) out.push_back('-');
+  out.append(t, static_cast<size_t>(n));
+  return true;
+}
+
+}  // namespace
+
+void append_fI(std::string& out, int w, long long v) {
+  char buf[24];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const int n = static_cast<int>(r.ptr - buf);
+  if (n > w)
+    out.push_back(' ');
+  else
+    out.append(static_cast<size_t>(w - n), ' ');
+  out.append(buf, static_cast<size_t>(n));
+}
+
+void append_fF(std::string& out, int w, int d, double v) {
+  if (std::isfinite(v) && append_fitting_f(out, w, std::clamp(d, 0, 60), v)) return;
+  out += fF(w, d, v);
+}
+
 std::string fF(int w, int d, double v) {
   if (!std::isfinite(v)) return nonfinite(w, v);
   if (d < 0) d = 0;
   if (d > 60) d = 60;
-  if (std::fabs(v) < 1e300) {
-    // The F text of f_text, built in place: the digits of |v|, a point
-    // after them when there are no decimals, the sign unless every digit is
-    // 0, and a leading "0." without its 0 when that makes it fit.
-    char buf[420];
-    int n = print_fixed(buf, sizeof buf - 1, d, std::fabs(v));
-    bool zero = true;
-    for (int i = 0; i < n && zero; ++i) zero = !(buf[i] >= '1' && buf[i] <= '9');
-    if (d == 0) buf[n++] = '.';
-    const bool neg = v < 0 && !zero;
-    const char* t = buf;
-    if (n + neg > w && n > 1 && buf[0] == '0' && buf[1] == '.') {
-      ++t;
-      --n;
-    }
-    if (n + neg <= w) {
-      std::string r(static_cast<size_t>(w - n - neg), ' ');
-      if (neg) r += '-';
-      r.append(t, static_cast<size_t>(n));
-      return r;
-    }
+  {
+    std::string r;
+    if (append_fitting_f(r, w, d, v)) return r;
   }
   // A value of 1e15 or more, whose F text would show digits a double does not
   // hold, is not widened in F form.

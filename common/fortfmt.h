@@ -29,6 +29,9 @@ std::string fF(int w, int d, double v);
 std::string fE(int w, int d, double v);
 std::string fES(int w, int d, double v);
 std::string fA(const std::string& s, int w = -1);
+// fI and fF appended to out, built in place.
+void append_fI(std::string& out, int w, long long v);
+void append_fF(std::string& out, int w, int d, double v);
 
 // The characters printf's "%.*f" (d decimals) and "%.*e" (prec digits after
 // the point) give for a non-negative finite a, into buf of size cap, and
@@ -39,8 +42,8 @@ int print_exp(char* buf, size_t cap, int prec, double a);
 
 class FLine {
  public:
-  FLine& I(int w, long long v) { s_ += fI(w, v); return *this; }
-  FLine& F(int w, int d, double v) { s_ += fF(w, d, v); return *this; }
+  FLine& I(int w, long long v) { append_fI(s_, w, v); return *this; }
+  FLine& F(int w, int d, double v) { append_fF(s_, w, d, v); return *this; }
   FLine& E(int w, int d, double v) { s_ += fE(w, d, v); return *this; }
   FLine& ES(int w, int d, double v) { s_ += fES(w, d, v); return *this; }
   FLine& A(const std::string& s, int w = -1) { s_ += fA(s, w); return *this; }

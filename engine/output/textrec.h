@@ -3,6 +3,7 @@
 #pragma once
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/fortfmt.h"
@@ -16,9 +17,13 @@ namespace kx {
 // every later text of the record right by its overflow.
 class Rec {
  public:
-  Rec& at(int col, const std::string& text) {
-    size_t c = static_cast<size_t>(col - 1 + shift_);
-    if (s_.size() < c) s_.resize(c, ' ');
+  Rec& at(int col, std::string_view text) {
+    const size_t c = static_cast<size_t>(col - 1 + shift_);
+    if (s_.size() <= c) {  // past the end: blanks, then the text
+      s_.append(c - s_.size(), ' ');
+      s_.append(text);
+      return *this;
+    }
     if (s_.size() < c + text.size()) s_.resize(c + text.size(), ' ');
     s_.replace(c, text.size(), text);
     return *this;
@@ -51,18 +56,36 @@ inline std::string field_text(int c0, int w, int ct, const std::string& t) {
 class RecFile {
  public:
   explicit RecFile(const std::string& path) : out_(path, std::ios::binary | std::ios::trunc) {}
+  RecFile(const RecFile&) = delete;
+  RecFile& operator=(const RecFile&) = delete;
+  ~RecFile() {
+    if (out_.is_open()) flush();
+  }
   bool ok() const { return static_cast<bool>(out_); }
-  void put(const std::string& rec) { out_ << rec << '\n'; }
+  // Records are gathered in a buffer of the file's own and handed to the
+  // stream in large blocks.
+  void put(const std::string& rec) {
+    buf_.append(rec);
+    buf_.push_back('\n');
+    if (buf_.size() >= kBlock) flush();
+  }
   void empty(int n = 1) {
-    for (int i = 0; i < n; ++i) out_ << '\n';
+    if (n > 0) buf_.append(static_cast<size_t>(n), '\n');
   }
   bool close() {
+    flush();
     out_.close();
     return !out_.fail();
   }
 
  private:
+  static constexpr size_t kBlock = 1 << 16;
+  void flush() {
+    if (!buf_.empty()) out_.write(buf_.data(), static_cast<std::streamsize>(buf_.size()));
+    buf_.clear();
+  }
   std::ofstream out_;
+  std::string buf_;
 };
 
 }  // namespace kx

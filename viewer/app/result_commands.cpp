@@ -28,7 +28,7 @@ std::vector<MenuCommand> BuildTable() {
   t.push_back(Family(32805, {R, Di, "Z Disp. dz"}, kFamilyDisplacements, 3, " Displacement dz  mm", Rule::C, true));
   t.push_back(Family(33010, {R, Di, "1 Rot. r1 (K4)"}, kFamilyDisplacements, 4, " Displacement r1  deg", Rule::D, true));
   t.push_back(Family(33011, {R, Di, "2 Rot. r2 (K4)"}, kFamilyDisplacements, 5, " Displacement r2  deg", Rule::D, true));
-  t.push_back(Family(33012, {R, Di, "Z Rot. rz (K5)"}, kFamilyDisplacements, 6, " Displacement rz  deg", Rule::E, true));
+  t.push_back(Family(33012, {R, Di, "Z Rot. rz (K5)"}, kFamilyDisplacements, 6, " Displacement rz  rad", Rule::E, true));
   t.push_back(Family(32865, {R, Re, "X Reaction Rx"}, kFamilyReactions, 1, " Reaction Rx  kN", Rule::A, true));
   t.push_back(Family(32866, {R, Re, "Y Reaction Ry"}, kFamilyReactions, 2, " Reaction Ry  kN", Rule::B, true));
   t.push_back(Family(32867, {R, Re, "Z Reaction Rz"}, kFamilyReactions, 3, " Reaction Rz  kN", Rule::C, true));

@@ -29,7 +29,7 @@ const Row kDisplacements[] = {
     {3, "Displacements dz (mm)", KX_FIELD(CNodeResult, node_results, GetDisplacementZ)},
     {4, "Rotations R1 (deg)", KX_FIELD(CNodeResult, node_results, GetRotationX)},
     {5, "Rotations R2 (deg)", KX_FIELD(CNodeResult, node_results, GetRotationY)},
-    {6, "Rotations Rz (deg)", KX_FIELD(CNodeResult, node_results, GetRotationZ)},
+    {6, "Rotations Rz (rad)", KX_FIELD(CNodeResult, node_results, GetRotationZ)},
 };
 const Row kReactions[] = {
     {1, "Reactions Rx (kN)", KX_FIELD(CNodeResult, node_results, GetReactionX)},

@@ -71,7 +71,7 @@ TEST(LegendTable, TitlesAndRangeSources) {
     const char* field;  // null: no range
   } cases[] = {
       {1, 1, "Displacements dx (mm)", LegendList::kNodeResults, LegendKind::kNode, "GetDisplacementX"},
-      {1, 6, "Rotations Rz (deg)", LegendList::kNodeResults, LegendKind::kNode, "GetRotationZ"},
+      {1, 6, "Rotations Rz (rad)", LegendList::kNodeResults, LegendKind::kNode, "GetRotationZ"},
       {1, 7, "", LegendList::kNone, LegendKind::kNone, nullptr},
       {2, 4, "Moments M1 (kNm)", LegendList::kNodeResults, LegendKind::kNode, "GetMomentX"},
       {3, 1, "Materials", LegendList::kNone, LegendKind::kNone, nullptr},
