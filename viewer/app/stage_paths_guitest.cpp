@@ -2,9 +2,10 @@
 // just run, on a copy that starts at a later stage, and on copies with a
 // stage file cut short or missing, each way of changing the stage is driven
 // through the probe, and the status bar, the View Options stage field, the
-// stage index, the colour legend's range and the displacements of the
-// status bar are compared after it with what that stage's .A5E says (or,
-// where the file is bad, the kept stage's).
+// stage index, the colour legend's range (or, in a member's layer view, the
+// hotspot dialog's stage label) and the displacements of the status bar are
+// compared after it with what that stage's .A5E says (or, where the file is
+// bad, the kept stage's).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -271,12 +272,18 @@ std::vector<Way> Ways(const JobCase& c) {
   w.push_back({"jump to the first", {"stage " + std::to_string(c.first)}, [](const JobCase& j, int s) { return Jump(j, s, j.first); }});
   w.push_back({"panel Show Next Yielding", {"dialog click 1560", "until 60000 view_options.playing = 0", "cmd 33037"},
                [](const JobCase& j, int s) { return NextYielding(j, s); }});
+  // A member's layer view, and its hotspot dialog over it, which names the
+  // stage shown. The next way closes the dialog and leaves the layer view
+  // with Esc, back to the end moments.
+  w.push_back({"hotspot dialog", {"cmd 32996", "dialog set 1097 2", "dialog ok", "wait 300", "cmd 32965"},
+               [](const JobCase&, int s) { return s; }});
   // Jumps while the history of plot One is collected (the Details dialog is
   // the current dialog from here on).
   const int h = std::min(c.last, c.first + 6);
   w.push_back({"jumps during a collection",
-               {"cmd 33091", "dialog set 1097 6", "stage " + std::to_string(c.last), "stage " + std::to_string(mid),
-                "stage " + std::to_string(h), "until 60000 plot 1 = preset 6, ready"},
+               {"dialog cancel", "key Escape", "cmd 33037", "cmd 33091", "dialog set 1097 6",
+                "stage " + std::to_string(c.last), "stage " + std::to_string(mid), "stage " + std::to_string(h),
+                "until 60000 plot 1 = preset 6, ready"},
                [mid, h](const JobCase& j, int s) { return Jump(j, Jump(j, Jump(j, s, j.last), mid), h); }});
   return w;
 }
@@ -302,7 +309,12 @@ TEST_P(StagePaths, EveryWayOfChangingTheStageShowsOneStage) {
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
 
-  auto check = [&](const std::string& dump, int s, const std::string& what, bool panel) {
+  // Where the stage's number is read besides the status bar: the View
+  // Options panel's field while the panel is the current dialog, the
+  // hotspot dialog's label while that is (where the layer view colours the
+  // section, not the members' end moments).
+  enum Reads { kPanel, kNoPanel, kHotspot };
+  auto check = [&](const std::string& dump, int s, const std::string& what, Reads reads) {
     SCOPED_TRACE(what + " -> stage " + std::to_string(s));
     auto m = ReadDump(d.file(dump));
     ASSERT_FALSE(m.empty());
@@ -312,12 +324,17 @@ TEST_P(StagePaths, EveryWayOfChangingTheStageShowsOneStage) {
     EXPECT_EQ(index, s - c.first);
     EXPECT_GE(index, 0);
     EXPECT_LE(index, c.last - c.first);
-    if (panel) EXPECT_EQ(m["view_options.control 1550"], "enabled shown " + std::to_string(s));
-    const auto [lo, hi] = MomentRange(Folder(c) + "/" + StageName(c.base, s));
-    double a = 0, b = 0;
-    ASSERT_EQ(std::sscanf(m["mesh.legend_range"].c_str(), "%lf %lf", &a, &b), 2) << m["mesh.legend_range"];
-    EXPECT_NEAR(a, lo, 0.006 + 1e-5 * std::fabs(lo));
-    EXPECT_NEAR(b, hi, 0.006 + 1e-5 * std::fabs(hi));
+    if (reads == kPanel) EXPECT_EQ(m["view_options.control 1550"], "enabled shown " + std::to_string(s));
+    if (reads == kHotspot) {
+      EXPECT_EQ(m["current_dialog"], "Hotspot Variable and Range Selection");
+      EXPECT_EQ(m["control 1304"], "enabled shown " + std::to_string(s));
+    } else {
+      const auto [lo, hi] = MomentRange(Folder(c) + "/" + StageName(c.base, s));
+      double a = 0, b = 0;
+      ASSERT_EQ(std::sscanf(m["mesh.legend_range"].c_str(), "%lf %lf", &a, &b), 2) << m["mesh.legend_range"];
+      EXPECT_NEAR(a, lo, 0.006 + 1e-5 * std::fabs(lo));
+      EXPECT_NEAR(b, hi, 0.006 + 1e-5 * std::fabs(hi));
+    }
     // The displacements of the node that moves most, against its row of the
     // stage's joint displacement table.
     const auto disp = TableRows(ReadText(Folder(c) + "/" + StageName(c.base, s)), "JOINT DISPLACEMENTS");
@@ -337,11 +354,14 @@ TEST_P(StagePaths, EveryWayOfChangingTheStageShowsOneStage) {
     EXPECT_NEAR(std::max({std::fabs(row[0]), std::fabs(row[1]), std::fabs(row[2])}), most, 1e-9) << node;
   };
   int s = c.opens_at;
-  check("open.txt", s, "open", true);
+  check("open.txt", s, "open", kPanel);
   for (size_t i = 0; i < ways.size(); ++i) {
     s = ways[i].next(c, s);
-    // The panel's field is read where the panel is the current dialog.
-    check("way" + std::to_string(i) + ".txt", s, ways[i].name, ways[i].name.find("collection") == std::string::npos);
+    const std::string& name = ways[i].name;
+    check("way" + std::to_string(i) + ".txt", s, name,
+          name == "hotspot dialog"                         ? kHotspot
+          : name.find("collection") != std::string::npos ? kNoPanel
+                                                         : kPanel);
   }
   for (const std::string& m : ReadMessages(d.probe())) EXPECT_EQ(m.find("probe:"), std::string::npos) << m;
 }
