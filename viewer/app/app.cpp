@@ -49,7 +49,7 @@ class CDocManager : public wxDocManager {
   void ActivateView(wxView* view, bool activate) override {
     wxDocManager::ActivateView(view, activate);
     if (activate && view)
-      if (auto* doc = wxDynamicCast(view->GetDocument(), CMirvakDoc)) ShowToolWindowsOf(doc);
+      if (auto* doc = dynamic_cast<CMirvakDoc*>(view->GetDocument())) ShowToolWindowsOf(doc);
   }
   wxFileHistory* OnCreateFileHistory() override {
     auto* h = new wxFileHistory(kRecentFiles, wxID_FILE1);

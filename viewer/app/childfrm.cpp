@@ -58,7 +58,7 @@ std::vector<wxWindow*> ToolWindowsOf(CMirvakDoc& d) {
   std::vector<wxWindow*> all = {d.m_pLegendDlg.Get(), d.m_pLoadcaseDlg.Get(), d.m_pVideoDlg.Get(),
                                 d.m_pViewOptions.Get(), d.m_pInfoLegend.Get(), DataPlatformOf(&d), AxisDialogOf(&d)};
   for (wxObject* v : d.GetViews())
-    if (auto* main = wxDynamicCast(v, CMirvakView)) all.push_back(main->GetDetailsDialog());
+    if (auto* main = dynamic_cast<CMirvakView*>(v)) all.push_back(main->GetDetailsDialog());
   std::vector<wxWindow*> out;
   for (wxWindow* w : all)
     if (w && !w->IsBeingDeleted()) out.push_back(w);

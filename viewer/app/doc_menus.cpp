@@ -244,7 +244,7 @@ void CMirvakDoc::BindJobCommands() {
         CMesh3d* m = GetMesh();
         if (m && m->member_view && !m_bFrameView2D)
           for (wxObject* v : GetViews())
-            if (auto* main = wxDynamicCast(v, CMirvakView)) {
+            if (auto* main = dynamic_cast<CMirvakView*>(v)) {
               LeaveMemberView(*main);
               break;
             }
