@@ -178,6 +178,16 @@ inline std::string ReadText(const std::string& path) {
   return s.str();
 }
 
+// Waits up to ms milliseconds for a file to exist with some content.
+inline bool WaitForFile(const std::string& path, int ms) {
+  struct stat st;
+  for (int t = 0; t < ms; t += 20) {
+    if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 // The whitespace-separated integers at the start of a text.
 inline std::vector<int> Ints(const std::string& text) {
   std::istringstream in(text);

@@ -16,6 +16,7 @@
 using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::ReadMessages;
+using kxtest::WaitForFile;
 using kxtest::RunPelix;
 
 namespace {
@@ -24,15 +25,6 @@ class ViewInput : public kxtest::PelixJobTest<ViewInput> {
  protected:
   static void SetUpTestSuite() { RunJob("portal-eqr", "/tmp/pelixinputXXXXXX"); }
 };
-
-bool WaitForFile(const std::string& path, int ms) {
-  struct stat st;
-  for (int t = 0; t < ms; t += 20) {
-    if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
 
 std::vector<float> Floats(const std::string& s) {
   std::vector<float> v;

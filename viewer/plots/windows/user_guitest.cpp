@@ -28,6 +28,7 @@ using kxtest::ProbeDirs;
 using kxtest::ReadDump;
 using kxtest::ReadMessages;
 using kxtest::RunPelix;
+using kxtest::WaitForFile;
 
 using PelixUser = kxtest::PelixTest;
 
@@ -64,15 +65,6 @@ int CountOther(const std::string& png, int r, int g, int b, int tol, int x0 = 0,
           std::abs(img.GetBlue(x, y) - b) > tol)
         ++n;
   return n;
-}
-
-bool WaitForFile(const std::string& path, int ms) {
-  struct stat st;
-  for (int t = 0; t < ms; t += 20) {
-    if (::stat(path.c_str(), &st) == 0 && st.st_size > 0) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
 }
 
 std::vector<int> IntsOf(const std::string& s) {
