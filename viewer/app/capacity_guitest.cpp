@@ -13,6 +13,7 @@
 
 #include "testkit/jobfolder.h"
 #include "testkit/probe_driver.h"
+#include "testkit/table_rows.h"
 #include "testkit/wide_frame.h"
 
 using kxtest::ReadDump;
@@ -21,29 +22,9 @@ using kxtest::RunPelix;
 namespace {
 
 using PelixCapacity = kxtest::PelixTest;
-using Rows = std::map<int, std::vector<double>>;  // by the row's first number
+using Rows = kxtest::TableRowMap;
 
-// The rows of the first table titled `title`, read by hand: lines that start
-// with a whole number, up to the first line after them that does not.
-Rows TableRows(const std::string& text, const std::string& title) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line) && line.find(title) == std::string::npos) {
-  }
-  EXPECT_TRUE(in) << title;
-  Rows rows;
-  while (std::getline(in, line)) {
-    std::istringstream w(line);
-    std::string first;
-    if (!(w >> first) || first.find_first_not_of("0123456789") != std::string::npos) {
-      if (rows.empty()) continue;
-      break;
-    }
-    std::vector<double>& r = rows[std::stoi(first)];
-    for (std::string v; w >> v;) r.push_back(std::strtod(v.c_str(), nullptr));
-  }
-  return rows;
-}
+using kxtest::TableRows;
 
 double LastNumberOn(const std::string& text, const std::string& key) {
   const size_t at = text.find(key);

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "testkit/probe_driver.h"
+#include "testkit/table_rows.h"
 
 using kxtest::ProbeDirs;
 using kxtest::ReadDump;
@@ -72,27 +73,7 @@ std::pair<double, double> MomentRange(const std::string& file) {
   return {lo, hi};
 }
 
-// The rows of the first table titled `title` by their first number: lines
-// that start with a whole number, up to the first line after them that
-// does not.
-std::map<int, std::vector<double>> TableRows(const std::string& text, const std::string& title) {
-  std::istringstream in(text);
-  std::string l;
-  while (std::getline(in, l) && l.find(title) == std::string::npos) {
-  }
-  std::map<int, std::vector<double>> rows;
-  while (std::getline(in, l)) {
-    std::istringstream w(l);
-    std::string first;
-    if (!(w >> first) || first.find_first_not_of("0123456789") != std::string::npos) {
-      if (rows.empty()) continue;
-      break;
-    }
-    std::vector<double>& r = rows[std::stoi(first)];
-    for (std::string v; w >> v;) r.push_back(std::strtod(v.c_str(), nullptr));
-  }
-  return rows;
-}
+using kxtest::TableRows;
 
 // Whether a bar of a stage file has reached the lowest yield stress of the
 // structure echo's reinforcement layers: its average stress, the fifth

@@ -13,40 +13,16 @@
 #include <sstream>
 
 #include "common/fortfmt.h"
+#include "testkit/table_rows.h"
 #include "testkit/wide_frame.h"
 #include "viewer/data/result_reader.h"
 #include "viewer/data/testfiles.h"
 
 namespace {
 
-using Rows = std::map<int, std::vector<double>>;  // by the row's first number
+using Rows = kxtest::TableRowMap;
 
-// An independent reading of a table: the lines after the first line holding
-// title that start with a whole number, up to the first line that does not
-// (blank lines before the first row are passed).
-Rows table(const std::string& text, const std::string& title) {
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line) && line.find(title) == std::string::npos) {
-  }
-  EXPECT_TRUE(in) << title;
-  Rows rows;
-  while (std::getline(in, line)) {
-    std::istringstream w(line);
-    std::string first;
-    if (!(w >> first)) {
-      if (rows.empty()) continue;
-      break;
-    }
-    if (first.find_first_not_of("0123456789") != std::string::npos) {
-      if (rows.empty()) continue;
-      break;
-    }
-    std::vector<double>& r = rows[std::stoi(first)];
-    for (std::string v; w >> v;) r.push_back(std::strtod(v.c_str(), nullptr));
-  }
-  return rows;
-}
+using kxtest::TableRows;
 
 std::string stage_file(const vdtest::Folder& f, int s) {
   char name[32];
@@ -57,7 +33,7 @@ std::string stage_file(const vdtest::Folder& f, int s) {
 // Slot 0 of the frame edition's lists against the stage file.
 void expect_stage(const CMesh3dData& m, const std::string& a5e) {
   const int M = m.GetMemberCount(), N = m.GetNodeCount();
-  const Rows ef = table(a5e, "MEMBER END FORCES");
+  const Rows ef = TableRows(a5e, "MEMBER END FORCES");
   ASSERT_EQ(static_cast<int>(ef.size()), M);
   for (const auto& [number, v] : ef) {
     const int pos = m.MemberPosition(number);
@@ -67,7 +43,7 @@ void expect_stage(const CMesh3dData& m, const std::string& a5e) {
     for (int k = 0; k < 6; ++k) ASSERT_FLOAT_EQ(got[k], v[static_cast<size_t>(k)]) << "member " << number;
   }
   const float scale = m.StageControl()->GetDeformationScale();
-  const Rows d = table(a5e, "JOINT DISPLACEMENTS");
+  const Rows d = TableRows(a5e, "JOINT DISPLACEMENTS");
   ASSERT_EQ(static_cast<int>(d.size()), N);
   for (const auto& [node, v] : d) {
     const CNodeResult& r = *m.node_results[node - 1];
@@ -75,7 +51,7 @@ void expect_stage(const CMesh3dData& m, const std::string& a5e) {
     ASSERT_FLOAT_EQ(r.GetDisplacementY(), static_cast<float>(v[1]) * scale) << "node " << node;
     ASSERT_FLOAT_EQ(r.GetRotationZ(), v[2]) << "node " << node;
   }
-  const Rows re = table(a5e, "SUPPORT REACTIONS");
+  const Rows re = TableRows(a5e, "SUPPORT REACTIONS");
   for (const auto& [node, v] : re) ASSERT_FLOAT_EQ(m.node_results[node - 1]->GetReactionX(), v[0]) << node;
 }
 
@@ -207,7 +183,7 @@ TEST(Capacity, JobsUpToTwoThousandNodesAndMembersOpenWithEveryNumber) {
 
     // Node places, normalised as drawn: (v - centre) / (largest extent / 3).
     const std::string s5e = f.get("WIDE.S5E");
-    const Rows xy = table(s5e, "NODAL COORDINATES");
+    const Rows xy = TableRows(s5e, "NODAL COORDINATES");
     ASSERT_EQ(static_cast<int>(xy.size()), z.nodes);
     const double width = z.bays * w.bay, height = w.storeys * w.storey;
     const double r3 = std::max(width, height) / 3;
@@ -216,7 +192,7 @@ TEST(Capacity, JobsUpToTwoThousandNodesAndMembersOpenWithEveryNumber) {
       ASSERT_NEAR(m.nodes[node - 1]->GetY(), (v[1] - height / 2) / r3, 1e-5) << "node " << node;
     }
     // Member ends, and the members of the detailed output.
-    const Rows ends = table(s5e, "MEMBER INDICES");
+    const Rows ends = TableRows(s5e, "MEMBER INDICES");
     ASSERT_EQ(static_cast<int>(ends.size()), z.members);
     std::set<int> out;
     for (const auto& [number, v] : ends) {
