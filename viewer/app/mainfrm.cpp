@@ -6,7 +6,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
-#include "viewer/plots/windows/plotter_view.h"
+#include "viewer/app/plots/plotter_view.h"
 
 #include "app.h"
 #include "doc.h"
@@ -19,8 +19,8 @@
 #include "status_panes.h"
 #include "view.h"
 #include "view_toggles.h"
-#include "viewer/plots/windows/detailed_view.h"
-#include "viewer/plots/windows/history_window.h"
+#include "viewer/app/plots/detailed_view.h"
+#include "viewer/app/plots/history_window.h"
 #include "viewer/scene/mesh.h"
 
 using namespace winui;
