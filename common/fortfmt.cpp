@@ -358,8 +358,54 @@ char* put_fI(char* p, int w, long long v) {
   return p + nd;
 }
 
+namespace {
+
+constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
+// The F field of w columns with D decimals of a finite v at p (room for
+// w + 22): 1 when written, 0 when it does not fit, -1 when the one rounding
+// of the scaled value may not give printf's digits (the caller formats it
+// then). The characters of print_fixed, placed from the right end of the
+// field: the decimals, the point (after the digits when there are no
+// decimals), the whole part, the sign; blanks before them.
+template <int D>
+int fixed_field(char* p, int w, double v) {
+  unsigned long long r;
+  if (!round_exactly(std::fabs(v) * kPow10[D], r)) return -1;
+  const unsigned long long ip = r / kPow10u[D], fp = r - ip * kPow10u[D];
+  const int ni = digit_count(ip);
+  int n = ni + 1 + D;
+  const bool neg = v < 0 && r != 0;
+  const bool lead = ip != 0 || n + neg <= w;  // a leading "0." may lose its 0
+  if (!lead) --n;
+  if (n + neg > w) return 0;
+  for (char* q = p; q < p + w; q += 16) std::memcpy(q, kBlanks, 16);
+  char* e = digits_before(p + w, fp, D);
+  *--e = '.';
+  if (lead) e = digits_before(e, ip, ni);
+  if (neg) e[-1] = '-';
+  return 1;
+}
+
+}  // namespace
+
 char* put_fitting_fF(char* p, int w, int d, double v) {
   if (!(std::fabs(v) < 1e300) || w < 1) return nullptr;
+  int k = -1;
+  switch (d) {  // the decimals of the reports' fields, each with its own constants
+    case 0: k = fixed_field<0>(p, w, v); break;
+    case 1: k = fixed_field<1>(p, w, v); break;
+    case 2: k = fixed_field<2>(p, w, v); break;
+    case 3: k = fixed_field<3>(p, w, v); break;
+    case 4: k = fixed_field<4>(p, w, v); break;
+    case 5: k = fixed_field<5>(p, w, v); break;
+    case 6: k = fixed_field<6>(p, w, v); break;
+    case 7: k = fixed_field<7>(p, w, v); break;
+    case 8: k = fixed_field<8>(p, w, v); break;
+    case 9: k = fixed_field<9>(p, w, v); break;
+    default: break;
+  }
+  if (k >= 0) return k == 1 ? p + w : nullptr;
   const double a = std::fabs(v);
   unsigned long long r;
   if (d >= 0 && d <= 15 && round_exactly(a * kPow10[d], r)) {
@@ -374,8 +420,6 @@ char* put_fitting_fF(char* p, int w, int d, double v) {
     if (!lead) --n;
     if (n + neg > w) return nullptr;
     // Blanks over the field first, 16 at a time (the room holds w + 22).
-    static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     for (char* q = p; q < p + w; q += 16) std::memcpy(q, kBlanks, 16);
     char* e = digits_before(p + w, fp, d);
     *--e = '.';

@@ -143,8 +143,16 @@ class TextBuf {
     if (cap_ - n_ < n) grow(n);
     return b_ + n_;
   }
+  // n blanks: 16 at a time for short runs (room for the last 16 made).
   void blanks(size_t n) {
-    std::memset(room(n), ' ', n);
+    char* p = room(n + 16);
+    if (n <= 64) {
+      static constexpr char b16[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+      for (size_t i = 0; i < n; i += 16) std::memcpy(p + i, b16, 16);
+    } else {
+      std::memset(p, ' ', n);
+    }
     n_ += n;
   }
   // The current record reaches column c (0-based, with the shift) and holds
