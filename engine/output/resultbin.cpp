@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -40,10 +42,26 @@ const char* const TERM8 = "        EXECUTION IS TERMINATED.*";
 
 // ------------------------------------------------------------ writing ---
 
+// A buffer of malloc's, so that a large one grows in place (the pages of a
+// block of tens of megabytes are moved, not copied).
+struct FreeBytes {
+  void operator()(unsigned char* p) const { std::free(p); }
+};
 struct ByteBuf {
-  std::unique_ptr<unsigned char[]> data;
+  std::unique_ptr<unsigned char, FreeBytes> data;
   size_t size = 0, cap = 0;
 };
+
+// Room for cap bytes in all, the first `used` kept; kept out of the
+// flattened loops.
+[[gnu::noinline]] void enlarge(ByteBuf& b, size_t used, size_t cap) {
+  void* d = std::realloc(b.data.get(), cap);
+  if (d == nullptr) throw std::bad_alloc();
+  (void)b.data.release();
+  b.data.reset(static_cast<unsigned char*>(d));
+  b.size = used;
+  b.cap = cap;
+}
 
 // The little-endian bytes of u at p (the low `Bytes` bytes).
 template <int Bytes>
@@ -63,20 +81,24 @@ struct Piece {
 // Records built in memory, each record's length words patched in when the
 // record ends. The file is the list of pieces of the buffer: what was
 // appended, and earlier bytes that stand again at a later place (a member's
-// layers that all hold the same values, written once).
+// layers that all hold the same values, written once). The writer keeps its
+// place in the buffer itself (the buffer's size is set by finish()); made
+// where the records are walked, it stays in registers, so that an item is a
+// check for room and a store.
 class RecWriter {
  public:
-  RecWriter(ByteBuf& b, std::vector<Piece>& pieces) : buf_(b), pieces_(pieces) {}
+  RecWriter(ByteBuf& b, std::vector<Piece>& pieces)
+      : buf_(b), pieces_(pieces), base_(b.data.get()), p_(base_ + b.size), end_(base_ + b.cap) {}
   static constexpr bool writing = true;
   static constexpr bool restoring = false;
 
   void begin() {
-    start_ = buf_.size;
+    start_ = size();
     raw<4>(0);
   }
   void end() {
-    const uint32_t n = static_cast<uint32_t>(buf_.size - start_ - 4);
-    put_le<4>(buf_.data.get() + start_, n);
+    const uint32_t n = static_cast<uint32_t>(size() - start_ - 4);
+    put_le<4>(base_ + start_, n);
     raw<4>(n);
   }
   void i4(int& v) { raw<4>(static_cast<uint32_t>(static_cast<int32_t>(v))); }
@@ -98,12 +120,12 @@ class RecWriter {
   }
 
   // Bytes appended to the buffer so far.
-  size_t size() const { return buf_.size; }
+  size_t size() const { return static_cast<size_t>(p_ - base_); }
   // The len bytes at `at` of the buffer appended `times` more times.
   void copy(size_t at, size_t len, int times) {
     if (times <= 0 || len == 0) return;
     unsigned char* p = grow(len * static_cast<size_t>(times));
-    for (int t = 0; t < times; ++t, p += len) std::memcpy(p, buf_.data.get() + at, len);
+    for (int t = 0; t < times; ++t, p += len) std::memcpy(p, base_ + at, len);
   }
   // The len bytes at `at` of the buffer, already written, stand again next
   // in the file.
@@ -114,16 +136,19 @@ class RecWriter {
   // n bytes appended, to be filled in before the file is written; returns
   // where they are.
   size_t room(size_t n) {
-    const size_t at = buf_.size;
+    const size_t at = size();
     grow(n);
     return at;
   }
   // Room for n bytes in all.
   void reserve(size_t n) {
-    if (n > buf_.cap) resize(n);
+    if (n > static_cast<size_t>(end_ - base_)) regrow(n);
   }
   // The pieces complete: everything appended belongs to the file.
-  void finish() { close_piece(); }
+  void finish() {
+    close_piece();
+    buf_.size = size();
+  }
 
  private:
   void add(Piece p) {
@@ -133,20 +158,22 @@ class RecWriter {
       pieces_.push_back(p);
   }
   void close_piece() {
-    if (buf_.size > open_) add({open_, buf_.size - open_});
-    open_ = buf_.size;
+    if (size() > open_) add({open_, size() - open_});
+    open_ = size();
   }
-  [[gnu::noinline]] void resize(size_t cap) {  // kept out of the flattened loops
-    std::unique_ptr<unsigned char[]> d(new unsigned char[cap]);
-    if (buf_.size > 0) std::memcpy(d.get(), buf_.data.get(), buf_.size);
-    buf_.data = std::move(d);
-    buf_.cap = cap;
+  void regrow(size_t cap) {
+    const size_t used = size();
+    enlarge(buf_, used, cap);
+    base_ = buf_.data.get();
+    p_ = base_ + used;
+    end_ = base_ + cap;
   }
   // Room for n more bytes at the end; returns where they go.
   unsigned char* grow(size_t n) {
-    if (buf_.size + n > buf_.cap) resize(std::max<size_t>({buf_.cap * 2, buf_.size + n, size_t(1) << 16}));
-    unsigned char* p = buf_.data.get() + buf_.size;
-    buf_.size += n;
+    if (static_cast<size_t>(end_ - p_) < n)
+      regrow(std::max<size_t>({2 * static_cast<size_t>(end_ - base_), size() + n, size_t(1) << 16}));
+    unsigned char* p = p_;
+    p_ += n;
     return p;
   }
   template <int Bytes>
@@ -155,6 +182,9 @@ class RecWriter {
   }
   ByteBuf& buf_;
   std::vector<Piece>& pieces_;
+  unsigned char* base_;
+  unsigned char* p_;
+  unsigned char* end_;
   size_t start_ = 0, open_ = 0;
 };
 
@@ -473,10 +503,11 @@ class FiniteCheck {
   static constexpr bool writing = true;
   static constexpr bool restoring = false;
   bool finite = true;
+  std::vector<char> startSeen;  // start layers checked, by their index
   void begin() {}
   void end() {}
   void i4(int&) {}
-  void r8(double& v) { finite = finite && std::isfinite(v); }
+  void r8(double& v) { finite &= std::isfinite(v); }
   void ch(const std::string&, size_t) {}
   int count(int v) { return v; }
 };
@@ -601,8 +632,18 @@ void start_layers(RecWriter& w, int k) {
   f.blocks.push_back({key, {at, w.size() - at}});
 }
 
-// Checked: the start values and the member's values, once.
+// Checked: the member's values, and the start values once for each start
+// layer of the run (the members that share it hold the same values).
 void start_layers(FiniteCheck& c, int k) {
+  State& S = STATE();
+  const size_t i = static_cast<size_t>(S.layers.startOf(k));
+  if (c.startSeen.size() < S.layers.start.size()) c.startSeen.resize(S.layers.start.size(), 0);
+  if (i < c.startSeen.size() && c.startSeen[i]) {
+    c.r8(S.MSHEAR(k));
+    c.r8(S.MEMECMIN(k));
+    return;
+  }
+  if (i < c.startSeen.size()) c.startSeen[i] = 1;
   LayerState L = start_layer_of(k);
   layer_records(c, k, L);
 }
@@ -613,6 +654,7 @@ std::vector<unsigned char> layer_bytes(int k, LayerState& L) {
   std::vector<Piece> pieces;
   RecWriter w(b, pieces);
   layer_records(w, k, L);
+  w.finish();
   return std::vector<unsigned char>(b.data.get(), b.data.get() + b.size);
 }
 
@@ -935,13 +977,18 @@ void description_section(RecWriter& w, const BinArgs& a, const OutWork& ov) {
     for (int s = 1; s <= M.NSLAY(t); ++s) R(M.REBARTAB(s, t).Ys);
 }
 
-// Both sections into w. Flattened: the records and items of the tens of
-// thousands of member and node records are inlined into the loops, each
-// item a check for room and a store (the buffer grows out of line).
-[[gnu::flatten]] void write_sections(RecWriter& w, double& time, Tab1<int, MAXMEMB>& inact, const BinArgs& a,
-                                     const OutWork& ov) {
+// Both sections into buffer b (room for `expect` bytes made first) and its
+// pieces. Flattened: the records and items of the tens of thousands of
+// member and node records are inlined into the loops, with the writer's
+// place in a register, each item a check for room and a store (the buffer
+// grows out of line).
+[[gnu::flatten]] void write_sections(ByteBuf& b, std::vector<Piece>& pieces, size_t expect, double& time,
+                                     Tab1<int, MAXMEMB>& inact, const BinArgs& a, const OutWork& ov) {
+  RecWriter w(b, pieces);
+  w.reserve(expect);
   state_section(w, time, inact);
   description_section(w, a, ov);
+  w.finish();
 }
 
 [[noreturn]] void seed_stop(const char* msg) { fatal({msg, TERM8}); }
@@ -1027,10 +1074,7 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   f.layerTemps.clear();
   // Room for the whole file at once: growing a buffer of tens of megabytes
   // as it fills copies it again and again.
-  RecWriter w(s.buf, s.pieces);
-  w.reserve(expect);
-  write_sections(w, time, inact, a, *ov);
-  w.finish();
+  write_sections(s.buf, s.pieces, expect, time, inact, a, *ov);
   pack_owned_layers(s.buf);
   f.last = s.buf.size;
   f.lastOwned = owned;
@@ -1155,7 +1199,7 @@ int READSEED(double& time, Tab1<int, MAXMEMB>& inact) {
   return 1;
 }
 
-bool SAVED_STATE_FINITE(double time, const Tab1<int, MAXMEMB>& inact) {
+[[gnu::flatten]] bool SAVED_STATE_FINITE(double time, const Tab1<int, MAXMEMB>& inact) {
   FiniteCheck c;
   Tab1<int, MAXMEMB> flags = inact;
   state_section(c, time, flags);
