@@ -92,10 +92,26 @@ class TextBuf {
     return *this;
   }
   TextBuf& F(int w, int d, double v) {
-    if (char* e = put_fitting_fF(room(field_room(w)), w, d, v))
+    // Reports repeat values (zeros, factors of 1) field after field: the
+    // last field that fitted is kept, and the same value in the same field
+    // is a copy of its characters.
+    if (v == memo_v_ && w == memo_w_ && d == memo_d_) {
+      std::memcpy(room(sizeof memo_), memo_, sizeof memo_);
+      n_ += static_cast<size_t>(w);
+      return *this;
+    }
+    char* p = room(field_room(w));
+    if (char* e = put_fitting_fF(p, w, d, v)) {
       n_ = static_cast<size_t>(e - b_);
-    else
+      if (w <= static_cast<int>(sizeof memo_)) {
+        std::memcpy(memo_, p, sizeof memo_);
+        memo_v_ = v;
+        memo_w_ = w;
+        memo_d_ = d;
+      }
+    } else {
       A(fF(w, d, v));
+    }
     return *this;
   }
   TextBuf& E(int w, int d, double v) { return A(fE(w, d, v)); }
@@ -120,8 +136,26 @@ class TextBuf {
   TextBuf& line(std::string_view s) { return A(s).end(); }
 
   TextBuf& at(int col, std::string_view text);
-  TextBuf& Iat(int col, int w, long long v);
-  TextBuf& Fat(int col, int w, int d, double v);
+  TextBuf& Iat(int col, int w, long long v) {
+    const size_t c = column(col);
+    if (n_ > c) return Iat_over(col, w, v);
+    blanks(c - n_);
+    char* p = room(field_room(w));
+    const int k = static_cast<int>(put_fI(p, w, v) - p);
+    n_ += static_cast<size_t>(k);
+    if (k > w) shift_ += k - w;
+    return *this;
+  }
+  TextBuf& Fat(int col, int w, int d, double v) {
+    const size_t c = column(col);
+    if (n_ > c) return Fat_over(col, w, d, v);
+    blanks(c - n_);
+    if (char* e = put_fitting_fF(room(field_room(w)), w, d, v)) {
+      n_ = static_cast<size_t>(e - b_);
+      return *this;
+    }
+    return Fat_over(col, w, d, v);
+  }
 
   const char* data() const { return b_; }
   size_t size() const { return n_; }
@@ -138,7 +172,15 @@ class TextBuf {
   Written write(const std::string& path) const;
 
  private:
-  static size_t field_room(int w) { return static_cast<size_t>(w > 0 ? w : 0) + 22; }
+  static size_t field_room(int w) { return static_cast<size_t>(w > 0 ? w : 0) + 32; }
+  // Where column col (1-based) of the current record is, with the shift.
+  size_t column(int col) const {
+    const int c = col - 1 + shift_;
+    return line_ + static_cast<size_t>(c > 0 ? c : 0);
+  }
+  // Fields placed over earlier text of the record, or widened.
+  TextBuf& Iat_over(int col, int w, long long v);
+  TextBuf& Fat_over(int col, int w, int d, double v);
   char* room(size_t n) {
     if (cap_ - n_ < n) grow(n);
     return b_ + n_;
@@ -155,16 +197,16 @@ class TextBuf {
     }
     n_ += n;
   }
-  // The current record reaches column c (0-based, with the shift) and holds
-  // `len` characters from there; returns where they go. True in *appended
-  // when the record ended before c.
-  char* place(int col, size_t len, bool* appended);
   void grow(size_t n);
   void swap(TextBuf& o) noexcept;
 
   char* b_ = nullptr;
   size_t n_ = 0, cap_ = 0, line_ = 0;
   int shift_ = 0;
+  // The last F field that fitted: its value, width, decimals and characters.
+  double memo_v_ = 0;
+  int memo_w_ = -1, memo_d_ = -1;
+  char memo_[32] = {};
 };
 
 class FLine {
