@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -78,6 +79,11 @@ struct Piece {
   size_t at = 0, len = 0;
 };
 
+// The longest record the seed read accepts (its data bytes), and the room a
+// record opens with: that, its two length words, and some to spare.
+constexpr uint32_t MAX_RECORD = 4096;
+constexpr size_t RECORD_ROOM = MAX_RECORD + 64;
+
 // Records built in memory, each record's length words patched in when the
 // record ends. The file is the list of pieces of the buffer: what was
 // appended, and earlier bytes that stand again at a later place (a member's
@@ -92,14 +98,19 @@ class RecWriter {
   static constexpr bool writing = true;
   static constexpr bool restoring = false;
 
+  // A record opens with room for the longest record the format allows, so
+  // that its items are stores without checks.
   void begin() {
-    start_ = size();
-    raw<4>(0);
+    room_for(RECORD_ROOM);
+    start_ = p_;
+    p_ += 4;
   }
   void end() {
-    const uint32_t n = static_cast<uint32_t>(size() - start_ - 4);
-    put_le<4>(base_ + start_, n);
-    raw<4>(n);
+    const uint32_t n = static_cast<uint32_t>(p_ - start_ - 4);
+    assert(n <= MAX_RECORD);
+    put_le<4>(start_, n);
+    put_le<4>(p_, n);
+    p_ += 4;
   }
   void i4(int& v) { raw<4>(static_cast<uint32_t>(static_cast<int32_t>(v))); }
   void r8(double& v) {
@@ -109,9 +120,27 @@ class RecWriter {
   }
   void ch(const std::string& s, size_t n) {
     const size_t k = std::min(n, s.size());
-    unsigned char* p = grow(n);
+    unsigned char* p = p_;
+    p_ += n;
     std::memcpy(p, s.data(), k);
     std::memset(p + k, ' ', n - k);
+  }
+  // A record of one item, its length known: the record in a few stores.
+  void record_i4(int v) {
+    room_for(12);
+    put_le<4>(p_, 4);
+    put_le<4>(p_ + 4, static_cast<uint32_t>(static_cast<int32_t>(v)));
+    put_le<4>(p_ + 8, 4);
+    p_ += 12;
+  }
+  void record_r8(double v) {
+    room_for(16);
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    put_le<4>(p_, 8);
+    put_le<8>(p_ + 4, u);
+    put_le<4>(p_ + 12, 8);
+    p_ += 16;
   }
   // A count of the state header: written as held.
   int count(int v) {
@@ -125,7 +154,12 @@ class RecWriter {
   void copy(size_t at, size_t len, int times) {
     if (times <= 0 || len == 0) return;
     unsigned char* p = grow(len * static_cast<size_t>(times));
-    for (int t = 0; t < times; ++t, p += len) std::memcpy(p, base_ + at, len);
+    const unsigned char* from = base_ + at;
+    if (len == 16) {  // a one-real record (a layer's temperature): two words a copy
+      for (int t = 0; t < times; ++t, p += 16) std::memcpy(p, from, 16);
+      return;
+    }
+    for (int t = 0; t < times; ++t, p += len) std::memcpy(p, from, len);
   }
   // The len bytes at `at` of the buffer, already written, stand again next
   // in the file.
@@ -142,7 +176,7 @@ class RecWriter {
   }
   // Room for n bytes in all.
   void reserve(size_t n) {
-    if (n > static_cast<size_t>(end_ - base_)) regrow(n);
+    if (n > capacity()) regrow(n);
   }
   // The pieces complete: everything appended belongs to the file.
   void finish() {
@@ -161,6 +195,10 @@ class RecWriter {
     if (size() > open_) add({open_, size() - open_});
     open_ = size();
   }
+  size_t capacity() const { return static_cast<size_t>(end_ - base_); }
+  void room_for(size_t n) {
+    if (static_cast<size_t>(end_ - p_) < n) regrow(std::max(2 * capacity(), size() + n));
+  }
   void regrow(size_t cap) {
     const size_t used = size();
     enlarge(buf_, used, cap);
@@ -170,22 +208,24 @@ class RecWriter {
   }
   // Room for n more bytes at the end; returns where they go.
   unsigned char* grow(size_t n) {
-    if (static_cast<size_t>(end_ - p_) < n)
-      regrow(std::max<size_t>({2 * static_cast<size_t>(end_ - base_), size() + n, size_t(1) << 16}));
+    if (static_cast<size_t>(end_ - p_) < n) regrow(std::max<size_t>({2 * capacity(), size() + n, size_t(1) << 16}));
     unsigned char* p = p_;
     p_ += n;
     return p;
   }
+  // An item of the open record: in the room its begin() made.
   template <int Bytes>
   void raw(uint64_t u) {
-    put_le<Bytes>(grow(Bytes), u);
+    put_le<Bytes>(p_, u);
+    p_ += Bytes;
   }
   ByteBuf& buf_;
   std::vector<Piece>& pieces_;
   unsigned char* base_;
   unsigned char* p_;
   unsigned char* end_;
-  size_t start_ = 0, open_ = 0;
+  unsigned char* start_ = nullptr;  // the open record's first length word
+  size_t open_ = 0;
 };
 
 // Records of a known length packed into room set aside for them (see
@@ -315,18 +355,24 @@ double since(std::chrono::steady_clock::time_point t0) {
 
 // Writes the pieces of the buffer to the open file descriptor and closes
 // it; false when a write or the close fails. The file was opened without
-// being cut: an earlier file of the name is cut here (freeing tens of
-// megabytes of a file system's blocks takes as long as writing them).
+// being cut: it is written over from its start and cut to its new length
+// after, so that an earlier file of the name has its cached pages written
+// over in place (cutting tens of megabytes first, and taking the pages
+// afresh, takes several times as long as writing them).
 bool write_out(int fd, const ByteBuf& b, const std::vector<Piece>& pieces) {
   struct stat st;
-  if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
+  if (::fstat(fd, &st) != 0) {
     ::close(fd);
     return false;
   }
   std::vector<iovec> iov;
   iov.reserve(pieces.size());
+  off_t total = 0;
   for (const Piece& p : pieces)
-    if (p.len > 0) iov.push_back({b.data.get() + p.at, p.len});
+    if (p.len > 0) {
+      iov.push_back({b.data.get() + p.at, p.len});
+      total += static_cast<off_t>(p.len);
+    }
   bool ok = true;
   size_t i = 0;
   while (ok && i < iov.size()) {
@@ -346,6 +392,7 @@ bool write_out(int fd, const ByteBuf& b, const std::vector<Piece>& pieces) {
     }
     ok = w > 0 || i == iov.size();
   }
+  if (ok && S_ISREG(st.st_mode) && st.st_size > total) ok = ::ftruncate(fd, total) == 0;
   return ::close(fd) == 0 && ok;
 }
 
@@ -383,7 +430,7 @@ class Reader {
 
   void begin() {
     n_ = get_len();
-    if (n_ > 4096) throw SeedDamaged{};
+    if (n_ > MAX_RECORD) throw SeedDamaged{};
     rec_.resize(n_);
     if (n_ > 0 && !in_.read(reinterpret_cast<char*>(rec_.data()), static_cast<std::streamsize>(n_)))
       throw SeedDamaged{};
@@ -896,8 +943,8 @@ void description_section(RecWriter& w, const BinArgs& a, const OutWork& ov) {
   Model& M = MDL();
   State& S = STATE();
   const int NM = M.NMEMB, NN = M.NNODE;
-  auto I = [&](int v) { rec(w, [&] { w.i4(v); }); };
-  auto R = [&](double v) { rec(w, [&] { w.r8(v); }); };
+  auto I = [&](int v) { w.record_i4(v); };
+  auto R = [&](double v) { w.record_r8(v); };
   auto C = [&](const std::string& s, size_t n) { rec(w, [&] { w.ch(s, n); }); };
 
   I(M.IANTYPE);                                    // B1
