@@ -9,7 +9,7 @@
 #include "mesh_link.h"
 #include "view.h"
 #include "viewer/data/result_reader.h"
-#include "viewer/plots/windows/data_platform_dlg.h"
+#include "viewer/app/plots/data_platform_dlg.h"
 #include "viewer/scene/mesh.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakDoc, wxDocument);

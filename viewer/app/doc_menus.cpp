@@ -18,7 +18,7 @@
 #include "platform/winui/strings.h"
 #include "result_commands.h"
 #include "view.h"
-#include "viewer/plots/windows/detailed_view.h"
+#include "viewer/app/plots/detailed_view.h"
 #include "viewer/scene/mesh.h"
 
 using namespace pelix;

@@ -6,7 +6,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
-#include "viewer/plots/windows/plotter_view.h"
+#include "viewer/app/plots/plotter_view.h"
 
 #include "app.h"
 #include "doc.h"
@@ -16,7 +16,7 @@
 #include "viewer/res/icons.h"
 #include "status_adapter.h"
 #include "status_panes.h"
-#include "viewer/plots/windows/history_window.h"
+#include "viewer/app/plots/history_window.h"
 
 using namespace winui;
 

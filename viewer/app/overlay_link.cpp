@@ -6,9 +6,9 @@
 #include "doc.h"
 #include "mainfrm.h"
 #include "mesh_link.h"
-#include "viewer/overlays/legend_dlg.h"
-#include "viewer/overlays/loadcase_dlg.h"
-#include "viewer/overlays/overlay_host.h"
+#include "viewer/gui/legend_dlg.h"
+#include "viewer/gui/loadcase_dlg.h"
+#include "viewer/gui/overlay_host.h"
 #include "viewer/scene/mesh.h"
 
 namespace {

@@ -36,10 +36,10 @@
 #include "view_options_dlg.h"
 #include "viewer/data/records.h"
 #include "viewer/scene/mesh.h"
-#include "viewer/plots/windows/detailed_view.h"
-#include "viewer/plots/windows/data_platform_dlg.h"
-#include "viewer/plots/windows/history_window.h"
-#include "viewer/plots/windows/plotter_view.h"
+#include "viewer/app/plots/detailed_view.h"
+#include "viewer/app/plots/data_platform_dlg.h"
+#include "viewer/app/plots/history_window.h"
+#include "viewer/app/plots/plotter_view.h"
 
 namespace {
 
