@@ -322,3 +322,48 @@ TEST(FortranFormat, DigitsAreThoseOfPrintf) {
       }
     }
 }
+
+// The text buffer's own fields are the line writer's: every field of every
+// width the reports use, of both signs, with values that fit, values that
+// fill the field to the last column, that round up across it, and values far
+// past it (widened); records placed by column and records built in order.
+TEST(TextBuf, FieldsAreThoseOfTheLineWriter) {
+  std::mt19937_64 g(7);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0);
+  std::vector<double> vals = {0.0, -0.0, 0.5, -0.5, 0.004, -0.004, 0.005, 9.995, -9.995, 99.5, 1e15, -1e15,
+                              4.5e15, 1e300, std::nan(""), HUGE_VAL, -HUGE_VAL};
+  for (int e = -6; e <= 12; ++e)
+    for (int k = 0; k < 40; ++k) vals.push_back(unit(g) * std::pow(10.0, e));
+  int bad = 0;
+  for (int w = 1; w <= 13 && bad < 10; ++w)
+    for (int d = 0; d < w && d <= 9; ++d)
+      for (const double v : vals) {
+        TextBuf t;
+        t.A("|").F(w, d, v).A("|").I(w, static_cast<long long>(v * 1000) % 100000).end();
+        const std::string want =
+            FLine().A("|").F(w, d, v).A("|").I(w, static_cast<long long>(v * 1000) % 100000).str() + "\n";
+        if (std::string(t.view()) != want && ++bad) ADD_FAILURE() << "F" << w << "." << d << " " << v << ": " << t.view();
+      }
+  for (long long v : {0LL, 7LL, -7LL, 999LL, 1000LL, -1000LL, 1234567890123LL, -9223372036854775807LL - 1}) {
+    TextBuf t;
+    t.I(3, v);
+    EXPECT_EQ(std::string(t.view()), fI(3, v));
+  }
+
+  // Placed by column: blanks between, a text over earlier ones, a widened
+  // number moving the later texts right, and the shift ending with the record.
+  TextBuf c;
+  c.at(5, "AB").at(10, "CDEF").at(11, "x").end();
+  c.Iat(2, 3, 7).Fat(6, 6, 2, 1.5).Iat(14, 2, 42).end();
+  c.Iat(2, 3, 12345).Fat(6, 6, 2, -1.25).at(14, "Z").end();
+  c.at(6, "wxyz").Iat(4, 3, 5).end();
+  c.Fat(1, 5, 1, 1e7).at(7, "!").end();
+  c.at(3, "k").end().empty(2).at(2, "m").end();
+  EXPECT_EQ(std::string(c.view()),
+            "    AB   CxEF\n"
+            "   7   1.50  42\n"
+            "  12345  -1.25  Z\n"
+            "     5xyz\n"
+            " 10000000.0 !\n"
+            "  k\n\n\n m\n");
+}
