@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "doc.h"
-#include "mainfrm.h"
+#include "frame_services.h"
 #include "mesh_link.h"
 #include "viewer/gui/legend_dlg.h"
 #include "viewer/gui/loadcase_dlg.h"
@@ -47,7 +47,7 @@ const bool kFinderInstalled = [] {
 template <class Legend>
 void OpenLegend(winui::ToolWindowRef<wxDialog>& slot) {
   auto* legend = new Legend;
-  if (!legend->Create(GetMainFrame())) {
+  if (!legend->Create(FrameServices().MainWindow())) {
     legend->Destroy();
     return;
   }

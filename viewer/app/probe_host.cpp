@@ -187,7 +187,7 @@ class Host : public winui::ProbeHost {
     DumpPlotToolWindows(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
-    DumpMemberViewState(out);
+    DumpMemberViewState(out, GetActiveMirvakDoc(), GetActiveMirvakView());
     if (CFirstDialog* s = FirstDialog()) {
       const wxSize sz = s->GetSize();
       out << "splash = " << (s->IsShown() ? "shown" : "hidden") << " " << sz.x << " " << sz.y << "\n";
