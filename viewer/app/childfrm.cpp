@@ -6,8 +6,8 @@
 #include "mainfrm.h"
 #include "platform/winui/strings.h"
 #include "view.h"
-#include "viewer/plots/windows/data_platform_dlg.h"
-#include "viewer/plots/windows/details_dialog.h"
+#include "viewer/app/plots/data_platform_dlg.h"
+#include "viewer/app/plots/details_dialog.h"
 
 wxBEGIN_EVENT_TABLE(CChildFrame, wxDocMDIChildFrame)
   EVT_CLOSE(CChildFrame::OnCloseWindow)

@@ -137,7 +137,8 @@ void RunDiagram(CMirvakDoc& doc, CMirvakView* view, DiagramKind kind, bool openP
 }
 
 void OnDiagram(CMirvakView* view, DiagramKind kind) {
-  if (CMirvakDoc* doc = GetActiveMirvakDoc()) RunDiagram(*doc, view, kind, true);
+  CMirvakDoc* doc = view->GetDocument();
+  if (doc && doc->IsLoaded()) RunDiagram(*doc, view, kind, true);
 }
 
 }  // namespace

@@ -2,14 +2,10 @@
 
 #include <GL/gl.h>
 
-#include "app.h"
-#include "childfrm.h"
-#include "doc_menus.h"
-#include "mainfrm.h"
+#include "frame_services.h"
 #include "mesh_link.h"
-#include "view.h"
 #include "viewer/data/result_reader.h"
-#include "viewer/plots/windows/data_platform_dlg.h"
+#include "viewer/app/plots/data_platform_dlg.h"
 #include "viewer/scene/mesh.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakDoc, wxDocument);
@@ -37,16 +33,7 @@ bool CMirvakDoc::OnOpenDocument(const wxString& path) {
   Modify(false);
   m_bLoaded = true;
   BindJobCommands();
-  const int structureType = GetMesh() ? GetMesh()->GetStructureType() : 0;
-  for (wxObject* v : GetViews())
-    if (auto* view = dynamic_cast<CMirvakView*>(v)) {
-      if (!view->InitialUpdateDone()) view->OnInitialUpdate();
-      if (wxWindow* frame = view->GetFrame())
-        if (auto* f = dynamic_cast<wxFrame*>(frame)) {
-          AppendJobMenus(f->GetMenuBar(), structureType);
-          AppendViewCommands(f->GetMenuBar(), structureType);
-        }
-    }
+  FrameServices().JobLoaded(*this);
   UpdateAllViews();
   return true;
 }
@@ -97,11 +84,4 @@ void CMirvakDoc::ApplyAxisSettings(const AxisSettings& v) {
   UpdateAllViews();
 }
 
-CMirvakDoc* GetActiveMirvakDoc() {
-  CMainFrame* main = GetMainFrame();
-  if (!main) return nullptr;
-  auto* child = dynamic_cast<wxDocMDIChildFrame*>(main->GetActiveChild());
-  if (!child) return nullptr;
-  auto* doc = dynamic_cast<CMirvakDoc*>(child->GetDocument());
-  return doc && doc->IsLoaded() ? doc : nullptr;
-}
+CMirvakDoc* GetActiveMirvakDoc() { return FrameServices().ActiveDocument(); }

@@ -12,13 +12,11 @@
 
 #include "doc.h"
 #include "doc_menus.h"
+#include "frame_services.h"
 #include "view_options_dlg.h"
-#include "view_toggles.h"
 #include "platform/winui/ids.h"
 #include "platform/winui/strings.h"
 #include "result_commands.h"
-#include "view.h"
-#include "viewer/plots/windows/detailed_view.h"
 #include "viewer/scene/mesh.h"
 
 using namespace pelix;
@@ -219,7 +217,7 @@ void CMirvakDoc::BindJobCommands() {
       wxEVT_MENU,
       [this](wxCommandEvent& e) {
         wxView* v = GetDocumentManager() ? GetDocumentManager()->GetCurrentView() : nullptr;
-        if (!v || v->GetDocument() != this || dynamic_cast<CMirvakView*>(v) || dynamic_cast<DetailedView*>(v)) {
+        if (!v || v->GetDocument() != this || FrameServices().AnswersViewOptions(*v)) {
           e.Skip();
           return;
         }
@@ -230,7 +228,7 @@ void CMirvakDoc::BindJobCommands() {
   // the job's main view it is offered only while they are read ("Detailed
   // Reading"); with another view of the job active it stays enabled.
   auto frameView2D = [this] {
-    const CMirvakView* v = GetActiveMirvakView();
+    const wxView* v = FrameServices().ActiveMainView();
     const CMesh3d* m = GetMesh();
     return !(v && v->GetDocument() == this && m && !m->detailed_reading);
   };
@@ -242,12 +240,7 @@ void CMirvakDoc::BindJobCommands() {
         // nothing under it: switched on from a member view, the frame view
         // comes back first, so the 2-D frame is what is shown.
         CMesh3d* m = GetMesh();
-        if (m && m->member_view && !m_bFrameView2D)
-          for (wxObject* v : GetViews())
-            if (auto* main = dynamic_cast<CMirvakView*>(v)) {
-              LeaveMemberView(*main);
-              break;
-            }
+        if (m && m->member_view && !m_bFrameView2D) FrameServices().LeaveMemberView(*this);
         ToggleFrameView2D();
       },
       winui::ID_FRAME_VIEW_2D);

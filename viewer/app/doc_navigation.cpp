@@ -7,7 +7,7 @@
 
 #include "diagram_commands.h"
 #include "doc.h"
-#include "mainfrm.h"
+#include "frame_services.h"
 #include "platform/winui/message.h"
 #include "result_commands.h"
 #include "view_options_dlg.h"
@@ -32,8 +32,8 @@ void ClampToStagesRead(CMesh3d& m) {
 void RefreshStageStatus(CMirvakDoc& doc) {
   // The status bar names the stage now, not at the main view's next paint
   // (which a view behind another window never gets).
-  if (CMainFrame* main = GetMainFrame())
-    if (GetActiveMirvakDoc() == &doc) main->UpdateStatusPanes();
+  CFrameServices& frame = FrameServices();
+  if (frame.ActiveDocument() == &doc) frame.UpdateStatusPanes();
 }
 
 void FinishStageChange(CMirvakDoc& doc) {

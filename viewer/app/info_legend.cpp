@@ -5,7 +5,7 @@
 #include <wx/stattext.h>
 
 #include "doc.h"
-#include "mainfrm.h"
+#include "frame_services.h"
 #include "platform/winui/message.h"
 
 namespace {
@@ -70,7 +70,7 @@ CrackWidthsDialog::CrackWidthsDialog(CMirvakDoc* doc) : m_doc(doc), m_timer(this
 bool CrackWidthsDialog::Create() {
   // Owned by the main window, so it stays above it (the document, not the
   // owner, decides how long it lives).
-  if (!wxDialog::Create(GetMainFrame(), wxID_ANY, "Info", wxDefaultPosition, wxDefaultSize,
+  if (!wxDialog::Create(FrameServices().MainWindow(), wxID_ANY, "Info", wxDefaultPosition, wxDefaultSize,
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
     return false;
   SetClientSize(ConvertDialogToPixels(wxSize(129, 212)));
@@ -89,7 +89,7 @@ bool CrackWidthsDialog::Create() {
   Bind(wxEVT_CLOSE_WINDOW, &CrackWidthsDialog::OnClose, this);
   Bind(wxEVT_SHOW, &CrackWidthsDialog::OnShow, this);
 
-  if (CMainFrame* main = GetMainFrame()) {
+  if (wxWindow* main = FrameServices().MainWindow()) {
     const wxRect r = main->GetScreenRect();
     Move(r.GetRight() + 1 - 320, r.GetTop() + 150);
   }

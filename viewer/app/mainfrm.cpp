@@ -6,17 +6,22 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
-#include "viewer/plots/windows/plotter_view.h"
+#include "viewer/app/plots/plotter_view.h"
 
 #include "app.h"
 #include "doc.h"
+#include "doc_menus.h"
 #include "platform/winui/ids.h"
 #include "platform/winui/strings.h"
 #include "splash.h"
 #include "viewer/res/icons.h"
 #include "status_adapter.h"
 #include "status_panes.h"
-#include "viewer/plots/windows/history_window.h"
+#include "view.h"
+#include "view_toggles.h"
+#include "viewer/app/plots/detailed_view.h"
+#include "viewer/app/plots/history_window.h"
+#include "viewer/scene/mesh.h"
 
 using namespace winui;
 
@@ -30,6 +35,33 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxDocMDIParentFrame)
 wxEND_EVENT_TABLE()
 
 CMainFrame* GetMainFrame() { return wxGetApp().GetMainFrame(); }
+
+namespace {
+
+// The answers without a main frame.
+class NoFrameServices : public CFrameServices {
+ public:
+  CMirvakDoc* ActiveDocument() override { return nullptr; }
+  void UpdateStatusPanes() override {}
+  void JobLoaded(CMirvakDoc&) override {}
+  wxView* ActiveMainView() override { return nullptr; }
+  bool AnswersViewOptions(const wxView&) override { return false; }
+  bool LeaveMemberView(CMirvakDoc&) override { return false; }
+  wxWindow* MainWindow() override { return nullptr; }
+};
+
+// Set once the main frame's destructor runs: what it destroys after that
+// finds no frame.
+bool g_mainFrameGoing = false;
+
+}  // namespace
+
+CFrameServices& FrameServices() {
+  static NoFrameServices none;
+  CMainFrame* main = GetMainFrame();
+  if (!main || g_mainFrameGoing) return none;
+  return *main;
+}
 
 namespace {
 
@@ -188,6 +220,7 @@ CMainFrame::CMainFrame(wxDocManager* manager, const wxString& title)
 }
 
 CMainFrame::~CMainFrame() {
+  g_mainFrameGoing = true;
   m_idleTimer.Stop();
   if (wxDocManager* m = GetDocumentManager())
     for (wxMenu* menu : m_historyMenus) m->FileHistoryRemoveMenu(menu);
@@ -233,8 +266,40 @@ void CMainFrame::CreateStatusPanes() {
   SetStatusBarPane(-1);
 }
 
+CMirvakDoc* CMainFrame::ActiveDocument() {
+  auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetActiveChild());
+  if (!child) return nullptr;
+  auto* doc = dynamic_cast<CMirvakDoc*>(child->GetDocument());
+  return doc && doc->IsLoaded() ? doc : nullptr;
+}
+
+void CMainFrame::JobLoaded(CMirvakDoc& doc) {
+  const int structureType = doc.GetMesh() ? doc.GetMesh()->GetStructureType() : 0;
+  for (wxObject* v : doc.GetViews())
+    if (auto* view = dynamic_cast<CMirvakView*>(v)) {
+      if (!view->InitialUpdateDone()) view->OnInitialUpdate();
+      if (wxWindow* frame = view->GetFrame())
+        if (auto* f = dynamic_cast<wxFrame*>(frame)) {
+          AppendJobMenus(f->GetMenuBar(), structureType);
+          AppendViewCommands(f->GetMenuBar(), structureType);
+        }
+    }
+}
+
+wxView* CMainFrame::ActiveMainView() { return GetActiveMirvakView(); }
+
+bool CMainFrame::AnswersViewOptions(const wxView& view) {
+  return dynamic_cast<const CMirvakView*>(&view) || dynamic_cast<const DetailedView*>(&view);
+}
+
+bool CMainFrame::LeaveMemberView(CMirvakDoc& doc) {
+  for (wxObject* v : doc.GetViews())
+    if (auto* main = dynamic_cast<CMirvakView*>(v)) return ::LeaveMemberView(*main);
+  return false;
+}
+
 void CMainFrame::UpdateStatusPanes() {
-  CMirvakDoc* doc = GetActiveMirvakDoc();
+  CMirvakDoc* doc = ActiveDocument();
   if (!doc) return;
   m_pSceneGraph = &doc->SceneGraph();
   wxStatusBar* sb = GetStatusBar();
@@ -279,7 +344,7 @@ void CMainFrame::UpdateStatusPanes() {
 void CMainFrame::OnToggleStatusBar(wxCommandEvent&) {
   wxStatusBar* sb = GetStatusBar();
   if (!sb) return;
-  if (CMirvakDoc* doc = GetActiveMirvakDoc()) {
+  if (CMirvakDoc* doc = ActiveDocument()) {
     m_pSceneGraph = &doc->SceneGraph();
     pelix::StatusInputs in;
     float factor = 0.7f;
@@ -316,7 +381,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
 }
 
 void CMainFrame::OpenPlotterView(bool closeActive) {
-  OpenPlotterViewFor(GetActiveMirvakDoc(), closeActive);
+  OpenPlotterViewFor(ActiveDocument(), closeActive);
 }
 
 void CMainFrame::OpenDetailedView(bool closeActive, CMirvakView* view) { OpenDetailedViewFor(view, closeActive); }

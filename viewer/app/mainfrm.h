@@ -7,17 +7,26 @@
 #include <string>
 #include <vector>
 
+#include "frame_services.h"
+
 class CSceneGraph3d;
 class CMirvakView;
 
-class CMainFrame : public wxDocMDIParentFrame {
+class CMainFrame : public wxDocMDIParentFrame, public CFrameServices {
  public:
   CMainFrame(wxDocManager* manager, const wxString& title);
   ~CMainFrame() override;
 
   // Rewrites the pane widths and panes 1 to 6 from the active job's scene;
   // nothing without an active job.
-  void UpdateStatusPanes();
+  void UpdateStatusPanes() override;
+  // What the documents and tool windows ask of the frame.
+  CMirvakDoc* ActiveDocument() override;
+  void JobLoaded(CMirvakDoc& doc) override;
+  wxView* ActiveMainView() override;
+  bool AnswersViewOptions(const wxView& view) override;
+  bool LeaveMemberView(CMirvakDoc& doc) override;
+  wxWindow* MainWindow() override { return this; }
   // Extra windows on the active document, made by the plot code.
   void OpenPlotterView(bool closeActive);
   void OpenDetailedView(bool closeActive, CMirvakView* view);

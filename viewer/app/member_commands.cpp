@@ -70,8 +70,8 @@ void Redraw(CMirvakView* view, CMirvakDoc* doc) {
 
 class CMemberPicker : public wxDialog {
  public:
-  CMemberPicker(const wxString& caption, const wxString& label, int comboId, int w, int labelX, int comboX, int okX,
-                int cancelX)
+  CMemberPicker(CMirvakDoc& doc, const wxString& caption, const wxString& label, int comboId, int w, int labelX,
+                int comboX, int okX, int cancelX)
       : wxDialog(nullptr, wxID_ANY, caption) {
     SetClientSize(DluSize(this, w, 66));
     new wxStaticText(this, wxID_ANY, label, Dlu(this, labelX, 9));
@@ -79,8 +79,8 @@ class CMemberPicker : public wxDialog {
     auto* ok = new wxButton(this, wxID_OK, "OK", Dlu(this, okX, 44), DluSize(this, 50, 14));
     new wxButton(this, wxID_CANCEL, "Cancel", Dlu(this, cancelX, 44), DluSize(this, 50, 14));
     ok->SetDefault();
-    if (CMirvakDoc* doc = GetActiveMirvakDoc())
-      if (CMesh3d* mesh = doc->GetMesh()) {
+    if (doc.IsLoaded())
+      if (CMesh3d* mesh = doc.GetMesh()) {
         for (int i = 0; i < mesh->output_members.GetSize(); ++i) {
           const CIntCell* c = mesh->output_members.GetAt(i);
           // A single -1 stands for "no members named".
@@ -121,11 +121,11 @@ void OnMemberView(CMirvakView* view, bool crack) {
   if (doc->m_bGaussPoints) mesh->gauss_points = 0;
   int chosen = 0;
   if (crack) {
-    CMemberPicker picker("Crack View Member Selection", "Select member:", 1524, 145, 44, 33, 19, 74);
+    CMemberPicker picker(*doc, "Crack View Member Selection", "Select member:", 1524, 145, 44, 33, 19, 74);
     if (picker.ShowModal() != wxID_OK) return;
     chosen = picker.Chosen();
   } else {
-    CMemberPicker picker("Output Member Selection", "Select output member:", 1097, 133, 29, 28, 9, 73);
+    CMemberPicker picker(*doc, "Output Member Selection", "Select output member:", 1097, 133, 29, 28, 9, 73);
     if (picker.ShowModal() != wxID_OK) return;
     chosen = picker.Chosen();
   }
@@ -439,8 +439,7 @@ void DrawMemberViewCaption(CMirvakDoc& doc, int w, int h) {
   glPopAttrib();
 }
 
-void DumpMemberViewState(std::ostream& out) {
-  CMirvakDoc* doc = GetActiveMirvakDoc();
+void DumpMemberViewState(std::ostream& out, CMirvakDoc* doc, CMirvakView* view) {
   CMesh3d* mesh = doc ? doc->GetMesh() : nullptr;
   if (!mesh) return;
   out << "member_view = " << int(mesh->member_view) << "\n";
@@ -459,14 +458,14 @@ void DumpMemberViewState(std::ostream& out) {
   for (int i = 0; i < mesh->output_members.GetSize(); ++i)
     if (const CIntCell* c = mesh->output_members.GetAt(i)) out << " " << c->value;
   out << "\n";
-  if (CMirvakView* v = GetActiveMirvakView())
+  if (CMirvakView* v = view)
     out << "camera_rot_scale = " << v->m_fRotX << " " << v->m_fRotY << " " << v->m_fRotZ << " " << v->m_fScaleX << " "
         << v->m_fScaleY << " " << v->m_fScaleZ << "\n";
   // The minimum and maximum texts of an open hotspot dialog.
   if (wxWindow* lo = wxWindow::FindWindowById(1301)) out << "hotspot_min_text = " << lo->GetLabel().utf8_string() << "\n";
   if (wxWindow* hi = wxWindow::FindWindowById(1302)) out << "hotspot_max_text = " << hi->GetLabel().utf8_string() << "\n";
   // The enable rules of the member commands, as the toolbar would ask them.
-  if (CMirvakView* v = GetActiveMirvakView()) {
+  if (CMirvakView* v = view) {
     out << "tool_enabled =";
     for (int number : {32960, 32961, 32962, 32963, 32964, 32965, 32996, 33084}) {
       wxUpdateUIEvent e(winui::CommandFromNumber(number));

@@ -12,9 +12,10 @@ class CMirvakView;
 // Binds the commands and their update rules to the view.
 void InstallMemberCommands(CMirvakView* view);
 
-// The member-view and hotspot state of the active job, as "key = value"
-// lines for the test probe's dump.
-void DumpMemberViewState(std::ostream& out);
+// The member-view and hotspot state of a job (nothing without one) and the
+// camera and member-command rules of its main view (null: none), as
+// "key = value" lines for the test probe's dump.
+void DumpMemberViewState(std::ostream& out, CMirvakDoc* doc, CMirvakView* view);
 // What a member layer or crack view on screen names: the view, its member
 // and the load stage ("Layer view   Member 3   Load stage 7"), and the
 // length of its scale bar in mm; false when no member view is drawn.

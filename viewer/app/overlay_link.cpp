@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "doc.h"
-#include "mainfrm.h"
+#include "frame_services.h"
 #include "mesh_link.h"
-#include "viewer/overlays/legend_dlg.h"
-#include "viewer/overlays/loadcase_dlg.h"
-#include "viewer/overlays/overlay_host.h"
+#include "viewer/gui/legend_dlg.h"
+#include "viewer/gui/loadcase_dlg.h"
+#include "viewer/gui/overlay_host.h"
 #include "viewer/scene/mesh.h"
 
 namespace {
@@ -47,7 +47,7 @@ const bool kFinderInstalled = [] {
 template <class Legend>
 void OpenLegend(winui::ToolWindowRef<wxDialog>& slot) {
   auto* legend = new Legend;
-  if (!legend->Create(GetMainFrame())) {
+  if (!legend->Create(FrameServices().MainWindow())) {
     legend->Destroy();
     return;
   }

@@ -5,7 +5,7 @@
 #include <wx/image.h>
 #include <wx/prntbase.h>
 
-#include "mainfrm.h"
+#include "frame_services.h"
 #include "media.h"
 #include "print_layout.h"
 #include "view.h"
@@ -92,7 +92,7 @@ bool PrintViewToFile(wxView* view, const std::string& path) {
   dialogData.SetFromPage(1);
   dialogData.SetToPage(1);
   wxPrinter printer(&dialogData);
-  const bool printed = printer.Print(GetMainFrame(), printout, false);
+  const bool printed = printer.Print(FrameServices().MainWindow(), printout, false);
   delete printout;
   return printed;
 }

@@ -36,10 +36,10 @@
 #include "view_options_dlg.h"
 #include "viewer/data/records.h"
 #include "viewer/scene/mesh.h"
-#include "viewer/plots/windows/detailed_view.h"
-#include "viewer/plots/windows/data_platform_dlg.h"
-#include "viewer/plots/windows/history_window.h"
-#include "viewer/plots/windows/plotter_view.h"
+#include "viewer/app/plots/detailed_view.h"
+#include "viewer/app/plots/data_platform_dlg.h"
+#include "viewer/app/plots/history_window.h"
+#include "viewer/app/plots/plotter_view.h"
 
 namespace {
 
@@ -187,7 +187,7 @@ class Host : public winui::ProbeHost {
     DumpPlotToolWindows(out);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
-    DumpMemberViewState(out);
+    DumpMemberViewState(out, GetActiveMirvakDoc(), GetActiveMirvakView());
     if (CFirstDialog* s = FirstDialog()) {
       const wxSize sz = s->GetSize();
       out << "splash = " << (s->IsShown() ? "shown" : "hidden") << " " << sz.x << " " << sz.y << "\n";

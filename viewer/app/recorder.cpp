@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "doc.h"
-#include "mainfrm.h"
+#include "frame_services.h"
 #include "media.h"
 #include "platform/winui/avi.h"
 #include "platform/winui/ids.h"
@@ -133,7 +133,7 @@ CVideoDlg::CVideoDlg(CMirvakDoc* doc, CMirvakView* view) : m_pDoc(doc), m_pView(
   static_cast<wxTextCtrl*>(FindWindow(IDC_REGION_Y))->ChangeValue(wxString::Format("%d", m_nRegionY));
   static_cast<wxTextCtrl*>(FindWindow(IDC_REGION_HEIGHT))->ChangeValue(wxString::Format("%d", m_nRegionHeight));
   static_cast<wxTextCtrl*>(FindWindow(IDC_REGION_WIDTH))->ChangeValue(wxString::Format("%d", m_nRegionWidth));
-  if (CMainFrame* main = GetMainFrame()) Move(main->GetClientSize().x - 550, 440);
+  if (wxWindow* main = FrameServices().MainWindow()) Move(main->GetClientSize().x - 550, 440);
 
   Bind(wxEVT_CHECKBOX, &CVideoDlg::OnRecordFullScreen, this, IDC_FULL_SCREEN);
   for (int id : {IDC_REGION_X, IDC_REGION_Y, IDC_REGION_HEIGHT, IDC_REGION_WIDTH})

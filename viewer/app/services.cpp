@@ -14,7 +14,7 @@
 #include "platform/winui/probe.h"
 #include "viewer/data/app_services.h"
 #include "viewer/scene/scene_host.h"
-#include "mainfrm.h"
+#include "frame_services.h"
 #include "view_options_dlg.h"
 
 namespace {
@@ -105,7 +105,7 @@ class AppViewerHost : public CViewerHost {
 class AppSceneHost : public CSceneHost {
  public:
   void UpdateStatusPanes(CMesh3d&) override {
-    if (CMainFrame* main = GetMainFrame()) main->UpdateStatusPanes();
+    FrameServices().UpdateStatusPanes();
   }
 };
 

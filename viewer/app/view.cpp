@@ -19,7 +19,7 @@
 #include "view_commands.h"
 #include "view_toggles.h"
 #include "view_options_dlg.h"
-#include "viewer/plots/windows/data_platform_dlg.h"
+#include "viewer/app/plots/data_platform_dlg.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakView, wxView);
 

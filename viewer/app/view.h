@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "viewer/plots/windows/history_window.h"
+#include "viewer/app/plots/history_window.h"
 
 class CMirvakDoc;
 class CMirvakView;

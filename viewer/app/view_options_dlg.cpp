@@ -12,7 +12,7 @@
 #include "diagram_commands.h"
 #include "doc.h"
 #include "info_legend.h"
-#include "mainfrm.h"
+#include "frame_services.h"
 #include "platform/winui/ddx.h"
 #include "platform/winui/message.h"
 #include "platform/winui/strings.h"
@@ -140,7 +140,7 @@ bool CViewOptions::Exchange(bool save) {
 bool CViewOptions::Create() {
   // Owned by the main window, so it stays above it (the document, not the
   // owner, decides how long it lives).
-  if (!wxDialog::Create(GetMainFrame(), wxID_ANY, "View Options", wxDefaultPosition, wxDefaultSize,
+  if (!wxDialog::Create(FrameServices().MainWindow(), wxID_ANY, "View Options", wxDefaultPosition, wxDefaultSize,
                         wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
     return false;
   auto* top = new wxBoxSizer(wxVERTICAL);
@@ -257,7 +257,7 @@ bool CViewOptions::Create() {
   Bind(wxEVT_CHAR_HOOK, &CViewOptions::OnCharHook, this);
 
   // Initial state: placed over the main window, filled from the mirrors.
-  if (CMainFrame* main = GetMainFrame()) {
+  if (wxWindow* main = FrameServices().MainWindow()) {
     const wxRect mr = main->GetScreenRect();
     Move(mr.GetLeft() + 50, mr.GetTop() + 150);
   }

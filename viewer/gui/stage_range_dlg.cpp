@@ -1,4 +1,4 @@
-#include "viewer/overlays/stage_range_dlg.h"
+#include "viewer/gui/stage_range_dlg.h"
 
 #include <wx/button.h>
 #include <wx/statbox.h>
@@ -7,7 +7,7 @@
 
 #include "platform/winui/ddx.h"
 #include "viewer/data/result_reader.h"
-#include "viewer/overlays/dlu.h"
+#include "viewer/gui/dlu.h"
 #include "viewer/overlays/stage_range_model.h"
 #include "viewer/scene/mesh.h"
 

@@ -1,4 +1,4 @@
-#include "viewer/plots/windows/plotter_view.h"
+#include "viewer/app/plots/plotter_view.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
@@ -17,7 +17,7 @@
 #include "viewer/data/mesh_data.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/plots/history_plots.h"
-#include "viewer/plots/windows/plot_dc.h"
+#include "viewer/gui/plot_dc.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CPlotterView, wxView);
 

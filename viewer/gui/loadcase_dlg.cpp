@@ -1,4 +1,4 @@
-#include "viewer/overlays/loadcase_dlg.h"
+#include "viewer/gui/loadcase_dlg.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -9,8 +9,8 @@
 #include "platform/winui/ddx.h"
 #include "platform/winui/message.h"
 #include "viewer/data/colour.h"
-#include "viewer/overlays/dlu.h"
-#include "viewer/overlays/swatch.h"
+#include "viewer/gui/dlu.h"
+#include "viewer/gui/swatch.h"
 #include "viewer/scene/mesh.h"
 
 using namespace overlays;

@@ -9,7 +9,7 @@
 #pragma once
 #include <array>
 
-#include "viewer/overlays/bound_legend.h"
+#include "viewer/gui/bound_legend.h"
 #include "viewer/overlays/legend_model.h"
 
 namespace overlays {

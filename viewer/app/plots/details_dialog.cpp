@@ -1,4 +1,4 @@
-#include "viewer/plots/windows/details_dialog.h"
+#include "viewer/app/plots/details_dialog.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -8,7 +8,7 @@
 
 #include "platform/winui/message.h"
 #include "viewer/app/view.h"
-#include "viewer/plots/windows/detailed_view.h"
+#include "viewer/app/plots/detailed_view.h"
 
 using namespace DetailsControl;
 

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "platform/winui/timer.h"
-#include "viewer/overlays/overlay_host.h"
+#include "viewer/gui/overlay_host.h"
 
 namespace overlays {
 

@@ -1,4 +1,4 @@
-#include "viewer/plots/windows/plot_dc.h"
+#include "viewer/gui/plot_dc.h"
 
 #include <wx/brush.h>
 #include <wx/pen.h>

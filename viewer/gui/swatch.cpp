@@ -1,4 +1,4 @@
-#include "viewer/overlays/swatch.h"
+#include "viewer/gui/swatch.h"
 
 #include <wx/dcclient.h>
 

@@ -1,4 +1,4 @@
-#include "viewer/overlays/section_dlg.h"
+#include "viewer/gui/section_dlg.h"
 
 #include <wx/button.h>
 #include <wx/stattext.h>
@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/winui/ddx.h"
-#include "viewer/overlays/dlu.h"
-#include "viewer/overlays/overlay_host.h"
+#include "viewer/gui/dlu.h"
+#include "viewer/gui/overlay_host.h"
 #include "viewer/scene/mesh.h"
 
 using namespace overlays;

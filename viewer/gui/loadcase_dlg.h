@@ -10,7 +10,7 @@
 #pragma once
 #include <array>
 
-#include "viewer/overlays/bound_legend.h"
+#include "viewer/gui/bound_legend.h"
 #include "viewer/overlays/loadcase_model.h"
 
 namespace overlays {

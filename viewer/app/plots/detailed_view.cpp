@@ -1,4 +1,4 @@
-#include "viewer/plots/windows/detailed_view.h"
+#include "viewer/app/plots/detailed_view.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dcbuffer.h>
@@ -12,8 +12,8 @@
 #include "viewer/app/media.h"
 #include "viewer/app/view.h"
 #include "viewer/data/mesh_data.h"
-#include "viewer/plots/windows/details_dialog.h"
-#include "viewer/plots/windows/plot_dc.h"
+#include "viewer/app/plots/details_dialog.h"
+#include "viewer/gui/plot_dc.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(DetailedView, wxView);
 

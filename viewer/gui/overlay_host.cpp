@@ -1,4 +1,4 @@
-#include "viewer/overlays/overlay_host.h"
+#include "viewer/gui/overlay_host.h"
 
 namespace overlays {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/overlays/dlu.h"
+#include "viewer/gui/dlu.h"
 
 #include <wx/textctrl.h>
 

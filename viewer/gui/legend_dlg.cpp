@@ -1,4 +1,4 @@
-#include "viewer/overlays/legend_dlg.h"
+#include "viewer/gui/legend_dlg.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -7,9 +7,9 @@
 #include <wx/textctrl.h>
 
 #include "platform/winui/ddx.h"
-#include "viewer/overlays/dlu.h"
+#include "viewer/gui/dlu.h"
 #include "viewer/overlays/legend_table.h"
-#include "viewer/overlays/swatch.h"
+#include "viewer/gui/swatch.h"
 #include "viewer/scene/mesh.h"
 
 using namespace overlays;

@@ -1,4 +1,4 @@
-#include "viewer/plots/windows/data_platform_dlg.h"
+#include "viewer/app/plots/data_platform_dlg.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -24,7 +24,7 @@
 #include "viewer/data/mesh_data.h"
 #include "viewer/scene/mesh.h"
 #include "viewer/plots/history_plots.h"
-#include "viewer/plots/windows/plotter_view.h"
+#include "viewer/app/plots/plotter_view.h"
 #include "viewer/res/icons.h"
 
 namespace {

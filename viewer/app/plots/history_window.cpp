@@ -1,4 +1,4 @@
-#include "viewer/plots/windows/history_window.h"
+#include "viewer/app/plots/history_window.h"
 
 #include <wx/app.h>
 #include <wx/thread.h>
@@ -10,8 +10,8 @@
 #include "viewer/app/doc.h"
 #include "viewer/app/mainfrm.h"
 #include "viewer/app/view.h"
-#include "viewer/plots/windows/detailed_view.h"
-#include "viewer/plots/windows/details_dialog.h"
+#include "viewer/app/plots/detailed_view.h"
+#include "viewer/app/plots/details_dialog.h"
 
 CHistoryPlotWindows::CHistoryPlotWindows() : m_alive(std::make_shared<std::atomic<bool>>(true)) { SetPlotHost(this); }
 

@@ -1,4 +1,4 @@
-#include "viewer/overlays/bound_legend.h"
+#include "viewer/gui/bound_legend.h"
 
 namespace overlays {
 
