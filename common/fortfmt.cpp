@@ -4,8 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <cstring>
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace kx {
 
@@ -42,7 +48,7 @@ constexpr unsigned long long kPow10u[20] = {1ull,
 // that the caller formats the exact value instead.
 bool round_exactly(double s, unsigned long long& r) {
   if (!(s < 4e15)) return false;
-  const double fl = std::floor(s);
+  const double fl = static_cast<double>(static_cast<long long>(s));  // s >= 0: its floor
   const double f = s - fl;
   if (std::fabs(f - 0.5) <= s * 4.5e-16 + 1e-300) return false;
   r = static_cast<unsigned long long>(fl) + (f > 0.5 ? 1 : 0);
@@ -59,9 +65,10 @@ char* put_digits(char* p, unsigned long long r, int n) {
 }
 
 int digit_count(unsigned long long r) {
-  int n = 1;
-  while (n < 20 && r >= kPow10u[n]) ++n;
-  return n;
+  r |= 1;
+  // The bits of r times log10(2): the count of digits or one more.
+  const int t = ((64 - __builtin_clzll(r)) * 1233) >> 12;
+  return t + 1 - (r < kPow10u[t] ? 1 : 0);
 }
 
 }  // namespace
@@ -299,6 +306,89 @@ bool append_fitting_f(std::string& out, int w, int d, double v) {
 
 }  // namespace
 
+namespace {
+
+// Two decimal digits for each of 0..99.
+constexpr char kDigitPairs[201] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The n decimal digits of r (leading zeros) ending just before e; returns
+// where they start.
+inline char* digits_before(char* e, unsigned long long r, int n) {
+  if (r <= 0xFFFFFFFFull) {  // the common case, in 32-bit arithmetic
+    unsigned r32 = static_cast<unsigned>(r);
+    while (n >= 2) {
+      const unsigned q = r32 % 100;
+      r32 /= 100;
+      e -= 2;
+      e[0] = kDigitPairs[2 * q];
+      e[1] = kDigitPairs[2 * q + 1];
+      n -= 2;
+    }
+    if (n == 1) *--e = static_cast<char>('0' + r32 % 10);
+    return e;
+  }
+  while (n >= 2) {
+    const unsigned q = static_cast<unsigned>(r % 100);
+    r /= 100;
+    e -= 2;
+    e[0] = kDigitPairs[2 * q];
+    e[1] = kDigitPairs[2 * q + 1];
+    n -= 2;
+  }
+  if (n == 1) *--e = static_cast<char>('0' + r % 10);
+  return e;
+}
+
+}  // namespace
+
+char* put_fI(char* p, int w, long long v) {
+  const bool neg = v < 0;
+  const unsigned long long u = neg ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  const int nd = digit_count(u);
+  const int n = nd + (neg ? 1 : 0);
+  if (n > w)
+    *p++ = ' ';
+  else
+    for (int i = n; i < w; ++i) *p++ = ' ';
+  if (neg) *p++ = '-';
+  digits_before(p + nd, u, nd);
+  return p + nd;
+}
+
+char* put_fitting_fF(char* p, int w, int d, double v) {
+  if (!(std::fabs(v) < 1e300) || w < 1) return nullptr;
+  const double a = std::fabs(v);
+  unsigned long long r;
+  if (d >= 0 && d <= 15 && round_exactly(a * kPow10[d], r)) {
+    // The characters of print_fixed, placed from the right end of the
+    // field: the decimals, the point (after the digits when there are no
+    // decimals), the whole part, the sign, then blanks.
+    const unsigned long long ip = r / kPow10u[d], fp = r % kPow10u[d];
+    const int ni = digit_count(ip);
+    int n = ni + 1 + d;
+    const bool neg = v < 0 && r != 0;
+    const bool lead = ip != 0 || n + neg <= w;  // a leading "0." may lose its 0
+    if (!lead) --n;
+    if (n + neg > w) return nullptr;
+    // Blanks over the field first, 16 at a time (the room holds w + 22).
+    static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    for (char* q = p; q < p + w; q += 16) std::memcpy(q, kBlanks, 16);
+    char* e = digits_before(p + w, fp, d);
+    *--e = '.';
+    if (lead) e = digits_before(e, ip, ni);
+    if (neg) e[-1] = '-';
+    return p + w;
+  }
+  std::string s;
+  if (!append_fitting_f(s, w, std::clamp(d, 0, 60), v)) return nullptr;
+  std::memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+
 void append_fI(std::string& out, int w, long long v) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, v);
@@ -347,6 +437,92 @@ std::string fA(const std::string& s, int w) {
   if (w < 0) return s;
   if (static_cast<int>(s.size()) >= w) return s.substr(0, static_cast<size_t>(w));
   return std::string(static_cast<size_t>(w) - s.size(), ' ') + s;
+}
+
+// ------------------------------------------------------------ TextBuf ---
+
+TextBuf::~TextBuf() { std::free(b_); }
+
+void TextBuf::swap(TextBuf& o) noexcept {
+  std::swap(b_, o.b_);
+  std::swap(n_, o.n_);
+  std::swap(cap_, o.cap_);
+  std::swap(line_, o.line_);
+  std::swap(shift_, o.shift_);
+}
+
+void TextBuf::grow(size_t n) {
+  const size_t cap = std::max({cap_ * 2, n_ + n, size_t(1) << 14});
+  char* b = static_cast<char*>(std::realloc(b_, cap));
+  if (b == nullptr) throw std::bad_alloc();
+  b_ = b;
+  cap_ = cap;
+}
+
+char* TextBuf::place(int col, size_t len, bool* appended) {
+  const size_t c = line_ + static_cast<size_t>(std::max(col - 1 + shift_, 0));
+  if (n_ <= c) {  // past the end: blanks, then the text
+    blanks(c - n_);
+    *appended = true;
+    room(len);
+    return b_ + c;
+  }
+  *appended = false;
+  if (n_ < c + len) blanks(c + len - n_);
+  return b_ + c;
+}
+
+TextBuf& TextBuf::at(int col, std::string_view text) {
+  bool appended;
+  char* p = place(col, text.size(), &appended);
+  std::memcpy(p, text.data(), text.size());
+  if (appended) n_ += text.size();
+  return *this;
+}
+
+TextBuf& TextBuf::Iat(int col, int w, long long v) {
+  bool appended;
+  place(col, static_cast<size_t>(std::max(w, 0)), &appended);
+  if (!appended) {  // over earlier text: as a text of its own
+    const std::string t = fI(w, v);
+    at(col, t);
+    if (static_cast<int>(t.size()) > w) shift_ += static_cast<int>(t.size()) - w;
+    return *this;
+  }
+  char* p = room(field_room(w));
+  const size_t k = static_cast<size_t>(put_fI(p, w, v) - p);
+  n_ += k;
+  if (static_cast<int>(k) > w) shift_ += static_cast<int>(k) - w;
+  return *this;
+}
+
+TextBuf& TextBuf::Fat(int col, int w, int d, double v) {
+  bool appended;
+  place(col, static_cast<size_t>(std::max(w, 0)), &appended);
+  if (appended)
+    if (char* e = put_fitting_fF(room(field_room(w)), w, d, v)) {
+      n_ = static_cast<size_t>(e - b_);
+      return *this;
+    }
+  // Widened, or over earlier text: as a text of its own.
+  const std::string t = fF(w, d, v);
+  at(col, t);
+  if (static_cast<int>(t.size()) > w) shift_ += static_cast<int>(t.size()) - w;
+  return *this;
+}
+
+TextBuf::Written TextBuf::write(const std::string& path) const {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Written::not_opened;
+  bool ok = true;
+  for (size_t done = 0; ok && done < n_;) {
+    const ssize_t k = ::write(fd, b_ + done, n_ - done);
+    if (k > 0)
+      done += static_cast<size_t>(k);
+    else
+      ok = k < 0 && errno == EINTR;
+  }
+  return ::close(fd) == 0 && ok ? Written::ok : Written::not_written;
 }
 
 }  // namespace kx

@@ -20,7 +20,9 @@
 // as the edit descriptors always wrote them.
 #pragma once
 #include <cstddef>
+#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace kx {
 
@@ -39,6 +41,123 @@ void append_fF(std::string& out, int w, int d, double v);
 // value decides every digit, by printf itself where it might not.
 int print_fixed(char* buf, size_t cap, int d, double a);
 int print_exp(char* buf, size_t cap, int prec, double a);
+
+// The field at p, which has room for max(w, 0) + 22 characters: the I
+// field, widened where it does not fit; the F field only when it fits its
+// width (nullptr when it does not, for fF's widened forms). Both give the
+// characters of fI and fF and return the end of the field.
+char* put_fI(char* p, int w, long long v);
+char* put_fitting_fF(char* p, int w, int d, double v);
+
+// A text file built in memory record by record: the fields are formatted
+// straight into one growing buffer, with no string for a field or a record,
+// and the file is written whole. The fields of a record follow each other
+// (X, A, I, F, E, ES as FLine has them) or are placed at 1-based columns
+// (at, Iat, Fat, as the fixed-layout echo records are): the columns
+// between placed texts are blank, a placed text keeps its trailing blanks,
+// and a number placed with Iat or Fat that is wider than its field (a
+// widened value) moves every later placed text of the record right by its
+// overflow. end() closes the record with LF.
+class TextBuf {
+ public:
+  TextBuf() = default;
+  TextBuf(const TextBuf&) = delete;
+  TextBuf& operator=(const TextBuf&) = delete;
+  TextBuf(TextBuf&& o) noexcept { swap(o); }
+  TextBuf& operator=(TextBuf&& o) noexcept {
+    swap(o);
+    return *this;
+  }
+  ~TextBuf();
+
+  TextBuf& X(int n) {
+    if (n > 0) blanks(static_cast<size_t>(n));
+    return *this;
+  }
+  TextBuf& A(std::string_view s) {
+    std::memcpy(room(s.size()), s.data(), s.size());
+    n_ += s.size();
+    return *this;
+  }
+  // s right-aligned in w columns, or its first w characters (fA).
+  TextBuf& A(std::string_view s, int w) {
+    if (w < 0) return A(s);
+    const size_t uw = static_cast<size_t>(w);
+    if (s.size() >= uw) return A(s.substr(0, uw));
+    blanks(uw - s.size());
+    return A(s);
+  }
+  TextBuf& I(int w, long long v) {
+    n_ = static_cast<size_t>(put_fI(room(field_room(w)), w, v) - b_);
+    return *this;
+  }
+  TextBuf& F(int w, int d, double v) {
+    if (char* e = put_fitting_fF(room(field_room(w)), w, d, v))
+      n_ = static_cast<size_t>(e - b_);
+    else
+      A(fF(w, d, v));
+    return *this;
+  }
+  TextBuf& E(int w, int d, double v) { return A(fE(w, d, v)); }
+  TextBuf& ES(int w, int d, double v) { return A(fES(w, d, v)); }
+
+  // Closes the record; n empty records.
+  TextBuf& end() {
+    *room(1) = '\n';
+    line_ = ++n_;
+    shift_ = 0;
+    return *this;
+  }
+  TextBuf& empty(int n = 1) {
+    if (n > 0) {
+      std::memset(room(static_cast<size_t>(n)), '\n', static_cast<size_t>(n));
+      line_ = n_ += static_cast<size_t>(n);
+      shift_ = 0;
+    }
+    return *this;
+  }
+  // A whole record.
+  TextBuf& line(std::string_view s) { return A(s).end(); }
+
+  TextBuf& at(int col, std::string_view text);
+  TextBuf& Iat(int col, int w, long long v);
+  TextBuf& Fat(int col, int w, int d, double v);
+
+  const char* data() const { return b_; }
+  size_t size() const { return n_; }
+  std::string_view view() const { return {b_, n_}; }
+  // The record being built (after the last end()).
+  std::string_view record() const { return {b_ + line_, n_ - line_}; }
+  // Empties the buffer and keeps its room.
+  void clear() {
+    n_ = line_ = 0;
+    shift_ = 0;
+  }
+  // Writes the whole text to the file at path, replacing one of the name.
+  enum class Written { ok, not_opened, not_written };
+  Written write(const std::string& path) const;
+
+ private:
+  static size_t field_room(int w) { return static_cast<size_t>(w > 0 ? w : 0) + 22; }
+  char* room(size_t n) {
+    if (cap_ - n_ < n) grow(n);
+    return b_ + n_;
+  }
+  void blanks(size_t n) {
+    std::memset(room(n), ' ', n);
+    n_ += n;
+  }
+  // The current record reaches column c (0-based, with the shift) and holds
+  // `len` characters from there; returns where they go. True in *appended
+  // when the record ended before c.
+  char* place(int col, size_t len, bool* appended);
+  void grow(size_t n);
+  void swap(TextBuf& o) noexcept;
+
+  char* b_ = nullptr;
+  size_t n_ = 0, cap_ = 0, line_ = 0;
+  int shift_ = 0;
+};
 
 class FLine {
  public:

@@ -1,8 +1,6 @@
 #include "output/writea5e.h"
 
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "runtime/runtime.h"
 #include "input/loads.h"
@@ -14,11 +12,6 @@
 
 namespace kx {
 
-void rec(std::ostream& out, const std::string& s) { out << s << '\n'; }
-void empty(std::ostream& out, int n) {
-  for (int i = 0; i < n; ++i) out << '\n';
-}
-
 namespace {
 
 // A text field of exactly w characters (cut or blank-filled on the right).
@@ -28,39 +21,39 @@ std::string fixed(const std::string& s, int w) {
   return r;
 }
 
-void title_box(std::ostream& out) {
+void title_box(TextBuf& out) {
   static const char* const box[] = {
       "* * * * * * * * * * * * * * * * * * * *", "*                                     *",
       "*            K o l v e x 5 D          *", "*                                     *",
       "*   A N A L Y S I S   R E S U L T S   *", "*                                     *",
       "* * * * * * * * * * * * * * * * * * * *"};
-  for (const char* l : box) rec(out, FLine().X(19).A(l));
-  empty(out);
+  for (const char* l : box) out.X(19).A(l).end();
+  out.empty();
 }
 
-void header(std::ostream& out, const A5EInput& in) {
+void header(TextBuf& out, const A5EInput& in) {
   const Model& M = MDL();
   const State& S = STATE();
-  auto lab = [](const char* l) { return FLine().X(21).A(l); };
-  rec(out, lab("Job Title               : ").A(fixed(in.title, 30)));
-  rec(out, lab("Job File Name           : ").A(fixed(M.JOBNAME, 20)));
-  rec(out, lab("Date                    : ").A(fixed(in.date, 30)));
-  rec(out, lab("Structure File Name     : ").A(fixed(in.strname, 20)));
-  rec(out, lab("Load Series I.D.        : ").A(fixed(M.LSID, 20)));
-  empty(out);
-  rec(out, lab("Load Stage No.          : ").I(6, in.stage));
-  rec(out, lab("Iteration No.           : ").I(3, S.ITER));
-  rec(out, lab("Convergence             : ").F(8, 6, in.conv));
-  rec(out, lab("Total Uncnv. Iterations : ").I(8, S.CONVCNT(1)));
-  rec(out, lab("Analysis Run-Time       : ").I(8, in.runtime).X(1).A("sec"));
-  empty(out);
+  auto lab = [&](const char* l) -> TextBuf& { return out.X(21).A(l); };
+  lab("Job Title               : ").A(fixed(in.title, 30)).end();
+  lab("Job File Name           : ").A(fixed(M.JOBNAME, 20)).end();
+  lab("Date                    : ").A(fixed(in.date, 30)).end();
+  lab("Structure File Name     : ").A(fixed(in.strname, 20)).end();
+  lab("Load Series I.D.        : ").A(fixed(M.LSID, 20)).end();
+  out.empty();
+  lab("Load Stage No.          : ").I(6, in.stage).end();
+  lab("Iteration No.           : ").I(3, S.ITER).end();
+  lab("Convergence             : ").F(8, 6, in.conv).end();
+  lab("Total Uncnv. Iterations : ").I(8, S.CONVCNT(1)).end();
+  lab("Analysis Run-Time       : ").I(8, in.runtime).X(1).A("sec").end();
+  out.empty();
 }
 
-void dynamic_lines(std::ostream& out, const A5EInput& in) {
+void dynamic_lines(TextBuf& out, const A5EInput& in) {
   const Model& M = MDL();
   const State& S = STATE();
   auto line = [&](const char* l, double v, const char* unit) {
-    rec(out, FLine().X(21).A(l).F(11, 7, v).X(1).A(unit));
+    out.X(21).A(l).F(11, 7, v).X(1).A(unit).end();
   };
   line("Output Time Step        : ", M.LCTAB(1).LCINC, "sec");
   line("Actual Time Step        : ", in.dtime, "sec");
@@ -71,18 +64,18 @@ void dynamic_lines(std::ostream& out, const A5EInput& in) {
   }
 }
 
-void loading_condition(std::ostream& out, const A5EInput& in) {
+void loading_condition(TextBuf& out, const A5EInput& in) {
   const Model& M = MDL();
-  empty(out);
-  rec(out, FLine().X(30).A("LOADING CONDITION"));
-  rec(out, FLine().X(30).A(std::string(17, '*')));
-  empty(out);
-  rec(out, FLine().X(13).A("LOAD CASE TITLE", 15).X(5).A("FILE NAME", 9).X(8).A("LOAD FACTOR", 11));
-  rec(out, FLine().X(13).A(std::string(15, '-')).X(5).A(std::string(9, '-')).X(8).A(std::string(11, '-')));
+  out.empty();
+  out.X(30).A("LOADING CONDITION").end();
+  out.X(30).A(std::string(17, '*')).end();
+  out.empty();
+  out.X(13).A("LOAD CASE TITLE", 15).X(5).A("FILE NAME", 9).X(8).A("LOAD FACTOR", 11).end();
+  out.X(13).A(std::string(15, '-')).X(5).A(std::string(9, '-')).X(8).A(std::string(11, '-')).end();
   int n = M.NLCASE < MAXLCASE ? M.NLCASE : MAXLCASE;
   for (int j = 1; j <= n; ++j)
-    rec(out, FLine().X(12).A(fixed(in.lctitle(j), 15)).X(4).A(fixed(in.lcname(j), 20)).X(1).F(8, 3,
-                                                                                         M.LCTAB(j).LFCUR));
+    out.X(12).A(fixed(in.lctitle(j), 15)).X(4).A(fixed(in.lcname(j), 20)).X(1).F(8, 3,
+                                                                                         M.LCTAB(j).LFCUR).end();
 }
 
 const char* shear_mode_text(int ishear) {
@@ -106,16 +99,16 @@ const char* time_integration_text(int timeint) {
 
 }  // namespace
 
-void write_a5e(std::ostream& out, const A5EInput& in) {
+void write_a5e(TextBuf& out, const A5EInput& in) {
   const Model& M = MDL();
   title_box(out);
   header(out, in);
   if (dynamic_mode(M.IANMODE)) dynamic_lines(out, in);
   loading_condition(out, in);
   WRITEPARAM(out, M.ICONV, M.MODELOPT);
-  if (const char* t = shear_mode_text(M.ISHEAR)) rec(out, FLine().X(15).A(t));
-  if (dynamic_mode(M.IANMODE)) rec(out, FLine().X(15).A(time_integration_text(M.TIMEINT)));
-  empty(out, 2);
+  if (const char* t = shear_mode_text(M.ISHEAR)) out.X(15).A(t).end();
+  if (dynamic_mode(M.IANMODE)) out.X(15).A(time_integration_text(M.TIMEINT)).end();
+  out.empty(2);
 
   static OutVals v;  // large: kept out of the stack
   int nfail = 0;
@@ -127,6 +120,12 @@ void write_a5e(std::ostream& out, const A5EInput& in) {
   if (M.IANTYPE == 1 && M.NMOUT > 0) a5e_member_blocks(out);
 }
 
+void write_a5e(std::ostream& out, const A5EInput& in) {
+  TextBuf t;
+  write_a5e(t, in);
+  out.write(t.data(), static_cast<std::streamsize>(t.size()));
+}
+
 void WRITEA5E(const A5EInput& in) {
   std::string name;
   STAGEFNAME(name, MDL().LSID, in.outno, ".A5E");
@@ -135,14 +134,13 @@ void WRITEA5E(const A5EInput& in) {
     con_line(FLine().X(2).A("STORING RESULTS IN ASCII FILE  :").X(1).A(name));
   }
   std::string file = stage_file_name(MDL().LSID, in.outno, ".A5E");
-  std::ostringstream text;
+  // One buffer for the run's files, kept with its room from stage to stage.
+  static TextBuf text;
+  text.clear();
   write_a5e(text, in);
-  std::ofstream f;
-  if (!file.empty()) f.open(job_out(file), std::ios::binary | std::ios::trunc);
-  if (!f.is_open()) io_error("CANNOT OPEN THE RESULTS FILE " + name);
-  f << text.str();
-  f.close();
-  if (!f) io_error("CANNOT WRITE THE RESULTS FILE " + name);
+  const TextBuf::Written w = file.empty() ? TextBuf::Written::not_opened : text.write(job_out(file));
+  if (w == TextBuf::Written::not_opened) io_error("CANNOT OPEN THE RESULTS FILE " + name);
+  if (w != TextBuf::Written::ok) io_error("CANNOT WRITE THE RESULTS FILE " + name);
 }
 
 }  // namespace kx

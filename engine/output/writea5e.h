@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "common/fortfmt.h"
 #include "tables/model.h"
 #include "tables/tables.h"
 
@@ -36,7 +37,8 @@ struct A5EInput {
 // the same name) and, in stand-alone runs, the console notice.
 void WRITEA5E(const A5EInput& in);
 
-// The file's contents, as WRITEA5E writes them.
+// The file's contents, as WRITEA5E writes them, appended to out.
+void write_a5e(TextBuf& out, const A5EInput& in);
 void write_a5e(std::ostream& out, const A5EInput& in);
 
 }  // namespace kx

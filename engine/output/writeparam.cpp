@@ -1,6 +1,5 @@
 #include "output/writeparam.h"
 
-#include <ostream>
 #include <vector>
 
 namespace kx {
@@ -100,8 +99,6 @@ const std::vector<OptionLine>& option_lines() {
   return t;
 }
 
-const std::string kIndent(15, ' ');
-
 }  // namespace
 
 std::string criterion_name(int code) {
@@ -130,16 +127,16 @@ std::string model_name(int word, int code) {
   return std::string();
 }
 
-void WRITEPARAM(std::ostream& out, int ICONV, const Tab1<int, NMODELOPT>& MODELOPT) {
-  out << "\n\n\n";
-  out << std::string(30, ' ') << "ANALYSIS PARAMETERS\n";
-  out << std::string(30, ' ') << std::string(19, '*') << "\n";
-  out << "\n";
+void WRITEPARAM(TextBuf& out, int ICONV, const Tab1<int, NMODELOPT>& MODELOPT) {
+  out.empty(3);
+  out.X(30).A("ANALYSIS PARAMETERS").end();
+  out.X(30).A(std::string(19, '*')).end();
+  out.empty();
   std::string c = criterion_name(ICONV);
-  if (!c.empty()) out << kIndent << "Convergence Criteria   : " << c << "\n";
+  if (!c.empty()) out.X(15).A("Convergence Criteria   : ").A(c).end();
   for (const OptionLine& l : option_lines()) {
     std::string n = model_name(l.word, MODELOPT(l.word));
-    if (!n.empty()) out << kIndent << l.label << n << "\n";
+    if (!n.empty()) out.X(15).A(l.label).A(n).end();
   }
 }
 

@@ -78,10 +78,10 @@ const std::vector<Option> kOptions = {
 };
 
 std::vector<std::string> block(int iconv, const Tab1<int, NMODELOPT>& opt) {
-  std::ostringstream o;
+  TextBuf o;
   WRITEPARAM(o, iconv, opt);
   std::vector<std::string> v;
-  std::istringstream in(o.str());
+  std::istringstream in(std::string(o.view()));
   std::string l;
   while (std::getline(in, l)) v.push_back(l);
   return v;
