@@ -500,17 +500,14 @@ class Parser {
     if (frame_ && !m_.detailed_reading) return true;
     sc_.SetCursor(after_deformations_);
     m_.output_members.RemoveAll();
-    if (frame_ && m_.cracks.GetSize() < (lc_ + 2) * mem_) {
-      m_.cracks.SetSize((lc_ + 2) * mem_);
-      const std::unique_ptr<CCrackConditionRecord> zero(fresh_crack());
-      for (int i = 0; i < m_.cracks.GetSize(); ++i)
-        if (!m_.cracks[i]) m_.cracks.ShareAt(i, *zero);
-    }
-    ensure(m_.cracks, (lc_ + 2) * mem_);
-    ensure(m_.net_strains, (lc_ + 2) * mem_);
-    ensure(m_.concrete_stresses, (lc_ + 2) * mem_);
-    ensure(m_.long_rebars, (ls_ + 2) * mem_);
-    ensure(m_.trans_rebars, (lc_ + 2) * mem_);
+    // Every member of the stage starts with all-zero layer records, the one
+    // shared zero record of each table; a member's block read below gets
+    // records of its own.
+    layer_table(m_.cracks, lc_);
+    layer_table(m_.net_strains, lc_);
+    layer_table(m_.concrete_stresses, lc_);
+    layer_table(m_.long_rebars, ls_);
+    layer_table(m_.trans_rebars, lc_);
     int blocks = 0;
     while (sc_.SeekKeyword("MEMBER :")) {
       sc_.Advance(9);
@@ -526,48 +523,29 @@ class Parser {
         return false;
       ++blocks;
     }
-    // Members without a block have all-zero layer records: the one shared
-    // zero record of each list.
-    fill_zeros(m_.cracks, lc_, *std::unique_ptr<CCrackConditionRecord>(fresh_crack()));
-    fill_zeros(m_.net_strains, lc_, CNetStrainRecord());
-    fill_zeros(m_.concrete_stresses, lc_, CConcreteStressRecord());
-    fill_zeros(m_.long_rebars, ls_, CLongRebarResult());
-    fill_zeros(m_.trans_rebars, lc_, CTransRebarResult());
     // The analyses with the compatibility table write a block for every
     // output member of the echo.
     return !compatibility_ || blocks >= m_.echo_output_count;
   }
 
+  // A layer table of the stage slot: blocks of l_count + 2 records (the
+  // layers, their minimum and maximum) per member, every one of the slot
+  // reading the shared zero record.
   template <class T>
-  void fill_zeros(CRecordList<T>& list, int l_count, const T& zero) {
-    const int from = layer(l_count, 0, 0), to = layer(l_count, mem_, 0);
-    for (int i = from; i < to; ++i)
-      if (!list[i]) list.ShareAt(i, zero);
+  void layer_table(CRecordList<T>& list, int l_count) {
+    list.SetBlockLength(l_count + 2);
+    ensure(list, (l_count + 2) * mem_);
+    list.ShareRange(layer(l_count, 0, 0), layer(l_count, mem_, 0));
   }
 
-  static CCrackConditionRecord* fresh_crack() {
-    auto* c = new CCrackConditionRecord(0, 0, 0);
-    c->SetSlotValues(0, 0, 0, 0, 0, 0, 0, 0, 0);
-    return c;
-  }
-
-  // The crack record of a slot, written in place: a slot without one, or
-  // holding the shared zero record, gets its own.
-  CCrackConditionRecord* crack_at(int i) {
-    CCrackConditionRecord* c = m_.cracks[i];
-    if (!c || m_.cracks.IsShared(i)) {
-      c = fresh_crack();
-      m_.cracks.SetAt(i, c);
-    }
-    return c;
-  }
+  // The crack record of a slot, written in place.
+  CCrackConditionRecord* crack_at(int i) { return m_.cracks.OwnAt(i); }
 
   bool block(int m, int nc, int ns, int nt) {
     constexpr float U = vdata::kUnknown;
     nc = nc < lc_ ? nc : lc_;
     ns = ns < ls_ ? ns : ls_;
-    if (!frame_)
-      for (int g = 0; g < lc_ + 2; ++g) crack_at(layer(lc_, m, g));
+    if (!frame_) crack_at(layer(lc_, m, 0));  // the member's crack records, all of them its own
     if (nc > 0) {
       // Crack conditions: layer, WCR, SCR, VCI, SLIP, STATE.
       // "CRACK CONDI" is the start of the full title as well.
@@ -600,12 +578,12 @@ class Parser {
       enum { TEMP, ECT, EX, EY, GXY, E1, E2, TH1, E1T, E2T, EO1, EO2, SPC1, SPC2 };
       Extremes<14> n;
       auto net = [&](const float* w, int at) {
-        auto* rec = new CNetStrainRecord(w[EX], w[EY], w[GXY], w[EO1], w[EO2], w[SPC1], w[SPC2], w[TEMP], w[ECT]);
+        CNetStrainRecord* rec = m_.net_strains.OwnAt(at);
+        *rec = CNetStrainRecord(w[EX], w[EY], w[GXY], w[EO1], w[EO2], w[SPC1], w[SPC2], w[TEMP], w[ECT]);
         rec->SetE1T(w[E1T], 0);
         rec->SetE2T(w[E2T], 0);
         rec->SetE1(w[E1], w[TH1]);
         rec->SetE2(w[E2], w[TH1]);
-        m_.net_strains.SetAt(at, rec);
       };
       if (!counted_rows(
               nc, 15,
@@ -621,16 +599,14 @@ class Parser {
                 net(w, layer(lc_, m, g));
               }))
         return false;
-      for (int g = nc; g < lc_; ++g) m_.net_strains.SetAt(layer(lc_, m, g), new CNetStrainRecord);
       const float* e[2] = {n.lo, n.hi};
       for (int h = 0; h < 2; ++h) {
-        auto* rec = new CNetStrainRecord(e[h][EX], e[h][EY], e[h][GXY], 0, 0, e[h][SPC1], e[h][SPC2], e[h][TEMP],
-                                         e[h][ECT]);
+        CNetStrainRecord* rec = m_.net_strains.OwnAt(layer(lc_, m, lc_ + h));
+        *rec = CNetStrainRecord(e[h][EX], e[h][EY], e[h][GXY], 0, 0, e[h][SPC1], e[h][SPC2], e[h][TEMP], e[h][ECT]);
         rec->SetE1T(e[h][E1T], 0);
         rec->SetE2T(e[h][E2T], 0);
         rec->SetE1(e[h][E1], 0);
         rec->SetE2(e[h][E2], 0);
-        m_.net_strains.SetAt(layer(lc_, m, lc_ + h), rec);
       }
 
       // Concrete stresses: layer, FCX, FCY, VC, FC1, FC2, FC2/FP, BETA, M12, EX, FSL, EXCR, FSLCR, TRY.
@@ -642,11 +618,11 @@ class Parser {
       enum { FCX, FCY, VC, FC1, FC2, FC2FP, BETA, M12, SEX, FSL, EXCR, FSLCR };
       Extremes<12> c;
       auto stress = [&](const float* u, int at) {
-        auto* rec = new CConcreteStressRecord(u[FCX], u[FCY], u[VC], u[FC2FP], u[BETA], u[M12], u[SEX], u[FSL],
-                                              u[EXCR], u[FSLCR]);
+        CConcreteStressRecord* rec = m_.concrete_stresses.OwnAt(at);
+        *rec = CConcreteStressRecord(u[FCX], u[FCY], u[VC], u[FC2FP], u[BETA], u[M12], u[SEX], u[FSL], u[EXCR],
+                                     u[FSLCR]);
         rec->SetFC1(u[FC1], 0);
         rec->SetFC2(u[FC2], 0);
-        m_.concrete_stresses.SetAt(at, rec);
       };
       if (!counted_rows(
               nc, 14,
@@ -662,14 +638,13 @@ class Parser {
                 stress(u, layer(lc_, m, g));
               }))
         return false;
-      for (int g = nc; g < lc_; ++g) m_.concrete_stresses.SetAt(layer(lc_, m, g), new CConcreteStressRecord);
       const float* ce[2] = {c.lo, c.hi};
       for (int h = 0; h < 2; ++h) {
-        auto* rec = new CConcreteStressRecord(ce[h][FCX], ce[h][FCY], ce[h][VC], 0, 0, 0, ce[h][SEX], ce[h][FSL],
-                                              ce[h][EXCR], ce[h][FSLCR]);
+        CConcreteStressRecord* rec = m_.concrete_stresses.OwnAt(layer(lc_, m, lc_ + h));
+        *rec = CConcreteStressRecord(ce[h][FCX], ce[h][FCY], ce[h][VC], 0, 0, 0, ce[h][SEX], ce[h][FSL], ce[h][EXCR],
+                                     ce[h][FSLCR]);
         rec->SetFC1(ce[h][FC1], 0);
         rec->SetFC2(ce[h][FC2], 0);
-        m_.concrete_stresses.SetAt(layer(lc_, m, lc_ + h), rec);
       }
     }
 
@@ -682,7 +657,7 @@ class Parser {
       enum { DEPTH, TEMP, AVE, AVS, CRE, CRS, FORCE };
       Extremes<7> x;
       auto bar = [&](const float* v, int at) {
-        m_.long_rebars.SetAt(at, new CLongRebarResult(v[AVS], v[CRS], v[AVE], v[CRE], v[DEPTH], v[TEMP], v[FORCE]));
+        *m_.long_rebars.OwnAt(at) = CLongRebarResult(v[AVS], v[CRS], v[AVE], v[CRE], v[DEPTH], v[TEMP], v[FORCE]);
       };
       if (!counted_rows(
               ns, 8,
@@ -698,11 +673,10 @@ class Parser {
                 bar(v, layer(ls_, m, g));
               }))
         return false;
-      for (int g = ns; g < ls_; ++g) m_.long_rebars.SetAt(layer(ls_, m, g), new CLongRebarResult);
       const float* e[2] = {x.lo, x.hi};
       for (int h = 0; h < 2; ++h)
-        m_.long_rebars.SetAt(layer(ls_, m, ls_ + h),
-                             new CLongRebarResult(e[h][AVS], e[h][CRS], e[h][AVE], e[h][CRE], 0, e[h][TEMP], e[h][FORCE]));
+        *m_.long_rebars.OwnAt(layer(ls_, m, ls_ + h)) =
+            CLongRebarResult(e[h][AVS], e[h][CRS], e[h][AVE], e[h][CRE], 0, e[h][TEMP], e[h][FORCE]);
     }
 
     if (nt > 0 && nc > 0) {
@@ -716,15 +690,13 @@ class Parser {
               [&](const Row& r, int g) {
                 float v[4];
                 for (int k = 0; k < 4; ++k) v[k] = num(r, k + 1);
-                m_.trans_rebars.SetAt(layer(lc_, m, g), new CTransRebarResult(v[1], v[3], v[0], v[2], 0, 0, 0));
+                *m_.trans_rebars.OwnAt(layer(lc_, m, g)) = CTransRebarResult(v[1], v[3], v[0], v[2], 0, 0, 0);
                 for (int k = 0; k < 4; ++k) x.add(k, v[k]);
               },
-              [&](int g) { m_.trans_rebars.SetAt(layer(lc_, m, g), new CTransRebarResult(U, U, U, U, 0, 0, 0)); }))
+              [&](int g) { *m_.trans_rebars.OwnAt(layer(lc_, m, g)) = CTransRebarResult(U, U, U, U, 0, 0, 0); }))
         return false;
-      for (int g = nc; g < lc_; ++g) m_.trans_rebars.SetAt(layer(lc_, m, g), new CTransRebarResult);
-      m_.trans_rebars.SetAt(layer(lc_, m, lc_), new CTransRebarResult(x.lo[1], x.lo[3], x.lo[0], x.lo[2], 0, 0, 0));
-      m_.trans_rebars.SetAt(layer(lc_, m, lc_ + 1),
-                            new CTransRebarResult(x.hi[1], x.hi[3], x.hi[0], x.hi[2], 0, 0, 0));
+      *m_.trans_rebars.OwnAt(layer(lc_, m, lc_)) = CTransRebarResult(x.lo[1], x.lo[3], x.lo[0], x.lo[2], 0, 0, 0);
+      *m_.trans_rebars.OwnAt(layer(lc_, m, lc_ + 1)) = CTransRebarResult(x.hi[1], x.hi[3], x.hi[0], x.hi[2], 0, 0, 0);
     }
     return true;
   }
