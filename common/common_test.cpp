@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -27,6 +28,75 @@ TEST(TextFile, SplitsLfAndCrLf) {
   EXPECT_EQ(l[2], "");
   EXPECT_EQ(l[3], "last");
   EXPECT_EQ(split_lines("x\n").size(), 1u);
+}
+
+TEST(TextFile, CountsAndWalksLinesAsItSplitsThem) {
+  for (const char* t : {"", "\n", "a", "a\n", "a\r\nb\n\r\nlast", "\r", "x\r\r\n\n\ny"}) {
+    const std::vector<std::string> l = split_lines(t);
+    EXPECT_EQ(count_lines(t), l.size()) << t;
+    const std::string_view text(t);
+    size_t pos = 0;
+    for (const std::string& want : l) EXPECT_EQ(next_line(text, pos), want) << t;
+    EXPECT_EQ(pos, text.size()) << t;
+  }
+}
+
+// A real parsed where it stands is the number strtod makes of the same
+// digits, bit for bit: long mantissas, the ends of the range, subnormals,
+// values that round half way, and the Fortran exponent forms.
+TEST(FixedColumns, RealsRoundAsStrtodRoundsThem) {
+  struct Case {
+    const char* tok;
+    const char* c_form;  // the same number written for strtod
+  } cases[] = {
+      {"0.1", "0.1"},
+      {"+2.5", "2.5"},
+      {"-0", "-0"},
+      {"1.", "1."},
+      {"-.5", "-.5"},
+      {"9007199254740993", "9007199254740993"},
+      {"9007199254740993.000000000000000000001", "9007199254740993.000000000000000000001"},
+      {"123456789012345678901234567890.123456789", "123456789012345678901234567890.123456789"},
+      {"2.2250738585072011e-308", "2.2250738585072011e-308"},
+      {"4.9E-324", "4.9E-324"},
+      {"2.4703282292062328e-324", "2.4703282292062328e-324"},
+      {"1e-400", "1e-400"},
+      {"1.7976931348623157e308", "1.7976931348623157e308"},
+      {"1.5D-3", "1.5e-3"},
+      {"-7.25q+2", "-7.25e+2"},
+      {"1.0+2", "1.0e+2"},
+      {"3.14159-1", "3.14159e-1"},
+      {"0.30000000000000004441", "0.30000000000000004441"},
+  };
+  for (const Case& c : cases) {
+    double got = -1;
+    ASSERT_TRUE(parse_real(c.tok, got)) << c.tok;
+    const double want = std::strtod(c.c_form, nullptr);
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << c.tok << ": " << got << " against " << want;
+  }
+  // Random digit strings of every length, with and without exponents.
+  std::mt19937_64 g(7);
+  for (int k = 0; k < 20000; ++k) {
+    std::string t = g() % 2 ? "-" : "";
+    const int nd = 1 + static_cast<int>(g() % 24), dot = static_cast<int>(g() % (nd + 1));
+    for (int i = 0; i < nd; ++i) {
+      if (i == dot) t += '.';
+      t += static_cast<char>('0' + g() % 10);
+    }
+    if (g() % 2) t += "E" + std::to_string(static_cast<int>(g() % 640) - 330);
+    double got = 0;
+    const double want = std::strtod(t.c_str(), nullptr);
+    if (!std::isfinite(want)) {
+      EXPECT_FALSE(parse_real(t, got)) << t;
+      continue;
+    }
+    ASSERT_TRUE(parse_real(t, got)) << t;
+    EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0) << t;
+  }
+  double v = 0;
+  EXPECT_FALSE(parse_real("1e999", v));
+  EXPECT_FALSE(parse_real("1.5e", v));
+  EXPECT_FALSE(parse_real("0x10", v));
 }
 
 TEST(FixedColumns, Fields) {
@@ -80,8 +150,7 @@ TEST(FreeFormat, TableOfSets) {
       {"1\n3*\n", 4, {1, -9, -9, -9}, ReadStatus::ok, 2},
   };
   for (const Case& c : cases) {
-    auto lines = split_lines(c.text);
-    FreeReader rd(lines);
+    FreeReader rd(c.text);
     double v[4] = {-9, -9, -9, -9};
     EXPECT_EQ(rd.read_reals(v, static_cast<size_t>(c.n)), c.status) << c.text;
     for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(v[i], c.expect[i]) << c.text << " value " << i;
@@ -90,8 +159,7 @@ TEST(FreeFormat, TableOfSets) {
 }
 
 TEST(FreeFormat, MixedTargetsAndLineNumbers) {
-  auto lines = split_lines("title line\n 5 , 2.5 NAME\n 7\n");
-  FreeReader rd(lines);
+  FreeReader rd("title line\n 5 , 2.5 NAME\n 7\n");
   ASSERT_TRUE(rd.skip(1));
   int n = 0;
   double x = 0;
@@ -107,8 +175,7 @@ TEST(FreeFormat, MixedTargetsAndLineNumbers) {
   EXPECT_TRUE(rd.at_end());
   EXPECT_EQ(rd(m), ReadStatus::end_of_file);
   // An integer target does not take a real.
-  auto l2 = split_lines("3.0\n");
-  FreeReader r2(l2);
+  FreeReader r2("3.0\n");
   EXPECT_EQ(r2(m), ReadStatus::bad_value);
   EXPECT_EQ(r2.bad_token(), "3.0");
 }

@@ -12,14 +12,15 @@ namespace kx {
 enum class FieldStatus { ok, bad_number };
 
 // Text of columns c1..c2, blank-padded to the field width.
-std::string field_text(const std::string& line, int c1, int c2);
+std::string field_text(std::string_view line, int c1, int c2);
 
-FieldStatus field_int(const std::string& line, int c1, int c2, int& value);
-FieldStatus field_real(const std::string& line, int c1, int c2, double& value);
+FieldStatus field_int(std::string_view line, int c1, int c2, int& value);
+FieldStatus field_real(std::string_view line, int c1, int c2, double& value);
 
 // Number parsing of one token (no blanks inside); used by the free-format
 // reader as well. Accepts E, D and Q exponents and the exponent-sign-only
-// form ("1.5+3").
+// form ("1.5+3"). A real is parsed where it stands and rounds as strtod
+// rounds it.
 bool parse_int(std::string_view tok, int& value);
 bool parse_real(std::string_view tok, double& value);
 

@@ -1,9 +1,11 @@
 #include "freefmt.h"
 
+#include <new>
 #include <string_view>
 #include <utility>
 
 #include "fixedcol.h"
+#include "textfile.h"
 
 namespace kx {
 
@@ -24,7 +26,7 @@ struct Token {
 
 // The next token of line from position i on; false at the end of the line.
 // value_since_comma tells whether a comma closes a value or stands for a null.
-bool next_token(const std::string& line, size_t& i, bool& value_since_comma, Token& t, std::string& own) {
+bool next_token(std::string_view line, size_t& i, bool& value_since_comma, Token& t, std::string& own) {
   const size_t n = line.size();
   while (i < n) {
     const char c = line[i];
@@ -100,6 +102,18 @@ bool next_token(const std::string& line, size_t& i, bool& value_since_comma, Tok
 
 }  // namespace
 
+FreeReader::FreeReader(std::string_view text, size_t first) : text_(text) {
+  // A first line past the end leaves the reader at the end, counting from
+  // the line it was asked to start at.
+  for (size_t k = 0; k < first && pos_ < text_.size(); ++k) next_line(text_, pos_);
+  next_ = first;
+}
+
+std::string_view FreeReader::take_line() {
+  last_ = ++next_;
+  return next_line(text_, pos_);
+}
+
 bool FreeReader::store(const Target& tg, std::string_view text) {
   if (tg.kind == Target::Text) {
     *static_cast<std::string*>(tg.p) = (!text.empty() && text[0] == '\'') ? text.substr(1) : text;
@@ -123,7 +137,7 @@ ReadStatus FreeReader::read_impl(const Target* targets, size_t nt) {
   if (nt == 0) {
     // An empty set still consumes a line.
     if (at_end()) return ReadStatus::end_of_file;
-    last_ = ++next_;
+    take_line();
     return ReadStatus::ok;
   }
   bool value_since_comma = true;
@@ -134,8 +148,7 @@ ReadStatus FreeReader::read_impl(const Target* targets, size_t nt) {
       last_ = next_;
       return ReadStatus::end_of_file;
     }
-    const std::string& line = (*lines_)[next_];
-    last_ = ++next_;
+    const std::string_view line = take_line();
     size_t i = 0;
     while (k < nt && next_token(line, i, value_since_comma, t, own)) {
       if (t.kind == Token::Slash) return ReadStatus::ok;
@@ -155,24 +168,38 @@ ReadStatus FreeReader::read_impl(const Target* targets, size_t nt) {
 
 ReadStatus FreeReader::read(const Target* targets, size_t n) { return read_impl(targets, n); }
 
-ReadStatus FreeReader::read_reals(double* v, size_t n) {
-  std::vector<Target> t;
+namespace {
+
+// The targets of n numbers, on the stack for the usual set.
+template <class T, class F>
+ReadStatus read_numbers(T* v, size_t n, F read) {
+  constexpr size_t small = 32;
+  if (n <= small) {
+    alignas(FreeReader::Target) unsigned char raw[small * sizeof(FreeReader::Target)];
+    auto* t = reinterpret_cast<FreeReader::Target*>(raw);
+    for (size_t i = 0; i < n; ++i) new (t + i) FreeReader::Target(v[i]);
+    return read(t, n);
+  }
+  std::vector<FreeReader::Target> t;
   t.reserve(n);
   for (size_t i = 0; i < n; ++i) t.emplace_back(v[i]);
-  return read_impl(t.data(), t.size());
+  return read(t.data(), n);
+}
+
+}  // namespace
+
+ReadStatus FreeReader::read_reals(double* v, size_t n) {
+  return read_numbers(v, n, [this](const Target* t, size_t k) { return read_impl(t, k); });
 }
 
 ReadStatus FreeReader::read_ints(int* v, size_t n) {
-  std::vector<Target> t;
-  t.reserve(n);
-  for (size_t i = 0; i < n; ++i) t.emplace_back(v[i]);
-  return read_impl(t.data(), t.size());
+  return read_numbers(v, n, [this](const Target* t, size_t k) { return read_impl(t, k); });
 }
 
 bool FreeReader::skip(size_t n) {
   for (size_t i = 0; i < n; ++i) {
     if (at_end()) return false;
-    last_ = ++next_;
+    take_line();
   }
   return true;
 }

@@ -1,4 +1,6 @@
-// List-directed (free-format) input over the lines of a text file.
+// List-directed (free-format) input over the lines of a text file held in
+// one buffer: each line is read where it stands, and each value is parsed
+// in place.
 //
 // Each read starts on a new line and takes a fixed set of values separated by
 // blanks, tabs or commas, continuing onto the following lines until the set is
@@ -26,8 +28,18 @@ class FreeReader {
     Target(std::string& v) : kind(Text), p(&v) {}
   };
 
-  explicit FreeReader(const std::vector<std::string>& lines, size_t first = 0)
-      : lines_(&lines), next_(first) {}
+  // Reads text (a whole file in one buffer, which must outlive the reader)
+  // from line index first on (0-based).
+  explicit FreeReader(std::string_view text, size_t first = 0);
+
+  // Where the reader stands, to go on later from there with a new reader
+  // over the same text.
+  struct Mark {
+    size_t pos = 0;   // byte offset of the next line
+    size_t line = 0;  // index of the next line
+  };
+  FreeReader(std::string_view text, Mark at) : text_(text), pos_(at.pos), next_(at.line) {}
+  Mark mark() const { return {pos_, next_}; }
 
   ReadStatus read(const Target* targets, size_t n);
   ReadStatus read(std::initializer_list<Target> t) { return read(t.begin(), t.size()); }
@@ -41,7 +53,7 @@ class FreeReader {
 
   // Skips n whole lines; false when the file ends first.
   bool skip(size_t n);
-  bool at_end() const { return next_ >= lines_->size(); }
+  bool at_end() const { return pos_ >= text_.size(); }
   // 1-based number of the line on which the last read ended (or was stopped).
   size_t line_no() const { return last_; }
   // The offending token of the last bad_value status.
@@ -51,7 +63,10 @@ class FreeReader {
  private:
   ReadStatus read_impl(const Target* targets, size_t n);
   bool store(const Target& tg, std::string_view text);
-  const std::vector<std::string>* lines_;
+  // The next line as a view of the text; pos_ and next_ move past it.
+  std::string_view take_line();
+  std::string_view text_;
+  size_t pos_ = 0;
   size_t next_ = 0;
   size_t last_ = 0;
   std::string bad_;

@@ -28,8 +28,8 @@ namespace {
 
 // Reads sets of the given kinds ('i' int, 'r' real, 't' text) from the
 // first line on, one after the other, until the file ends.
-void read_sets(const std::vector<std::string>& lines, const std::string& kinds, size_t skip) {
-  kx::FreeReader rd(lines);
+void read_sets(std::string_view text, size_t nlines, const std::string& kinds, size_t skip) {
+  kx::FreeReader rd(text);
   if (!rd.skip(skip)) return;
   std::vector<int> iv(kinds.size(), 0);
   std::vector<double> rv(kinds.size(), 0.0);
@@ -46,7 +46,7 @@ void read_sets(const std::vector<std::string>& lines, const std::string& kinds, 
   for (;;) {
     const size_t before = rd.next_line_index();
     const kx::ReadStatus st = rd.read(t.data(), t.size());
-    if (rd.line_no() > lines.size() || rd.next_line_index() > lines.size()) broken("line outside the file");
+    if (rd.line_no() > nlines || rd.next_line_index() > nlines) broken("line outside the file");
     if (st == kx::ReadStatus::end_of_file) return;
     if (rd.next_line_index() <= before) broken("a read that does not move on");
     if (st == kx::ReadStatus::bad_value && rd.bad_token().empty() && !kinds.empty()) broken("bad value without token");
@@ -75,17 +75,18 @@ namespace kx::fuzz {
 void shared_readers(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   const std::vector<std::string> lines = kx::split_lines(text);
+  if (kx::count_lines(text) != lines.size()) broken("line count unlike the lines");
   // The set shapes of the engine's blocks (a node line, a member line, a
   // concrete specification, a load line with a name), and one the input
   // chooses from its first byte.
   static const char* const shapes[] = {"i", "irr", "iriiirriirr", "iiiiiiiiii", "irrrrrrrrrrr", "tir", "rrrrrrrrrrrrrrrrrrrr"};
-  for (const char* s : shapes) read_sets(lines, s, 0);
+  for (const char* s : shapes) read_sets(text, lines.size(), s, 0);
   if (size > 0) {
     std::string own;
     for (int b = 0; b < 1 + (data[0] & 7); ++b) own.push_back("irt"[(data[0] >> (b % 5)) % 3]);
-    read_sets(lines, own, data[0] % 5);
+    read_sets(text, lines.size(), own, data[0] % 5);
   }
-  read_sets(lines, "", 0);
+  read_sets(text, lines.size(), "", 0);
   for (const std::string& l : lines) read_fields(l);
 }
 

@@ -178,8 +178,12 @@ void loads() {
     W.FMEMEQ(b + 1) -= s * f[N2] + c * f[V2];
     W.FMEMEQ(b + 2) -= f[M2];
   }
-  for (int k = 1; k <= ndoft; ++k) W.FEXT(G.EQNUM(k)) = R.NODELOAD(k) + W.FMEMEQ(k) + W.LINKSHEAR(k);
-  W.LINKSHEAR.fill(0.0);
+  // The link-chain forces are taken and cleared (the section analysis adds
+  // them at nodal degrees of freedom only, so the rest of the table stays 0).
+  for (int k = 1; k <= ndoft; ++k) {
+    W.FEXT(G.EQNUM(k)) = R.NODELOAD(k) + W.FMEMEQ(k) + W.LINKSHEAR(k);
+    W.LINKSHEAR(k) = 0.0;
+  }
   int j = 0;
   for (int k = 1; k <= ndoft; ++k)
     if (M.RESTR((k - 1) % 3 + 1, (k - 1) / 3 + 1) != 0) S.DISP(ndof + ++j) = R.PRESDISP(k);
@@ -312,6 +316,7 @@ void ITERATE(int n) {
   bool below_before = false;
   for (int iter = 1;; ++iter) {
     S.ITER = iter;
+    prepare_section_update();
     const long long t0 = os::clock_count();
     corrections(iter);
     loads();

@@ -24,18 +24,18 @@ const char* const EQRFILE = "KOLVEX.EQR";
 // Reads the next data row of n values into EQRBUF (one read: a row takes
 // at least one line, and the rest of its last line is ignored).
 void read_row(EqrState& s, int n) {
-  FreeReader r(s.lines, s.next);
+  FreeReader r(s.bytes, s.next);
   ReadStatus st = r.read_reals(s.EQRBUF.data() + 1, static_cast<size_t>(std::max(n, 0)));
   if (st != ReadStatus::ok) eqr_read_error(st, r);
-  s.next = r.next_line_index();
+  s.next = r.mark();
 }
 
 void open_record(EqrState& s) {
   std::string path = job_file(EQRFILE);
   s = EqrState();
-  if (path.empty() || !read_lines(path, s.lines)) input_missing("KOLVEX.EQR FILE IS MISSING.");
+  if (path.empty() || !read_file(path, s.bytes)) input_missing("KOLVEX.EQR FILE IS MISSING.");
 
-  FreeReader r(s.lines, 0);
+  FreeReader r(s.bytes);
   int nskip = 0;
   ReadStatus st = r(nskip);
   if (st != ReadStatus::ok) eqr_read_error(st, r);
@@ -65,7 +65,7 @@ void open_record(EqrState& s) {
     s.EQRUNIT = 9810.0;
 
   if (!r.skip(3)) eqr_read_error(ReadStatus::end_of_file, r);
-  s.next = r.next_line_index();
+  s.next = r.mark();
   read_row(s, std::min(ndrow, npts));
   s.alo = 0.0;
   s.ahi = s.EQRBUF(1);

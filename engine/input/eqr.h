@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/freefmt.h"
 #include "tables/tables.h"
 
 namespace kx {
@@ -18,8 +19,8 @@ constexpr int EQRMAXROW = 20;  // values per data row, at most
 
 // What EQRACC keeps between calls.
 struct EqrState {
-  std::vector<std::string> lines;  // the file, read at the first call
-  size_t next = 0;                 // index of the next line to read
+  std::string bytes;               // the file, read at the first call
+  FreeReader::Mark next;           // where the next row starts
   double EQRUNIT = 1.0;            // factor to mm/s2
   double EQRDT = 0.0;              // interval between points, s
   int EQRNPTS = 0;                 // number of points

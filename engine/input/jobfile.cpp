@@ -15,10 +15,24 @@ std::string FNAME(const std::string& base, const std::string& ext) {
 
 std::string line_context(int k) { return "(LINE:" + fI(5, k) + ")"; }
 
-const std::string& RecordFile::rec(int k) const {
-  if (k < 1 || static_cast<size_t>(k) > lines_.size())
-    io_error("END OF FILE READING " + label_, line_context(k));
-  return lines_[static_cast<size_t>(k - 1)];
+std::string_view RecordFile::rec(int k) const {
+  if (k < 1) io_error("END OF FILE READING " + label_, line_context(k));
+  if (k < at_k_ || at_k_ == 0) {
+    at_k_ = 0;
+    next_pos_ = 0;
+  }
+  const std::string_view text(bytes_);
+  while (at_k_ < k) {
+    if (next_pos_ >= text.size()) {
+      at_k_ = 0;
+      next_pos_ = 0;
+      io_error("END OF FILE READING " + label_, line_context(k));
+    }
+    at_pos_ = next_pos_;
+    at_len_ = next_line(text, next_pos_).size();
+    ++at_k_;
+  }
+  return text.substr(at_pos_, at_len_);
 }
 
 int RecordFile::ival(int k, int c1, int c2) const {
@@ -43,9 +57,9 @@ namespace {
 
 RecordFile open_records(const std::string& name, const std::string& label, const std::string& missing) {
   std::string path = job_file(name);
-  std::vector<std::string> lines;
-  if (path.empty() || !read_lines(path, lines)) input_missing(missing);
-  return RecordFile(label, std::move(lines));
+  std::string bytes;
+  if (path.empty() || !read_file(path, bytes)) input_missing(missing);
+  return RecordFile(label, std::move(bytes));
 }
 
 // Base names from the job file become file names in the job's folder only:

@@ -2,7 +2,7 @@
 // engine's file-name rule.
 #pragma once
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace kx {
 
@@ -19,20 +19,26 @@ void READJOB();
 void READAUX();
 
 // Record access for the fixed-column readers: record k (1-based) of a file
-// read whole; stops with the reading error when the file is shorter.
+// read whole into one buffer; stops with the reading error when the file is
+// shorter. The records are found by walking the buffer from the last one
+// asked for, so reading them in file order walks it once.
 class RecordFile {
  public:
-  RecordFile(std::string label, std::vector<std::string> lines)
-      : label_(std::move(label)), lines_(std::move(lines)) {}
-  const std::string& rec(int k) const;
+  RecordFile(std::string label, std::string bytes) : label_(std::move(label)), bytes_(std::move(bytes)) {}
+  std::string_view rec(int k) const;
   int ival(int k, int c1, int c2) const;
   double rval(int k, int c1, int c2) const;
   std::string text(int k, int c1, int c2) const;
-  size_t size() const { return lines_.size(); }
+  // The file's bytes, for a free-format reader of its later blocks.
+  std::string_view bytes() const { return bytes_; }
 
  private:
   std::string label_;
-  std::vector<std::string> lines_;
+  std::string bytes_;
+  // The last record found: its number and byte offsets (offsets, so that
+  // moving the file keeps them true).
+  mutable int at_k_ = 0;
+  mutable size_t at_pos_ = 0, at_len_ = 0, next_pos_ = 0;
 };
 
 // "(LINE:" with the record number, the context line of the reading errors.

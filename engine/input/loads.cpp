@@ -122,8 +122,8 @@ struct Carry {
 
 class CaseReader {
  public:
-  CaseReader(int c, const std::vector<std::string>& lines, Carry& carry, int lmass_count)
-      : c_(c), fr_(lines, 31), carry_(carry), hdr_lmass_(lmass_count) {}
+  CaseReader(int c, std::string_view text, Carry& carry, int lmass_count)
+      : c_(c), fr_(text, 31), carry_(carry), hdr_lmass_(lmass_count) {}
   void run();
 
  private:
@@ -553,9 +553,9 @@ int READLOAD() {
     clear_case(c);
     const std::string name = FNAME(M.LCNAME(c), ".L5R");
     const std::string path = job_file(name);
-    std::vector<std::string> lines;
-    if (path.empty() || !read_lines(path, lines)) input_missing("LOAD FILE IS MISSING.");
-    RecordFile f(rtrim(name), lines);
+    std::string bytes;
+    if (path.empty() || !read_file(path, bytes)) input_missing("LOAD FILE IS MISSING.");
+    const RecordFile f(rtrim(name), std::move(bytes));
 
     L.LCID(c) = f.text(9, 49, 63);
     L.CASETITLE = pad(f.text(10, 49, 68), 30);
@@ -575,7 +575,7 @@ int READLOAD() {
         L.LOADCNT(count_of_record[r], c) = v;
       }
     }
-    CaseReader(c, lines, carry, lmass).run();
+    CaseReader(c, f.bytes(), carry, lmass).run();
   }
   return L.ITEMP;
 }

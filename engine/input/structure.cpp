@@ -53,8 +53,8 @@ void check_range(const std::string& what, long long v, long long lo, long long h
 // The free-format blocks of the file with the input library's reading error.
 class Blocks {
  public:
-  Blocks(const std::vector<std::string>& lines, std::string label, size_t first)
-      : lines_(lines), fr_(lines_, first), label_(std::move(label)) {}
+  Blocks(std::string_view text, std::string label, size_t first)
+      : text_(text), fr_(text, first), label_(std::move(label)) {}
 
   template <class... T>
   void read(T&... v) {
@@ -67,11 +67,10 @@ class Blocks {
   void check(ReadStatus st) {
     if (st == ReadStatus::bad_value)
       io_error("BAD VALUE IN " + label_ + ": " + fr_.bad_token(), line_context(static_cast<int>(fr_.line_no())));
-    if (st == ReadStatus::end_of_file)
-      io_error("END OF FILE READING " + label_, line_context(static_cast<int>(lines_.size() + 1)));
+    if (st == ReadStatus::end_of_file) end_of_file();
   }
   void skip(size_t n) {
-    if (!fr_.skip(n)) io_error("END OF FILE READING " + label_, line_context(static_cast<int>(lines_.size() + 1)));
+    if (!fr_.skip(n)) end_of_file();
   }
   size_t line() const { return fr_.line_no(); }
 
@@ -81,16 +80,18 @@ class Blocks {
   // "0 /" does, instead of the set running on into the heading records
   // that follow.
   bool zero_line() {
-    size_t at = fr_.next_line_index();
-    FreeReader peek(lines_, at);
+    FreeReader peek = fr_;
     int first = 1;
     if (peek(first) != ReadStatus::ok || first != 0) return false;
-    fr_.skip(peek.next_line_index() - at);
+    fr_ = peek;
     return true;
   }
 
  private:
-  const std::vector<std::string>& lines_;
+  [[noreturn]] void end_of_file() const {
+    io_error("END OF FILE READING " + label_, line_context(static_cast<int>(count_lines(text_) + 1)));
+  }
+  std::string_view text_;
   FreeReader fr_;
   std::string label_;
 };
@@ -630,13 +631,13 @@ int READSTRUCT() {
   // The file.
   const std::string name = FNAME(M.STRNAME, ".S5R");
   const std::string path = job_file(name);
-  std::vector<std::string> lines;
-  if (path.empty() || !read_lines(path, lines)) input_missing("STRUCTURE FILE IS MISSING.");
+  std::string bytes;
+  if (path.empty() || !read_file(path, bytes)) input_missing("STRUCTURE FILE IS MISSING.");
   const std::string label = rtrim(name);
+  const RecordFile f(label, std::move(bytes));
 
   // Title and counts.
   {
-    RecordFile f(label, lines);
     M.STRTITLE = f.text(12, 51, 80);
     M.NMEMB = f.ival(14, 51, 55);
     M.NMTYPE = f.ival(15, 51, 55);
@@ -650,7 +651,7 @@ int READSTRUCT() {
     check_range("NUMBER OF SUPPORT RESTRAINTS", M.NSUPR, 0, 3LL * M.NSUPN, 18);
   }
 
-  Blocks b(lines, label, 18);
+  Blocks b(f.bytes(), label, 18);
   b.skip(10);
   read_nodes(b, M);  // 4
   b.skip(5);

@@ -90,14 +90,9 @@ class Pool {
     bool any = false;
     for (size_t w = 1; w < T; ++w) any = any || workers_[w - 1]->asleep.load();
     if (!any) return;
+    called_.store(static_cast<int>(T));
     calls_.fetch_add(1);
-    for (size_t w = 1; w < T; ++w) {
-      Worker& k = *workers_[w - 1];
-      if (k.asleep.load()) {
-        std::lock_guard<std::mutex> g(k.m);
-        k.wake.notify_one();
-      }
-    }
+    wake_children(0, T);  // as a tree, as for a job
   }
 
   // Runs the job on threads 0 .. parts - 1 (the caller is thread 0).
@@ -117,14 +112,11 @@ class Pool {
       runs_[r].ticket.store(seq << 32);
     }
     seq_.store(seq);
-    // Wake the sleeping workers that take part, one by one (the others sleep on).
-    for (size_t w = 1; w < T; ++w) {
-      Worker& k = *workers_[w - 1];
-      if (k.asleep.load()) {
-        std::lock_guard<std::mutex> g(k.m);
-        k.wake.notify_one();
-      }
-    }
+    // Wake the sleeping workers that take part as a tree: the caller wakes
+    // the first two, each worker that wakes up the next two of its own, so
+    // that no thread, and least of all the caller, pays for more than two
+    // wake-ups (the others sleep on).
+    wake_children(0, T);
     drain(seq, 0, T);
     // Wait for the tasks that other threads are still running.
     for (int spin = 0; done_.load() < n; ++spin) relax(spin);
@@ -145,6 +137,19 @@ class Pool {
     std::atomic<uint64_t> ticket{0};  // job sequence number << 32 | next place in the run
     std::atomic<int> end{0};          // the run's number of tasks
   };
+
+  // Wakes the children of thread `self` in the wake-up tree of a job or a
+  // call for threads 0 .. T - 1 (thread i has 2i + 1 and 2i + 2), those
+  // that sleep.
+  void wake_children(size_t self, size_t T) {
+    for (size_t w = 2 * self + 1; w <= 2 * self + 2 && w < T; ++w) {
+      Worker& k = *workers_[w - 1];
+      if (k.asleep.load()) {
+        std::lock_guard<std::mutex> g(k.m);
+        k.wake.notify_one();
+      }
+    }
+  }
 
   // Claims the next place of run r in job seq; false when it has none left.
   bool claim(Run& r, uint64_t seq, int& k) {
@@ -206,30 +211,46 @@ class Pool {
   void work(size_t self) {
     Worker& me = *workers_[self - 1];
     uint64_t seen = 0;
+    uint64_t call = calls_.load();  // the last call for threads passed on
     for (;;) {
       uint64_t seq = seq_.load();
       if (!mine(seq, seen, self)) {
-        // Spin a short while after the last job worked on, for the next one
-        // (in an iteration it follows soon), then sleep until one is dealt
-        // to this worker. Jobs dealt to others do not extend the spin.
+        // Spin a short while after the last job worked on, or after a call
+        // ahead of a job, for the next one (in an iteration it follows
+        // soon), then sleep until one is dealt to this worker. Jobs dealt
+        // to others do not extend the spin.
         const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(kSpinMicros);
         for (int spin = 1; !mine(seq, seen, self) && !quit_.load(); ++spin) {
           relax(spin);
           seq = seq_.load();
+          if (calls_.load() != call) {
+            // A call for threads: pass it on down the tree.
+            call = calls_.load();
+            wake_children(self, static_cast<size_t>(called_.load()));
+          }
           if (spin % 16 == 0 && std::chrono::steady_clock::now() > until) break;
         }
       }
       if (!mine(seq, seen, self) && !quit_.load()) {
         std::unique_lock<std::mutex> g(me.m);
-        const uint64_t call = calls_.load();
+        call = calls_.load();
         me.asleep.store(true);
         me.wake.wait(g, [&] { return quit_.load() || mine(seq_.load(), seen, self) || calls_.load() != call; });
         me.asleep.store(false);
+        g.unlock();
+        if (!quit_.load() && !mine(seq_.load(), seen, self)) {
+          // Woken by a call ahead of a job: pass it on, then spin for the job.
+          call = calls_.load();
+          wake_children(self, static_cast<size_t>(called_.load()));
+          continue;
+        }
         seq = seq_.load();
       }
       if (quit_.load()) return;
       if (!mine(seq, seen, self)) continue;
       seen = seq;
+      // The job's wake-up goes on down the tree before the work starts.
+      wake_children(self, static_cast<size_t>(parts_.load()));
       in_task = true;
       drain(seq, self, static_cast<size_t>(parts_.load()));
       in_task = false;
@@ -261,6 +282,7 @@ class Pool {
   std::atomic<uint64_t> seq_{0};  // the last job's sequence number (odd while it is open)
   std::atomic<int> parts_{1};     // the threads the open job is dealt to
   std::atomic<uint64_t> calls_{0};  // wake-ups ahead of a job
+  std::atomic<int> called_{1};      // the threads the last of them was for
   std::atomic<const std::function<void(int)>*> task_{nullptr};
   std::atomic<std::vector<std::exception_ptr>*> errors_{nullptr};
   std::atomic<int> n_{0}, done_{0};
@@ -302,8 +324,9 @@ void WorkSplit::prepare() {
   the_pool(all).wake(std::min(all, k_ + 1));
 }
 
-void WorkSplit::run(int n, const std::function<void(int)>& item) {
+void WorkSplit::run(int n, const std::function<void(int)>& item, int lead) {
   if (n <= 0) return;
+  lead = std::max(0, std::min(lead, n));
   using Clock = std::chrono::steady_clock;
   const int all = in_task ? 1 : engine_threads();
   if (all <= 1) {
@@ -324,11 +347,19 @@ void WorkSplit::run(int n, const std::function<void(int)>& item) {
   last_ = k;
   // A few chunks a thread, so that one that starts late or is held up by
   // the system leaves its share to the others.
-  const int chunks = k == 1 ? 1 : std::min(n, 4 * k);
+  // The leading items go first, one a chunk, each thread's first.
+  if (k == 1) lead = 0;
+  const int rest = n - lead;
+  const int chunks = k == 1 ? 1 : lead + std::min(rest, 4 * k);
+  const int restChunks = chunks - lead;
   std::atomic<long long> spent{0};
   auto chunk = [&](int c) {
-    const int a = static_cast<int>(static_cast<long long>(n) * c / chunks);
-    const int b = static_cast<int>(static_cast<long long>(n) * (c + 1) / chunks);
+    int a = c, b = c + 1;
+    if (c >= lead) {
+      const long long r = c - lead;
+      a = lead + static_cast<int>(rest * r / restChunks);
+      b = lead + static_cast<int>(rest * (r + 1) / restChunks);
+    }
     const auto t0 = Clock::now();
     for (int i = a; i < b; ++i) item(i);
     spent.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count(),
@@ -340,7 +371,13 @@ void WorkSplit::run(int n, const std::function<void(int)>& item) {
   else
     parallel_for(chunks, chunk, k);
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count() / n;
-  const double c = 1e-9 * static_cast<double>(spent.load()) / n;
+  double c = 1e-9 * static_cast<double>(spent.load()) / n;
+  // A chunk's time counts the time its thread was put aside by the system:
+  // on a loaded machine one run can measure many times the work. A run
+  // moves the estimate by at most twice the work held, so such a run does
+  // not spread a light phase over threads it would only wait for; a phase
+  // that really grows gets there in a few runs.
+  if (cost_ > 0) c = std::min(c, 2.0 * cost_);
   cost_ = cost_ > 0 ? 0.75 * cost_ + 0.25 * c : c;
   if (k_ == 0) return;
   time_[trial ? 1 : 0] += wall;

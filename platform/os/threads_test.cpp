@@ -29,18 +29,26 @@ TEST(Pool, EveryTaskRunsOnceInJobsOfAnySize) {
 }
 
 TEST(Pool, JobsAfterTheWorkersSleepStillRunOnAllThreads) {
+  // Each task waits until some task has run on a worker (or a long while on
+  // a machine so loaded that no worker gets a core), so the caller cannot
+  // run the whole job before a woken worker is scheduled.
+  const auto caller = std::this_thread::get_id();
   for (int rep = 0; rep < 3; ++rep) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // past the workers' spin
     std::atomic<int> sum{0};
+    std::atomic<bool> onWorker{false};
     std::vector<std::thread::id> who(64);
     kx::parallel_for(64, [&](int i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (std::this_thread::get_id() != caller) onWorker.store(true);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (!onWorker.load() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
       who[static_cast<size_t>(i)] = std::this_thread::get_id();
       sum.fetch_add(i);
     });
     EXPECT_EQ(sum.load(), 64 * 63 / 2);
     int others = 0;
-    for (const auto& id : who) others += id != std::this_thread::get_id();
+    for (const auto& id : who) others += id != caller;
     EXPECT_GT(others, 0) << "no task ran on a worker";
   }
 }
@@ -77,12 +85,13 @@ TEST(Pool, NestedLoopRunsOnTheTasksThread) {
 
 // A phase split by its measured cost: every item runs once on every run; a
 // phase too light to pay for a second thread stays on the caller, and a
-// heavy one spreads.
+// heavy one is dealt to several threads. The items' cost is fixed work, not
+// time, and the test looks at the split chosen, not at which threads the
+// system happened to run, so a loaded machine does not change the outcome.
 TEST(WorkSplit, ItemsRunOnceOnTheThreadsTheirCostPaysFor) {
   kx::WorkSplit light, heavy;
   std::vector<int> hits(64);
   std::vector<std::atomic<int>> heavyHits(64);
-  std::vector<std::thread::id> who(64);
   for (int rep = 0; rep < 40; ++rep) {
     std::fill(hits.begin(), hits.end(), 0);
     light.prepare();
@@ -90,21 +99,21 @@ TEST(WorkSplit, ItemsRunOnceOnTheThreadsTheirCostPaysFor) {
     for (int h : hits) ASSERT_EQ(h, 1) << "run " << rep;
     EXPECT_EQ(light.threads(), 1) << "run " << rep;
   }
+  std::vector<double> sink(64);
   for (int rep = 0; rep < 5; ++rep) {
     for (auto& h : heavyHits) h.store(0);
     heavy.run(64, [&](int i) {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(200);
-      while (std::chrono::steady_clock::now() < until) {
-      }
-      who[static_cast<size_t>(i)] = std::this_thread::get_id();
+      // Some 100 us of arithmetic.
+      double x = 1.0 + i;
+      for (int k = 0; k < 100000; ++k) x = x * 0.999999 + 1e-6;
+      sink[static_cast<size_t>(i)] = x;
       heavyHits[static_cast<size_t>(i)].fetch_add(1);
     });
     for (auto& h : heavyHits) ASSERT_EQ(h.load(), 1) << "run " << rep;
+    // The first run measures the items on the caller, the later ones
+    // deal them out.
+    if (rep > 0) {
+      EXPECT_GE(heavy.threads(), 2) << "run " << rep;
+    }
   }
-  // 64 items of 200 us: the first run measures them on the caller, the
-  // later ones hand them out.
-  EXPECT_GE(heavy.threads(), 2);
-  int others = 0;
-  for (const auto& id : who) others += id != std::this_thread::get_id();
-  EXPECT_GT(others, 0);
 }

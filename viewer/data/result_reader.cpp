@@ -135,6 +135,13 @@ int CResultReader::LoadJobResults(const std::string& job_path, CSceneGraph3d& sc
       ++stages_read;
       if (status) status->UpdateStatusLines();
     }
+    // The layer tables grew a stage at a time: the room beyond their records
+    // is given back.
+    m.cracks.Compact();
+    m.net_strains.Compact();
+    m.concrete_stresses.Compact();
+    m.long_rebars.Compact();
+    m.trans_rebars.Compact();
   }
   if (status) status->SetResultFileStatus(results_ok ? 1 : 0);
 

@@ -569,6 +569,106 @@ TEST(AllStages, MembersWithoutABlockShareOneZeroRecordThatStaysZero) {
   }
 }
 
+// The layer records of a member at stage slot s against its block in the
+// stage file; a member without a block there reads zero in every layer.
+void expect_layers(const CMesh3dData& m, const std::string& a5e, int s, int member, bool has_block) {
+  SCOPED_TRACE("member " + std::to_string(member) + ", slot " + std::to_string(s));
+  const int M = m.GetMemberCount(), pos = m.element_id.Find5(member);
+  const int L = m.Summary()->GetMaxConcreteLayers(), S = m.Summary()->GetMaxRebarLayers();
+  const int c0 = ((s * M) + pos) * (L + 2), b0 = ((s * M) + pos) * (S + 2);
+  if (!has_block) {
+    for (int g = 0; g < L + 2; ++g) {
+      ASSERT_NE(m.cracks[c0 + g], nullptr);
+      EXPECT_EQ(m.cracks[c0 + g]->IsSlotPresent(0), 0) << g;
+      EXPECT_EQ(m.cracks[c0 + g]->GetValue(1), 0.0f) << g;
+      EXPECT_EQ(m.net_strains[c0 + g]->GetEX(), 0.0f) << g;
+      EXPECT_EQ(m.concrete_stresses[c0 + g]->GetFCX(), 0.0f) << g;
+      EXPECT_EQ(m.trans_rebars[c0 + g]->GetAverageStrain(), 0.0f) << g;
+    }
+    for (int g = 0; g < S + 2; ++g) EXPECT_EQ(m.long_rebars[b0 + g]->GetDepth(), 0.0f) << g;
+    return;
+  }
+  char title[32];
+  std::snprintf(title, sizeof title, "MEMBER :%4d", member);
+  size_t after = 0;
+  const Rows cr = table(a5e, "CRACK CONDITIONS", line_of(a5e, title), &after);
+  const Rows ns = table(a5e, "NET STRAINS", after, &after);
+  const Rows cs = table(a5e, "CONCRETE STRESSES", after, &after);
+  const Rows lr = table(a5e, "LONGITUDINAL REINFORCEMENT", after, &after);
+  const Rows tr = table(a5e, "TRANSVERSE REINFORCEMENT", after, &after);
+  ASSERT_EQ(static_cast<int>(cr.size()), L);
+  ASSERT_EQ(static_cast<int>(lr.size()), S);
+  for (int g = 0; g < L; ++g) {
+    const size_t r = static_cast<size_t>(g);
+    EXPECT_EQ(m.cracks[c0 + g]->IsSlotPresent(0), 1) << g;
+    EXPECT_FLOAT_EQ(m.cracks[c0 + g]->GetValue(1), cr[r][2]) << g;
+    EXPECT_FLOAT_EQ(m.net_strains[c0 + g]->GetEX(), ns[r][3]) << g;
+    EXPECT_FLOAT_EQ(m.net_strains[c0 + g]->GetSPC1(), ns[r][13]) << g;
+    EXPECT_FLOAT_EQ(m.concrete_stresses[c0 + g]->GetFCX(), cs[r][1]) << g;
+    EXPECT_FLOAT_EQ(m.trans_rebars[c0 + g]->GetAverageStress(), tr[r][2]) << g;
+  }
+  for (int g = 0; g < S; ++g) EXPECT_FLOAT_EQ(m.long_rebars[b0 + g]->GetDepth(), lr[static_cast<size_t>(g)][1]) << g;
+}
+
+// A member that has a section block in stages 1 and 3 but none in stage 2
+// reads its own records in stages 1 and 3 and zero in stage 2, on both paths
+// (on the one-stage path, nothing of stage 1 is left in stage 2).
+TEST(LayerTables, AMemberWithoutABlockInOneStageReadsZeroInThatStageOnly) {
+  for (int type : {5, 3}) {
+    SCOPED_TRACE(type);
+    Job j("pushover", 3);
+    // The echo names member 5 no more, so that a stage may leave its block out.
+    std::string echo = j.f.get("PUSH.S5E");
+    const size_t count = echo.find("No. of Members for Output  :  10");
+    ASSERT_NE(count, std::string::npos);
+    echo.replace(count, 32, "No. of Members for Output  :   9");
+    const size_t row = echo.find("               5         5        6            1         1");
+    ASSERT_NE(row, std::string::npos);
+    echo[row + 57] = '0';
+    j.f.put("PUSH.S5E", echo);
+    std::string s2 = j.a5e("PUSH", 2);
+    const size_t from = s2.rfind('\n', s2.find("MEMBER :   5")) + 1, to = s2.rfind('\n', s2.find("MEMBER :   6")) + 1;
+    s2.erase(from, to - from);
+    j.f.put("PUSH_02.A5E", s2);
+    set_structure_type(j.f, type);
+    ASSERT_EQ(j.load(), 1);
+    CMesh3dData& m = *j.mesh;
+    EXPECT_TRUE(j.msgs.messages.empty());
+    for (int s = 0; s < 3; ++s) {
+      int slot = s;
+      if (type == 5) {
+        slot = 0;
+        m.current_stage_index = s;
+        m.ReadNextStageFile(s);
+        ASSERT_EQ(m.last_stage_status, 1);
+      }
+      const std::string a5e = j.a5e("PUSH", s + 1);
+      expect_layers(m, a5e, slot, 4, true);
+      expect_layers(m, a5e, slot, 5, s != 1);
+      expect_layers(m, a5e, slot, 6, true);
+    }
+  }
+}
+
+// A stage file cut inside a section block leaves the layer records of the
+// stage held before, read again whole.
+TEST(LayerTables, AStageCutInsideASectionBlockKeepsTheHeldStagesRecords) {
+  Job j("pushover", 3);
+  const std::string s3 = j.a5e("PUSH", 3);
+  j.f.put("PUSH_03.A5E", s3.substr(0, s3.find("CONCRETE STRESSES", s3.find("MEMBER :   3"))));
+  ASSERT_EQ(j.load(), 1);
+  CMesh3dData& m = *j.mesh;
+  m.current_stage_index = 1;
+  m.ReadNextStageFile(1);
+  ASSERT_EQ(m.last_stage_status, 1);
+  m.current_stage_index = 2;
+  m.ReadNextStageFile(2);
+  EXPECT_EQ(m.last_stage_status, 0);
+  EXPECT_EQ(m.loaded_stage_index, 1);
+  const std::string s2 = j.a5e("PUSH", 2);
+  for (int member : {1, 3, 10}) expect_layers(m, s2, 0, member, true);
+}
+
 // ---- stage file names -----------------------------------------------------------
 
 TEST(StageNames, CandidatesOfEachWidth) {

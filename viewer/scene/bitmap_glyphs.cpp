@@ -320,7 +320,31 @@ BitmapTextRun::BitmapTextRun(void* font) : font_(font) {
 }
 
 BitmapTextRun::~BitmapTextRun() {
-  if (glyphs_) glPopAttrib();
+  if (!glyphs_) return;
+  Flush();
+  glPopAttrib();
+}
+
+// The run's quads in one draw: a list compiles them as one batch, however
+// many texts the run holds.
+void BitmapTextRun::Flush() {
+  if (corners_.empty()) return;
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  glDisableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glDisableClientState(GL_INDEX_ARRAY);
+  glDisableClientState(GL_EDGE_FLAG_ARRAY);
+  glDisableClientState(GL_FOG_COORD_ARRAY);
+  glDisableClientState(GL_SECONDARY_COLOR_ARRAY);
+  glClientActiveTexture(GL_TEXTURE0);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  const GLsizei stride = sizeof(Corner);
+  glTexCoordPointer(4, GL_FLOAT, stride, &corners_[0].s);
+  glVertexPointer(3, GL_FLOAT, stride, &corners_[0].x);
+  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners_.size()));
+  glPopClientAttrib();
+  corners_.clear();
 }
 
 void BitmapTextRun::Text(float x, float y, float z, const std::string& text) {
@@ -332,28 +356,21 @@ void BitmapTextRun::Text(float x, float y, float z, const std::string& text) {
   const auto* c = static_cast<const ContextGlyphs*>(glyphs_);
   const Glyph* font = c->fonts->glyph[FontIndex(font_)];
   int pen = 0;
-  bool open = false;
   for (unsigned char ch : text) {
     if (ch < kFirst) continue;  // freeglut draws nothing for it
     const Glyph& g = font[ch];
     if (g.w > 0) {
-      if (!open) glBegin(GL_QUADS), open = true;
       const float x0 = static_cast<float>(pen + g.dx), y0 = static_cast<float>(g.dy);
       const float x1 = x0 + static_cast<float>(g.w), y1 = y0 + static_cast<float>(g.h);
       const float s0 = static_cast<float>(g.tx) * c->sx, t0 = static_cast<float>(g.ty) * c->sy;
       const float s1 = static_cast<float>(g.tx + g.w) * c->sx, t1 = static_cast<float>(g.ty + g.h) * c->sy;
-      glTexCoord4f(s0, t0, x0, y0);
-      glVertex3f(x, y, z);
-      glTexCoord4f(s1, t0, x1, y0);
-      glVertex3f(x, y, z);
-      glTexCoord4f(s1, t1, x1, y1);
-      glVertex3f(x, y, z);
-      glTexCoord4f(s0, t1, x0, y1);
-      glVertex3f(x, y, z);
+      corners_.push_back({s0, t0, x0, y0, x, y, z});
+      corners_.push_back({s1, t0, x1, y0, x, y, z});
+      corners_.push_back({s1, t1, x1, y1, x, y, z});
+      corners_.push_back({s0, t1, x0, y1, x, y, z});
     }
     pen += g.advance;
   }
-  if (open) glEnd();
 }
 
 }  // namespace scene

@@ -22,6 +22,7 @@
 // list is called, so the program knows the viewport it draws into.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace scene {
 
@@ -44,8 +45,11 @@ bool BitmapGlyphsEnabled();
 
 // Draws a run of texts in one bitmap font (Helvetica 10 or 12), each at its
 // own raster position, in the current colour. The GL state the quads need is
-// set once for the run and restored at its end; selection names may be
-// pushed and popped between the texts.
+// set once for the run and restored at its end. With quads the texts are
+// gathered and drawn at the end of the run in one draw, in the order given
+// (what is drawn between the texts comes before them all): a run that draws
+// quads lives in a render-mode build, where selection names do nothing, so
+// callers push names between the texts only when Quads() is false.
 class BitmapTextRun {
  public:
   explicit BitmapTextRun(void* font);
@@ -59,8 +63,15 @@ class BitmapTextRun {
   bool Quads() const { return glyphs_ != nullptr; }
 
  private:
+  struct Corner {
+    float s, t, dx, dy;  // atlas texel, pixel offset from the raster position
+    float x, y, z;       // raster position
+  };
+  void Flush();
+
   void* font_;
   const void* glyphs_ = nullptr;
+  std::vector<Corner> corners_;
 };
 
 }  // namespace scene

@@ -39,24 +39,31 @@ std::string LabelText(const CMesh3d& mesh, const CMemberRecord& m, int i, Member
 }
 
 // One label per member beside its middle (moved by the mean displacement of
-// its ends), under the member's index and number on the name stack.
+// its ends), under the member's index and number on the name stack. A run
+// of atlas quads is only ever compiled in render mode, where names do
+// nothing; left out, they no longer split the labels into a draw each.
 void MemberLabels(CMesh3d& mesh, int count, MemberText what) {
   scene::BitmapTextRun text(scene::Helvetica12());
+  const bool named = !text.Quads();
   for (int i = 0; i < count; ++i) {
     const CMemberRecord* m = mesh.members.GetAt(i);
     if (!m) continue;
     const CNodeRecord* a = mesh.nodes.GetAt(m->GetStartNode());
     const CNodeRecord* b = mesh.nodes.GetAt(m->GetEndNode());
     if (!a || !b) continue;
-    glPushName(static_cast<GLuint>(i));
-    glPushName(static_cast<GLuint>(m->GetMemberNumber()));
+    if (named) {
+      glPushName(static_cast<GLuint>(i));
+      glPushName(static_cast<GLuint>(m->GetMemberNumber()));
+    }
     mesh.ClampCurrentStage();
     const kx::Vec3 anchor = 0.5f * (Drawn(mesh, *a, m->GetStartNode()) + Drawn(mesh, *b, m->GetEndNode()));
     float ox, oy;
     kx::MemberLabelOffset(a->GetX(), a->GetY(), b->GetX(), b->GetY(), mesh.member_label_offset, ox, oy);
     text.Text(anchor.x - ox, anchor.y - oy, 0.0f, LabelText(mesh, *m, i, what, *a, *b));
-    glPopName();
-    glPopName();
+    if (named) {
+      glPopName();
+      glPopName();
+    }
   }
 }
 
@@ -70,14 +77,15 @@ int CMesh3d::DrawNumberLabels(int nodeCount, int memberCount) {
   glColor3f(0, 0, 0);
   if (show_node_numbers == 1) {
     scene::BitmapTextRun text(scene::Helvetica12());
+    const bool named = !text.Quads();
     for (int i = 0; i < nodeCount; ++i) {
       const CNodeRecord* n = nodes.GetAt(i);
       if (!n) continue;
-      glPushName(static_cast<GLuint>(i));
+      if (named) glPushName(static_cast<GLuint>(i));
       ClampCurrentStage();
       const kx::Vec3 p = Drawn(*this, *n, i);
       text.Text(p.x + node_label_offset, p.y + node_label_offset, 0.0f, std::to_string(i + 1));
-      glPopName();
+      if (named) glPopName();
     }
   }
   glTranslatef(-0.02f, -0.02f, 0.00002f);
