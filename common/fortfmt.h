@@ -92,22 +92,25 @@ class TextBuf {
     return *this;
   }
   TextBuf& F(int w, int d, double v) {
-    // Reports repeat values (zeros, factors of 1) field after field: the
-    // last field that fitted is kept, and the same value in the same field
-    // is a copy of its characters.
-    if (v == memo_v_ && w == memo_w_ && d == memo_d_) {
-      std::memcpy(room(sizeof memo_), memo_, sizeof memo_);
-      n_ += static_cast<size_t>(w);
-      return *this;
-    }
+    // Reports repeat values (zeros, factors of 1, a column's value) field
+    // after field: the last two fields that fitted are kept, and the same
+    // value in the same field is a copy of its characters.
+    for (Memo& m : memo_)
+      if (v == m.v && w == m.w && d == m.d) {
+        std::memcpy(room(sizeof m.text), m.text, sizeof m.text);
+        n_ += static_cast<size_t>(w);
+        return *this;
+      }
     char* p = room(field_room(w));
     if (char* e = put_fitting_fF(p, w, d, v)) {
       n_ = static_cast<size_t>(e - b_);
-      if (w <= static_cast<int>(sizeof memo_)) {
-        std::memcpy(memo_, p, sizeof memo_);
-        memo_v_ = v;
-        memo_w_ = w;
-        memo_d_ = d;
+      if (w <= static_cast<int>(sizeof memo_[0].text)) {
+        Memo& m = memo_[next_memo_];
+        next_memo_ ^= 1;
+        std::memcpy(m.text, p, sizeof m.text);
+        m.v = v;
+        m.w = w;
+        m.d = d;
       }
     } else {
       A(fF(w, d, v));
@@ -203,10 +206,14 @@ class TextBuf {
   char* b_ = nullptr;
   size_t n_ = 0, cap_ = 0, line_ = 0;
   int shift_ = 0;
-  // The last F field that fitted: its value, width, decimals and characters.
-  double memo_v_ = 0;
-  int memo_w_ = -1, memo_d_ = -1;
-  char memo_[32] = {};
+  // The last F fields that fitted: value, width, decimals and characters.
+  struct Memo {
+    double v = 0;
+    int w = -1, d = -1;
+    char text[32] = {};
+  };
+  Memo memo_[2];
+  int next_memo_ = 0;
 };
 
 class FLine {

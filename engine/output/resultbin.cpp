@@ -1073,6 +1073,19 @@ void settle(bool all, double* waited) {
       if (!join(*s, waited)) write_failed(s->name);
 }
 
+// Room for the first file of a run, whose size no earlier file gives: the
+// records of the members, nodes and bars at a generous 32 bytes each (the
+// layer records of members without layers of their own stand once in the
+// buffer for every member that shares them).
+size_t first_file_room() {
+  const Model& M = MDL();
+  size_t bars = 0;
+  for (int k = 1; k <= M.NMEMB; ++k) bars += static_cast<size_t>(std::max(STATE().barN(k), 0));
+  return 32 * (30 * static_cast<size_t>(std::max(M.NMEMB, 0)) + 6 * static_cast<size_t>(std::max(M.NNODE, 0)) +
+               6 * bars) +
+         (size_t(1) << 16);
+}
+
 void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   const Model& M = MDL();
   BinFiles& f = binfiles();
@@ -1121,7 +1134,7 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   f.layerTemps.clear();
   // Room for the whole file at once: growing a buffer of tens of megabytes
   // as it fills copies it again and again.
-  write_sections(s.buf, s.pieces, expect, time, inact, a, *ov);
+  write_sections(s.buf, s.pieces, f.last == 0 ? std::max(expect, first_file_room()) : expect, time, inact, a, *ov);
   pack_owned_layers(s.buf);
   f.last = s.buf.size;
   f.lastOwned = owned;
