@@ -1,6 +1,7 @@
 #include "tables/solution.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 #include "tables/tables.h"
@@ -44,7 +45,7 @@ void ALLOCWORK() {
 void clear_stiffness() {
   Solution& W = SOL();
   W.NTRIP = 0;
-  std::fill(W.KR.begin(), W.KR.end(), 0.0);
+  if (!W.KR.empty()) std::memset(W.KR.data(), 0, W.KR.size() * sizeof(double));
 }
 
 void clear_stage_shear_tables() {

@@ -10,20 +10,74 @@
 
 namespace kx {
 
+template <class T, int N>
+class Tab1;
+template <class T, int N1, int N2>
+class Tab2;
+
 namespace tabdetail {
 // True while a TableSet builds its tables in storage whose bytes are all
 // zero already: the tables of plain values then leave their entries as
 // they are instead of writing the whole capacity.
 extern thread_local bool buildingOnZeroBytes;
 
+template <class T>
+struct IsTable : std::false_type {};
+
+// Whether a default-made T is all zero bytes (a record whose members all
+// start at zero, a table of such entries): a table of them on zeroed
+// storage is then made without writing an entry. Found for a record by
+// making one, once per type.
+template <class T>
+bool default_is_zero_bytes() {
+  if constexpr (IsTable<T>::value) {
+    return default_is_zero_bytes<typename T::value_type>();
+  } else if constexpr (std::is_trivial_v<T>) {
+    return true;
+  } else if constexpr (sizeof(T) > 4096) {
+    return false;
+  } else {
+    static const bool zero = [] {
+      alignas(T) unsigned char b[sizeof(T)];
+      std::memset(b, 0, sizeof b);
+      T* t = ::new (static_cast<void*>(b)) T;
+      bool z = true;
+      for (unsigned char c : b) z = z && c == 0;
+      t->~T();
+      return z;
+    }();
+    return zero;
+  }
+}
+
 // Storage of n entries, value-initialised. Entries of a plain type (numbers,
 // pointers) are cleared with one memset, or not at all on zeroed storage.
-template <class T, size_t n, bool = std::is_trivial_v<T>>
+// Records of plain members whose start values are all zero are left as they
+// are on zeroed storage too, so that a table is only written where a job
+// uses it; other entries (strings, records with other start values) are
+// made one by one.
+template <class T, size_t n, bool = std::is_trivial_v<T>,
+          bool = std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>>
 struct Store {
   std::array<T, n> v{};
 };
 template <class T, size_t n>
-struct Store<T, n, true> {
+struct Store<T, n, false, true> {
+  union {
+    std::array<T, n> v;
+  };
+  Store() {
+    if (!(buildingOnZeroBytes && default_is_zero_bytes<T>())) ::new (static_cast<void*>(&v)) std::array<T, n>{};
+  }
+  Store(const Store& o) { ::new (static_cast<void*>(&v)) std::array<T, n>(o.v); }
+  Store& operator=(const Store& o) {
+    v = o.v;
+    return *this;
+  }
+  ~Store() {}
+};
+template <class T, size_t n, bool plain>
+struct Store<T, n, true, plain> {
   std::array<T, n> v;
   Store() {
     if (!buildingOnZeroBytes) std::memset(static_cast<void*>(v.data()), 0, sizeof v);
@@ -36,11 +90,16 @@ void free_pages(void* p, size_t bytes);
 // Makes every byte of [p, p + bytes) zero again, writing only the pages that
 // are in memory (those a run touched) and handing the rest back.
 void clear_pages(void* p, size_t bytes);
+template <class T, int N>
+struct IsTable<Tab1<T, N>> : std::true_type {};
+template <class T, int N1, int N2>
+struct IsTable<Tab2<T, N1, N2>> : std::true_type {};
 }  // namespace tabdetail
 
 template <class T, int N>
 class Tab1 {
  public:
+  using value_type = T;
   static constexpr int capacity = N;
   T& operator()(int i) {
     assert(i >= 0 && i <= N);
@@ -61,6 +120,7 @@ class Tab1 {
 template <class T, int N1, int N2>
 class Tab2 {
  public:
+  using value_type = T;
   T& operator()(int i, int j) {
     assert(i >= 0 && i <= N1 && j >= 0 && j <= N2);
     return s_.v[static_cast<size_t>(j) * (N1 + 1) + static_cast<size_t>(i)];

@@ -8,8 +8,22 @@
 
 namespace {
 
+// Records with start values: all zero (left on the zeroed pages as they
+// are), and not all zero (made one by one).
+struct ZeroRec {
+  double a = 0, b = 0;
+  int k = 0;
+};
+struct OddRec {
+  double a = 0;
+  int k = -1;
+};
+
 struct Set {
   kx::Tab2<double, 3000, 20> big;       // several hundred pages
+  kx::Tab1<ZeroRec, 5000> recs;
+  kx::Tab1<OddRec, 300> odd;
+  kx::Tab1<kx::Tab2<double, 6, 400>, 5> nested;
   kx::Tab1<int*, 4000> ptrs;
   kx::Tab1<std::string, 5> names;
   kx::Tab1<double, 10> ones = [] {
@@ -33,11 +47,25 @@ TEST(TableSet, EveryRunStartsFromTheSameStateWhateverTheRunBeforeWrote) {
     EXPECT_EQ(t.ones(10), 1.0);
     EXPECT_EQ(t.count, 7);
     EXPECT_EQ(t.plain, 0.0);
+    for (int i : {0, 1, 2500, 5000}) {
+      EXPECT_EQ(t.recs(i).a, 0.0);
+      EXPECT_EQ(t.recs(i).b, 0.0);
+      EXPECT_EQ(t.recs(i).k, 0);
+    }
+    for (int i : {0, 150, 300}) {
+      EXPECT_EQ(t.odd(i).a, 0.0);
+      EXPECT_EQ(t.odd(i).k, -1);
+    }
+    EXPECT_EQ(t.nested(5)(6, 400), 0.0);
+    EXPECT_EQ(t.nested(1)(3, 17), 0.0);
     // This run writes a few scattered entries, all of one part, or none.
     if (run == 0)
       for (int j = 0; j <= 20; ++j) t.big(3000, j) = -1.5;
     if (run == 1)
       for (int i = 0; i <= 3000; ++i) t.big(i, 7) = 2.0;
+    for (int i = 0; i <= 5000; i += run + 1) t.recs(i) = ZeroRec{1.0, -2.0, 3};
+    for (int i = 0; i <= 300; ++i) t.odd(i) = OddRec{4.0, 7};
+    t.nested(5)(6, 400) = t.nested(1)(3, 17) = 9.0;
     t.ptrs(4000) = &t.count;
     t.names(3) = std::string(100, 'x');
     t.ones(10) = 0.0;

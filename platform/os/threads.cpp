@@ -324,8 +324,9 @@ void WorkSplit::prepare() {
   the_pool(all).wake(std::min(all, k_ + 1));
 }
 
-void WorkSplit::run(int n, const std::function<void(int)>& item) {
+void WorkSplit::run(int n, const std::function<void(int)>& item, int lead) {
   if (n <= 0) return;
+  lead = std::max(0, std::min(lead, n));
   using Clock = std::chrono::steady_clock;
   const int all = in_task ? 1 : engine_threads();
   if (all <= 1) {
@@ -346,11 +347,19 @@ void WorkSplit::run(int n, const std::function<void(int)>& item) {
   last_ = k;
   // A few chunks a thread, so that one that starts late or is held up by
   // the system leaves its share to the others.
-  const int chunks = k == 1 ? 1 : std::min(n, 4 * k);
+  // The leading items go first, one a chunk, each thread's first.
+  if (k == 1) lead = 0;
+  const int rest = n - lead;
+  const int chunks = k == 1 ? 1 : lead + std::min(rest, 4 * k);
+  const int restChunks = chunks - lead;
   std::atomic<long long> spent{0};
   auto chunk = [&](int c) {
-    const int a = static_cast<int>(static_cast<long long>(n) * c / chunks);
-    const int b = static_cast<int>(static_cast<long long>(n) * (c + 1) / chunks);
+    int a = c, b = c + 1;
+    if (c >= lead) {
+      const long long r = c - lead;
+      a = lead + static_cast<int>(rest * r / restChunks);
+      b = lead + static_cast<int>(rest * (r + 1) / restChunks);
+    }
     const auto t0 = Clock::now();
     for (int i = a; i < b; ++i) item(i);
     spent.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count(),

@@ -34,7 +34,10 @@ class WorkSplit {
  public:
   static constexpr double kMinWork = 20e-6;
   static constexpr int kWindow = 16;
-  void run(int n, const std::function<void(int)>& item);
+  // The first `lead` items are handed out one by one ahead of the others
+  // (a caller that knows a few items to be long puts them there, so that
+  // they start first and do not hold up the end of the run).
+  void run(int n, const std::function<void(int)>& item, int lead = 0);
   // Wakes the threads the next run is likely to use, when some sleep, so
   // that they are up when it starts (call it a little ahead of run).
   void prepare();

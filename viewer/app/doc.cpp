@@ -5,7 +5,6 @@
 #include "frame_services.h"
 #include "mesh_link.h"
 #include "viewer/data/result_reader.h"
-#include "viewer/app/plots/data_platform_dlg.h"
 #include "viewer/scene/mesh.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CMirvakDoc, wxDocument);
@@ -18,7 +17,7 @@ CMirvakDoc::~CMirvakDoc() {
   m_pViewOptions.Destroy();
   m_pInfoLegend.Destroy();
   m_pVideoDlg.Destroy();
-  DestroyPlotToolWindows(this);
+  FrameServices().DestroyPlotWindows(*this);
 }
 
 bool CMirvakDoc::OnOpenDocument(const wxString& path) {
@@ -53,7 +52,7 @@ void CMirvakDoc::ResizeViewport(int cx, int cy) {
 
 void CMirvakDoc::InitPlotSettings() {
   // The data platform and the Axis Change dialog, hidden.
-  CreatePlotToolWindows(this);
+  FrameServices().CreatePlotWindows(*this);
 }
 
 void CMirvakDoc::LoadAxisSettings() {

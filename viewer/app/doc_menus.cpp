@@ -13,7 +13,6 @@
 #include "doc.h"
 #include "doc_menus.h"
 #include "frame_services.h"
-#include "view_options_dlg.h"
 #include "platform/winui/ids.h"
 #include "platform/winui/strings.h"
 #include "result_commands.h"
@@ -221,7 +220,7 @@ void CMirvakDoc::BindJobCommands() {
           e.Skip();
           return;
         }
-        OpenViewOptionsOfDocument(*this);
+        FrameServices().OpenViewOptions(*this);
       },
       winui::ID_VIEW_OPTIONS);
   // The 2-D deformed frame is drawn from the members' sectional results: in

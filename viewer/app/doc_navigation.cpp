@@ -10,7 +10,6 @@
 #include "frame_services.h"
 #include "platform/winui/message.h"
 #include "result_commands.h"
-#include "view_options_dlg.h"
 #include "view_options_doc.h"
 #include "viewer/scene/mesh.h"
 
@@ -38,7 +37,7 @@ void RefreshStageStatus(CMirvakDoc& doc) {
 
 void FinishStageChange(CMirvakDoc& doc) {
   panel_doc::ReapplyFamily(doc);
-  ViewOptionsStageChanged(doc);
+  FrameServices().ViewOptionsFollow(doc, CFrameServices::PanelCue::kStageChanged);
   FollowStageWithDiagram(doc);
   doc.UpdateAllViews();
   RefreshStageStatus(doc);

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "doc.h"
+#include "frame_services.h"
 #include "result_commands.h"
-#include "view_options_dlg.h"
 #include "viewer/scene/mesh.h"
 
 namespace {
@@ -209,10 +209,10 @@ void CMirvakDoc::ToggleFrameView2D() {
   if (!m) return;
   if (m->show_shear_diagram || m->show_axial_diagram || m->show_moment_diagram) {
     m->show_shear_diagram = m->show_axial_diagram = m->show_moment_diagram = 0;
-    ViewOptionsBeforeFrameSwitch(*this);
+    FrameServices().ViewOptionsFollow(*this, CFrameServices::PanelCue::kBeforeFrameSwitch);
   }
   m_bFrameView2D = m_bFrameView2D ? 0 : 1;
-  ViewOptionsFrameSwitched(*this);
+  FrameServices().ViewOptionsFollow(*this, CFrameServices::PanelCue::kFrameSwitched);
   if (m_bFrameView2D) {
     m->show_frame_2d = 1;
     m_bCrackLines = 0;
@@ -227,6 +227,6 @@ void CMirvakDoc::ToggleFrameView2D() {
     SetLabels(*this, *m, 1, 1, 1, 0, 0);
   }
   m->SetDirty(1);
-  ViewOptionsAfterFrameSwitch(*this);
+  FrameServices().ViewOptionsFollow(*this, CFrameServices::PanelCue::kAfterFrameSwitch);
   UpdateAllViews();
 }

@@ -1,8 +1,8 @@
 // What a job's document and its tool windows ask of the main frame: the
-// active job, the status bar, the job's own windows and views, and the
-// window the tool windows stand over. The main frame implements it; without
-// a main frame (before it is made, once it is going) the answers are "none"
-// and the requests do nothing.
+// active job, the status bar, the job's own windows and views, the tool
+// windows above the document, and the window the tool windows stand over.
+// The main frame implements it; without a main frame (before it is made,
+// once it is going) the answers are "none" and the requests do nothing.
 #pragma once
 
 class CMirvakDoc;
@@ -31,6 +31,20 @@ class CFrameServices {
   virtual bool LeaveMemberView(CMirvakDoc& doc) = 0;
   // The window the tool windows belong to and are placed over, or null.
   virtual wxWindow* MainWindow() = 0;
+
+  // The job's data platform and Axis Change dialog: made (hidden) when its
+  // plot settings are set up, destroyed with the document.
+  virtual void CreatePlotWindows(CMirvakDoc& doc) = 0;
+  virtual void DestroyPlotWindows(CMirvakDoc& doc) = 0;
+  // The document's View Options command: the job's panel, over its main
+  // view, opened when it has none and shown and raised when it has one.
+  virtual void OpenViewOptions(CMirvakDoc& doc) = 0;
+  // What the job's View Options panel follows (nothing without one): a
+  // stage change, and the three steps of a switch of the 2-D frame view
+  // (before it with a force diagram on, once the view flag has changed, at
+  // the end).
+  enum class PanelCue { kStageChanged, kBeforeFrameSwitch, kFrameSwitched, kAfterFrameSwitch };
+  virtual void ViewOptionsFollow(CMirvakDoc& doc, PanelCue cue) = 0;
 };
 
 // The main frame's services, or the inert ones while there is no main frame.

@@ -18,7 +18,9 @@
 #include "status_adapter.h"
 #include "status_panes.h"
 #include "view.h"
+#include "view_options_dlg.h"
 #include "view_toggles.h"
+#include "viewer/app/plots/data_platform_dlg.h"
 #include "viewer/app/plots/detailed_view.h"
 #include "viewer/app/plots/history_window.h"
 #include "viewer/scene/mesh.h"
@@ -48,6 +50,10 @@ class NoFrameServices : public CFrameServices {
   bool AnswersViewOptions(const wxView&) override { return false; }
   bool LeaveMemberView(CMirvakDoc&) override { return false; }
   wxWindow* MainWindow() override { return nullptr; }
+  void CreatePlotWindows(CMirvakDoc&) override {}
+  void DestroyPlotWindows(CMirvakDoc&) override {}
+  void OpenViewOptions(CMirvakDoc&) override {}
+  void ViewOptionsFollow(CMirvakDoc&, PanelCue) override {}
 };
 
 // Set once the main frame's destructor runs: what it destroys after that
@@ -296,6 +302,21 @@ bool CMainFrame::LeaveMemberView(CMirvakDoc& doc) {
   for (wxObject* v : doc.GetViews())
     if (auto* main = dynamic_cast<CMirvakView*>(v)) return ::LeaveMemberView(*main);
   return false;
+}
+
+void CMainFrame::CreatePlotWindows(CMirvakDoc& doc) { CreatePlotToolWindows(&doc); }
+
+void CMainFrame::DestroyPlotWindows(CMirvakDoc& doc) { DestroyPlotToolWindows(&doc); }
+
+void CMainFrame::OpenViewOptions(CMirvakDoc& doc) { OpenViewOptionsOfDocument(doc); }
+
+void CMainFrame::ViewOptionsFollow(CMirvakDoc& doc, PanelCue cue) {
+  switch (cue) {
+    case PanelCue::kStageChanged: ViewOptionsStageChanged(doc); break;
+    case PanelCue::kBeforeFrameSwitch: ViewOptionsBeforeFrameSwitch(doc); break;
+    case PanelCue::kFrameSwitched: ViewOptionsFrameSwitched(doc); break;
+    case PanelCue::kAfterFrameSwitch: ViewOptionsAfterFrameSwitch(doc); break;
+  }
 }
 
 void CMainFrame::UpdateStatusPanes() {

@@ -27,6 +27,10 @@ class CMainFrame : public wxDocMDIParentFrame, public CFrameServices {
   bool AnswersViewOptions(const wxView& view) override;
   bool LeaveMemberView(CMirvakDoc& doc) override;
   wxWindow* MainWindow() override { return this; }
+  void CreatePlotWindows(CMirvakDoc& doc) override;
+  void DestroyPlotWindows(CMirvakDoc& doc) override;
+  void OpenViewOptions(CMirvakDoc& doc) override;
+  void ViewOptionsFollow(CMirvakDoc& doc, PanelCue cue) override;
   // Extra windows on the active document, made by the plot code.
   void OpenPlotterView(bool closeActive);
   void OpenDetailedView(bool closeActive, CMirvakView* view);

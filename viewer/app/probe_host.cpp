@@ -100,6 +100,12 @@ void DumpControls(std::ostream& out, wxWindow* parent, const std::string& prefix
   }
 }
 
+// The active job window, or null.
+wxDocMDIChildFrame* ActiveChild() {
+  CMainFrame* main = GetMainFrame();
+  return main ? dynamic_cast<wxDocMDIChildFrame*>(main->GetActiveChild()) : nullptr;
+}
+
 class Host : public winui::ProbeHost {
  public:
   bool ProbeOpen(const std::string& path) override { return wxGetApp().OpenJob(path); }
@@ -127,12 +133,12 @@ class Host : public winui::ProbeHost {
 
   bool ProbeShot(const std::string& file) override {
     // The member detail view, when it is the active window.
-    if (auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr))
+    if (auto* child = ActiveChild())
       if (auto* dv = dynamic_cast<DetailedView*>(child->GetView()))
         return dv->GetCanvas() && dv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
                                                                                        wxBITMAP_TYPE_PNG);
     // The plotter view likewise.
-    if (auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr))
+    if (auto* child = ActiveChild())
       if (auto* pv = dynamic_cast<CPlotterView*>(child->GetView()))
         return pv->GetCanvas() && pv->GetCanvas()->Render().ConvertToImage().SaveFile(wxString::FromUTF8(file),
                                                                                        wxBITMAP_TYPE_PNG);
@@ -145,7 +151,7 @@ class Host : public winui::ProbeHost {
 
   bool ProbePrint(const std::string& file) override {
     // The view of the active window: the main view, or a plotter view.
-    if (auto* child = dynamic_cast<wxDocMDIChildFrame*>(GetMainFrame() ? GetMainFrame()->GetActiveChild() : nullptr))
+    if (auto* child = ActiveChild())
       if (wxView* v = child->GetView()) return PrintViewToFile(v, file);
     return PrintViewToFile(GetActiveMirvakView(), file);
   }
@@ -183,11 +189,12 @@ class Host : public winui::ProbeHost {
     CMainFrame* main = GetMainFrame();
     if (!main) return;
     out << "title = " << Utf8(main->GetTitle()) << "\n";
-    DumpHistoryPlots(out);
-    DumpPlotToolWindows(out);
+    CMirvakDoc* job = GetActiveMirvakDoc();
+    DumpHistoryPlots(out, job);
+    DumpPlotToolWindows(out, job);
     const wxSize client = main->GetClientSize();
     out << "client_size = " << client.x << " " << client.y << "\n";
-    DumpMemberViewState(out, GetActiveMirvakDoc(), GetActiveMirvakView());
+    DumpMemberViewState(out, job, GetActiveMirvakView());
     if (CFirstDialog* s = FirstDialog()) {
       const wxSize sz = s->GetSize();
       out << "splash = " << (s->IsShown() ? "shown" : "hidden") << " " << sz.x << " " << sz.y << "\n";
@@ -291,7 +298,7 @@ class Host : public winui::ProbeHost {
     wxFrame* active = main->GetActiveChild();
     if (active && active->GetMenuBar()) bar = active->GetMenuBar();
     if (active) out << "window.caption = " << Utf8(active->GetTitle()) << "\n";
-    if (CMirvakDoc* doc = GetActiveMirvakDoc()) {
+    if (CMirvakDoc* doc = job) {
       out << "doc.path = " << Utf8(doc->GetFilename()) << "\n";
       out << "doc.family = " << doc->m_nResultFamily << "\n";
       out << "doc.component = " << doc->m_nComponent << "\n";

@@ -19,7 +19,7 @@
 #include "platform/winui/ids.h"
 #include "platform/winui/toolref.h"
 #include "viewer/app/doc.h"
-#include "viewer/app/mainfrm.h"
+#include "viewer/app/frame_services.h"
 #include "viewer/app/settings_dlgs.h"
 #include "viewer/data/mesh_data.h"
 #include "viewer/scene/mesh.h"
@@ -508,7 +508,7 @@ void CAxis::OnCancel(wxCommandEvent&) { Hide(); }
 void CreatePlotToolWindows(CMirvakDoc* doc) {
   if (!doc) return;
   Windows& w = registry()[doc];
-  wxWindow* parent = GetMainFrame();
+  wxWindow* parent = FrameServices().MainWindow();
   if (!w.data) w.data = new CViewData(parent, doc);
   if (!w.axis) w.axis = new CAxis(parent, doc);
 }
@@ -531,8 +531,7 @@ void DestroyPlotToolWindows(CMirvakDoc* doc) {
   registry().erase(it);
 }
 
-void DumpPlotToolWindows(std::ostream& out) {
-  CMirvakDoc* doc = GetActiveMirvakDoc();
+void DumpPlotToolWindows(std::ostream& out, CMirvakDoc* doc) {
   if (!doc) return;
   auto state = [](wxWindow* w) { return !w ? "closed" : w->IsShown() ? "shown" : "hidden"; };
   CViewData* d = DataPlatformOf(doc);

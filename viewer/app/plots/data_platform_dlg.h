@@ -91,5 +91,5 @@ CViewData* DataPlatformOf(CMirvakDoc* doc);
 CAxis* AxisDialogOf(CMirvakDoc* doc);
 void DestroyPlotToolWindows(CMirvakDoc* doc);
 // The probe's lines for the data platform, the Axis Change dialog, the
-// x-y plot's settings and the plotter views of the active job.
-void DumpPlotToolWindows(std::ostream& out);
+// x-y plot's settings and the plotter views of a job (nothing without one).
+void DumpPlotToolWindows(std::ostream& out, CMirvakDoc* doc);

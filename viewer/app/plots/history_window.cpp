@@ -8,7 +8,7 @@
 #include "platform/winui/message.h"
 #include "viewer/data/mesh_data.h"
 #include "viewer/app/doc.h"
-#include "viewer/app/mainfrm.h"
+#include "viewer/app/frame_services.h"
 #include "viewer/app/view.h"
 #include "viewer/app/plots/detailed_view.h"
 #include "viewer/app/plots/details_dialog.h"
@@ -47,7 +47,7 @@ DetailedView* CHistoryPlotWindows::GetDetailedView() const { return static_cast<
 DetailsDialog* CHistoryPlotWindows::GetDetailsDialog() const { return static_cast<DetailsDialog*>(m_pDetailsDlg.get()); }
 
 DetailsDialog* CHistoryPlotWindows::CreateDetailsDialog() {
-  auto* dlg = new DetailsDialog(GetMainFrame(), PlotsView());
+  auto* dlg = new DetailsDialog(FrameServices().MainWindow(), PlotsView());
   // The second initialisation fills the lists.
   dlg->InitDetails();
   dlg->InitDetails();
@@ -59,7 +59,8 @@ DetailsDialog* CHistoryPlotWindows::CreateDetailsDialog() {
 void CHistoryPlotWindows::ShowHistoryPlot() {
   try {
     CMirvakView* view = PlotsView();
-    if (CMirvakDoc* doc = GetActiveMirvakDoc()) doc->m_pViewOptions.Destroy();
+    if (CMirvakDoc* doc = view ? view->GetDocument() : nullptr)
+      if (doc->IsLoaded()) doc->m_pViewOptions.Destroy();
     PrepareHistoryPlot();
     // The previous dialog goes once the handler that may run in it returns.
     if (wxDialog* old = m_pDetailsDlg.get()) {
@@ -97,8 +98,7 @@ void OpenDetailedViewFor(CMirvakView* view, bool closeFirst) {
   dv->Activate(true);
 }
 
-void DumpHistoryPlots(std::ostream& out) {
-  CMirvakDoc* doc = GetActiveMirvakDoc();
+void DumpHistoryPlots(std::ostream& out, CMirvakDoc* doc) {
   if (!doc) return;
   CMirvakView* view = nullptr;
   for (wxObject* v : doc->GetViews())

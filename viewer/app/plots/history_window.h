@@ -13,6 +13,7 @@
 
 #include "viewer/plots/history_plots.h"
 
+class CMirvakDoc;
 class CMirvakView;
 class DetailedView;
 class DetailsDialog;
@@ -48,5 +49,5 @@ class CHistoryPlotWindows : public CHistoryPlots, public CHistoryPlotHost {
 // Opens a detail view on the view's document, linked to the view; the one
 // opened before for it is closed first.
 void OpenDetailedViewFor(CMirvakView* view, bool closeFirst);
-// The probe's lines for the plot windows of the active job.
-void DumpHistoryPlots(std::ostream& out);
+// The probe's lines for the plot windows of a job (nothing without one).
+void DumpHistoryPlots(std::ostream& out, CMirvakDoc* doc);
