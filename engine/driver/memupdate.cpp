@@ -398,6 +398,7 @@ void update_full_section() {
   // times the mean): the few costliest go first, one to a thread, so that
   // the job does not wait for one of them at its end.
   static std::vector<std::pair<int, int>> costly;  // (-passes, task)
+  static std::vector<int> lead;
   tasks.clear();
   costly.clear();
   for (int m = 1; m <= n; ++m) {
@@ -410,25 +411,10 @@ void update_full_section() {
       tasks.emplace_back(m, i);
     }
   }
-  int lead = 0;
-  if (!costly.empty()) {
-    const size_t keep = std::min(costly.size(), static_cast<size_t>(engine_threads()));
-    std::partial_sort(costly.begin(), costly.begin() + static_cast<std::ptrdiff_t>(keep), costly.end());
-    costly.resize(keep);  // the most passes first, then in task order
-    // The costly ones to the front, the others after them in their order.
-    static std::vector<std::pair<int, int>> order;
-    static std::vector<char> up;
-    order.clear();
-    up.assign(tasks.size(), 0);
-    for (const auto& c : costly) {
-      order.push_back(tasks[static_cast<size_t>(c.second)]);
-      up[static_cast<size_t>(c.second)] = 1;
-    }
-    for (size_t t = 0; t < tasks.size(); ++t)
-      if (!up[t]) order.push_back(tasks[t]);
-    tasks.swap(order);
-    lead = static_cast<int>(costly.size());
-  }
+  const size_t keep = std::min(costly.size(), static_cast<size_t>(engine_threads()));
+  std::partial_sort(costly.begin(), costly.begin() + static_cast<std::ptrdiff_t>(keep), costly.end());
+  lead.clear();
+  for (size_t c = 0; c < keep; ++c) lead.push_back(costly[c].second);  // the most passes first
   layerSplit.run(static_cast<int>(tasks.size()), [&](int k) {
     const int m = tasks[static_cast<size_t>(k)].first, i = tasks[static_cast<size_t>(k)].second;
     MemberPass& p = P[static_cast<size_t>(m)];
@@ -436,7 +422,7 @@ void update_full_section() {
     // The last of the member's layers (acquiring the others' results).
     if (apart && left[static_cast<size_t>(m)].n.fetch_sub(1, std::memory_order_acq_rel) == 1)
       finish_apart(m, p, res.data() + p.results);
-  }, lead);
+  }, &lead);
   STG().TMOCA += os::clock_count() - c0;
   State& Sw = STATE();
   for (int m = 1; m <= n; ++m) {
