@@ -316,6 +316,7 @@ void ITERATE(int n) {
   bool below_before = false;
   for (int iter = 1;; ++iter) {
     S.ITER = iter;
+    prepare_section_update();
     const long long t0 = os::clock_count();
     corrections(iter);
     loads();

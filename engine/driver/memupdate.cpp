@@ -1,8 +1,12 @@
 #include "driver/memupdate.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <exception>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -89,6 +93,12 @@ struct MemberPass {
   size_t results = 0;        // where the member's layer results start (layer 1 at results + 1)
   std::string console;       // console lines of the start step (parallel runs)
   std::exception_ptr error;  // a stop raised by the start step
+  // A finish run on the thread of the member's last layer (parallel runs):
+  // its console lines, its stop and its layer counters (the order of
+  // CONVCNT), taken in member order afterwards.
+  std::string finishConsole;
+  std::exception_ptr finishError;
+  long long counts[3] = {0, 0, 0};
 };
 
 void section_start(int m, MemberPass& P) {
@@ -156,7 +166,7 @@ void section_start(int m, MemberPass& P) {
 
 // The layer sums of the member's section analysis (its layer results at r,
 // layer 1 at r[1]) and, for element type 8, the deep-member shear model.
-void section_sums(int m, MemberPass& P, const LayerResult* r) {
+void section_sums(int m, MemberPass& P, const LayerResult* r, long long& tmoca) {
   if (!P.layered) return;
   Solution& W = SOL();
   const LinkTables links{&GEO().LINKDIR, &W.NODEXC, &W.NODEYC, &W.LINKSHEAR};
@@ -172,7 +182,7 @@ void section_sums(int m, MemberPass& P, const LayerResult* r) {
   if (A.returnsShearStrain()) sf.gam = A.meanShearStrain();
   sf.fail = 0;
   const long long c1 = os::clock_count();
-  STG().TMOCA += c1 - c0;
+  tmoca += c1 - c0;
   // Element type 8: the deep-member shear model.
   if (MDL().METYPE(m) == 8) {
     DEEPMEMBER(m, STG().NSTG, sf.N, sf.V, sf.M);
@@ -251,6 +261,59 @@ void section_second_half(int m, MemberPass& P) {
     ++W.MEMSHCNT(m);
 }
 
+// Whether the members' finishes may run at the same time: each writes only
+// its own member's tables, except that link chains add the section shears
+// at shared degrees of freedom (in member order) and the deep-member model
+// keeps state of its own; with either, the finishes run in member order.
+bool finishes_apart() {
+  const Model& M = MDL();
+  if (M.NLINKADJ > 0) return false;
+  for (int m = 1; m <= M.NMEMB; ++m)
+    if (M.METYPE(m) == 8) return false;
+  return true;
+}
+
+// Inner passes of a layer update that make it a costly one (the mean is
+// about ten).
+constexpr int kCostlyPasses = 30;
+
+// Layers of a member still to be evaluated in a parallel update, one
+// counter a cache line.
+struct alignas(64) LayersLeft {
+  std::atomic<int> n{0};
+};
+
+// Member m's finish on the thread that evaluated its last layer: its console
+// lines, its layer counters and a stop are kept with the member and taken in
+// member order after the layers. (Its clock count is in the parallel job's.)
+void finish_apart(int m, MemberPass& p, const LayerResult* r) {
+  ConsoleCapture cap;
+  long long counts[3] = {0, 0, 0};
+  long long* prev = set_thread_layer_counts(counts);
+  long long clock = 0;
+  p.finishError = nullptr;
+  try {
+    section_sums(m, p, r, clock);
+    section_second_half(m, p);
+  } catch (...) {
+    p.finishError = std::current_exception();
+  }
+  set_thread_layer_counts(prev);
+  for (int c = 0; c < 3; ++c) p.counts[c] = counts[c];
+  p.finishConsole = cap.take();
+}
+
+// The splits of the parallel member update: the start steps and the
+// concrete layers.
+WorkSplit& start_split() {
+  static WorkSplit w;
+  return w;
+}
+WorkSplit& layer_split() {
+  static WorkSplit w;
+  return w;
+}
+
 // Storage of the layer results of an iteration's member update, kept from
 // one update to the next.
 std::vector<LayerResult>& layer_results() {
@@ -290,13 +353,14 @@ void update_full_section() {
       section_start(m, p);
       if (p.layered) p.A.layers_in_order(res.data() + p.results);
       STG().TMOCA += os::clock_count() - c0;
-      section_sums(m, p, res.data() + p.results);
+      section_sums(m, p, res.data() + p.results, STG().TMOCA);
       section_second_half(m, p);
     }
     return;
   }
 
-  static WorkSplit startSplit, layerSplit;
+  WorkSplit& startSplit = start_split();
+  WorkSplit& layerSplit = layer_split();
   layerSplit.prepare();
   const long long c0 = os::clock_count();
   auto start = [&](int i) {
@@ -318,27 +382,62 @@ void update_full_section() {
   else
     for (int i = 0; i < n; ++i) start(i);
   // The concrete layers of all members, in chunks of consecutive layers on
-  // the threads their cost pays for.
+  // the threads their cost pays for. Where the members' finishes are
+  // independent of each other, the thread that evaluates a member's last
+  // layer goes on with the member's finish, in the same parallel job.
+  const bool apart = finishes_apart();
   static std::vector<std::pair<int, int>> tasks;
-  tasks.clear();
-  for (int m = 1; m <= n; ++m) {
-    const MemberPass& p = P[static_cast<size_t>(m)];
-    if (p.layered)
-      for (int i = 1; i <= p.A.layers(); ++i) tasks.emplace_back(m, i);
+  static std::unique_ptr<LayersLeft[]> left;
+  static size_t leftCap = 0;
+  if (leftCap < static_cast<size_t>(n) + 1) {
+    leftCap = static_cast<size_t>(n) + 1;
+    left.reset(new LayersLeft[leftCap]);
   }
+  // A layer that needed many inner passes in the last update is likely to
+  // need them again (a layer on the edge of cracking or crushing takes ten
+  // times the mean): the few costliest go first, one to a thread, so that
+  // the job does not wait for one of them at its end.
+  static std::vector<std::pair<int, int>> costly;  // (-passes, task)
+  static std::vector<int> lead;
+  tasks.clear();
+  costly.clear();
+  for (int m = 1; m <= n; ++m) {
+    MemberPass& p = P[static_cast<size_t>(m)];
+    const int nl = p.layered ? p.A.layers() : 0;
+    left[static_cast<size_t>(m)].n.store(nl, std::memory_order_relaxed);
+    for (int i = 1; i <= nl; ++i) {
+      const int pass = res[p.results + static_cast<size_t>(i)].pass;
+      if (pass >= kCostlyPasses) costly.emplace_back(-pass, static_cast<int>(tasks.size()));
+      tasks.emplace_back(m, i);
+    }
+  }
+  const size_t keep = std::min(costly.size(), static_cast<size_t>(engine_threads()));
+  std::partial_sort(costly.begin(), costly.begin() + static_cast<std::ptrdiff_t>(keep), costly.end());
+  lead.clear();
+  for (size_t c = 0; c < keep; ++c) lead.push_back(costly[c].second);  // the most passes first
   layerSplit.run(static_cast<int>(tasks.size()), [&](int k) {
     const int m = tasks[static_cast<size_t>(k)].first, i = tasks[static_cast<size_t>(k)].second;
-    const MemberPass& p = P[static_cast<size_t>(m)];
+    MemberPass& p = P[static_cast<size_t>(m)];
     p.A.layer(i, res[p.results + static_cast<size_t>(i)]);
-  });
+    // The last of the member's layers (acquiring the others' results).
+    if (apart && left[static_cast<size_t>(m)].n.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      finish_apart(m, p, res.data() + p.results);
+  }, &lead);
   STG().TMOCA += os::clock_count() - c0;
+  State& Sw = STATE();
   for (int m = 1; m <= n; ++m) {
     MemberPass& p = P[static_cast<size_t>(m)];
     if (!p.console.empty()) CON() << p.console;
     // A stop ends the run where the sequential run would have ended it.
     if (p.error) std::rethrow_exception(p.error);
-    section_sums(m, p, res.data() + p.results);
-    section_second_half(m, p);
+    if (apart && p.layered && p.A.layers() > 0) {
+      if (!p.finishConsole.empty()) CON() << p.finishConsole;
+      for (int c = 0; c < 3; ++c) Sw.CONVCNT(c + 1) += p.counts[c];
+      if (p.finishError) std::rethrow_exception(p.finishError);
+    } else {
+      section_sums(m, p, res.data() + p.results, STG().TMOCA);
+      section_second_half(m, p);
+    }
   }
 }
 
@@ -401,6 +500,10 @@ void STAGE_SECTION_PROPERTIES() {
   if (M.IANTYPE == 5)
     for (int m = 1; m <= M.NMEMB; ++m)
       M.MEMIEFF(m) = std::fmin(M.MEMINER0(m), M.MTPROP(M.MEMTYPE(m)).Icr_top);
+}
+
+void prepare_section_update() {
+  if (MDL().IANTYPE == 1 && engine_threads() > 1) layer_split().prepare();
 }
 
 void MEMUPDATE() {

@@ -16,6 +16,11 @@ struct SectionForces {
 // Section update of every member (the full section analysis with analysis
 // type 1, the effective-stiffness rules with the other types).
 void MEMUPDATE();
+// Called at the head of an iteration: the threads that the iteration's
+// section update is likely to use are woken when they sleep, so that they
+// are up by the time it starts (their wake-up overlaps the assembly and the
+// solve).
+void prepare_section_update();
 
 // Dowel end moment of member m (kN-mm) from the dowel forces of its bar
 // layers over the member length L (mm) and the sign of the end rotations

@@ -66,12 +66,11 @@ void SectionAnalysis::start(int mode, int m, double V, double gam, double t, dou
         bb = std::max(bb, lt.yL + lt.Dc / 2);
       }
     }
-    const double dv = bb - tb;
-    for (int i = 1; i <= ncl_; ++i) {
-      const ConcLayer& lt = M.LAYERTAB(i, ty_);
-      LAY(m, i).shear = lt.RhoT > 1e-4 ? 1000 * V / (lt.Wc * dv) : 0.0;
-    }
+    distShear_ = true;
+    shearV_ = V;
+    shearDv_ = bb - tb;
   } else {
+    distShear_ = false;
     lmode_ = 2;
     midArmed_ = ish_ == 4;
   }
@@ -176,6 +175,10 @@ void SectionAnalysis::eval(int i, bool mid, LayerResult& r, Warn* direct) const 
   if (mid) saved = std::make_unique<LayerState>(L);
   L.smlFracT = 0;
   L.smlFracIter = 0;
+
+  // The layer's shear stress in the distribution of the member's shear
+  // force over the stirrup zone.
+  if (distShear_) L.shear = lt.RhoT > 1e-4 ? 1000 * shearV_ / (lt.Wc * shearDv_) : 0.0;
 
   LayerCall C;
   C.mode = lmode_;

@@ -92,6 +92,11 @@ class SectionAnalysis {
   int oSteel_ = 0, oBuck_ = 0, stage_ = 0, tempSw_ = 0, iterMark_ = 0;
   bool rateOn_ = false, midArmed_ = false;
   double h_ = 0, gmem_ = 0, dt_ = 0, prestrain_ = 0;
+  // Outside shear modes 2 to 4: the member's shear force and the depth of
+  // its stirrup zone, from which each layer takes its shear stress when it
+  // is evaluated (so the start step does not walk the layers' states).
+  bool distShear_ = false;
+  double shearV_ = 0, shearDv_ = 0;
   double top_ = 0, bot_ = 0;
   double Nc_ = 0, Mc_ = 0, Vc_ = 0;
   double gsum_ = 0;

@@ -8,8 +8,8 @@
 #include <cmath>
 
 #include "doc.h"
-#include "result_commands.h"
 #include "frame_services.h"
+#include "result_commands.h"
 #include "viewer/scene/mesh.h"
 
 namespace {

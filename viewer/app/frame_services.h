@@ -1,8 +1,8 @@
 // What a job's document and its tool windows ask of the main frame: the
 // active job, the status bar, the job's own windows and views, the tool
-// windows above the document, and the window the tool windows stand over. The main frame implements it; without
-// a main frame (before it is made, once it is going) the answers are "none"
-// and the requests do nothing.
+// windows above the document, and the window the tool windows stand over.
+// The main frame implements it; without a main frame (before it is made,
+// once it is going) the answers are "none" and the requests do nothing.
 #pragma once
 
 class CMirvakDoc;

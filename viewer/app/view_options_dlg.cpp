@@ -11,8 +11,8 @@
 
 #include "diagram_commands.h"
 #include "doc.h"
-#include "info_legend.h"
 #include "frame_services.h"
+#include "info_legend.h"
 #include "platform/winui/ddx.h"
 #include "platform/winui/message.h"
 #include "platform/winui/strings.h"

@@ -220,3 +220,57 @@ TEST(Capacity, JobsUpToTwoThousandNodesAndMembersOpenWithEveryNumber) {
     }
   }
 }
+
+// A stage of the 1,200-member frame holds 111 section blocks, more than one
+// reader takes on: every block read from the file must be in its member's own
+// records, in both stages read, and a member without a block reads zero.
+TEST(Capacity, EverySectionBlockOfALargeStageIsInItsMembersRecords) {
+  vdtest::Folder f;
+  kxtest::WideFrame w;
+  w.bays = 101, w.nodes = 1100, w.members = 1200, w.bay = 3000.0, w.push = 50.0;
+  kxtest::write_wide_frame(f, w);
+  ASSERT_EQ(f.run(KX_FRAMECORE, "\n").status, 0);
+  vdtest::MessageLog msgs;
+  CSceneGraph3d scene;
+  CResultReader reader;
+  ASSERT_EQ(reader.LoadJobResults(f.path("KOLVEX.JOB"), scene), 1);
+  auto* mesh = dynamic_cast<CMesh3dData*>(scene.GetSceneObject(0));
+  ASSERT_NE(mesh, nullptr);
+  CMesh3dData& m = *mesh;
+  const int L = m.Summary()->GetMaxConcreteLayers(), S = m.Summary()->GetMaxRebarLayers();
+  for (int s = 1; s <= 2; ++s) {
+    SCOPED_TRACE("stage " + std::to_string(s));
+    if (s == 2) {
+      m.current_stage_index = 1;
+      m.ReadNextStageFile(1);
+      ASSERT_EQ(m.last_stage_status, 1);
+    }
+    const std::string a5e = stage_file(f, s);
+    int blocks = 0;
+    for (size_t at = a5e.find("MEMBER :"); at != std::string::npos; at = a5e.find("MEMBER :", at + 1)) {
+      ++blocks;
+      const int number = std::atoi(a5e.c_str() + at + 8);
+      const int pos = m.MemberPosition(number);
+      ASSERT_GE(pos, 0) << number;
+      const std::string block = a5e.substr(at, a5e.find("MEMBER :", at + 1) - at);
+      const Rows cr = TableRows(block, "CRACK CONDITIONS"), ns = TableRows(block, "NET STRAINS");
+      const Rows cs = TableRows(block, "CONCRETE STRESSES"), lr = TableRows(block, "LONGITUDINAL REINFORCEMENT");
+      ASSERT_EQ(static_cast<int>(cr.size()), L) << number;
+      for (const auto& [g, v] : cr) {
+        const int at_layer = (L + 2) * pos + g - 1;
+        EXPECT_FALSE(m.cracks.IsShared(at_layer)) << number;
+        EXPECT_FLOAT_EQ(m.cracks[at_layer]->GetValue(1), v[1]) << number << " layer " << g;
+        EXPECT_FLOAT_EQ(m.net_strains[at_layer]->GetEX(), ns.at(g)[2]) << number << " layer " << g;
+        EXPECT_FLOAT_EQ(m.concrete_stresses[at_layer]->GetFCX(), cs.at(g)[0]) << number << " layer " << g;
+      }
+      for (const auto& [g, v] : lr) EXPECT_FLOAT_EQ(m.long_rebars[(S + 2) * pos + g - 1]->GetDepth(), v[0]) << number;
+    }
+    EXPECT_EQ(blocks, 111);
+    EXPECT_EQ(m.output_members.GetSize(), blocks);
+    const int without = m.MemberPosition(2);
+    for (int g = 0; g < L + 2; ++g) {
+      EXPECT_TRUE(m.cracks.IsShared((L + 2) * without + g));
+      EXPECT_EQ(m.net_strains[(L + 2) * without + g]->GetEX(), 0.0f);
+    }
+  }
+}

@@ -9,9 +9,42 @@
 #include <cstring>
 #include <string_view>
 
+
 namespace {
 
 bool is_separator(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// How common a character is in the engine's result files: blanks, digits,
+// points, signs, brackets and the units' letters make up most of them, the
+// other letters only the titles.
+int commonness(char c) {
+  if (c >= 'a' && c <= 'z') return c == 'm' || c == 'e' || c == 'a' || c == 'k' ? 2 : 0;
+  if (c >= 'A' && c <= 'Z') return std::strchr("ESRTACNMIP", c) ? 2 : 1;
+  return c == ':' || c == '*' ? 2 : 3;
+}
+
+// The first occurrence of the key in [p, p + n), or null: the places of one
+// of the key's characters, each compared whole. That character is the
+// first, unless the key has letters of the titles (a table's title, looked
+// for from the top of the file) and the first is none.
+const char* find_key(const char* p, size_t n, std::string_view key) {
+  const size_t k = key.size();
+  if (k == 0) return p;
+  if (k > n) return nullptr;
+  size_t j = 0;
+  if (commonness(key[0]) >= 2)
+    for (size_t i = 1; i < k; ++i)
+      if (commonness(key[i]) < 2 && commonness(key[i]) < commonness(key[j])) j = i;
+  const char* q = p + j;
+  const char* const stop = p + (n - k) + j + 1;  // past the last place the character can have
+  while (q < stop) {
+    const char* hit = static_cast<const char*>(std::memchr(q, key[j], static_cast<size_t>(stop - q)));
+    if (!hit) return nullptr;
+    if (std::memcmp(hit - j, key.data(), k) == 0) return hit - j;
+    q = hit + 1;
+  }
+  return nullptr;
+}
 
 bool is_regular_file(const std::string& path) {
   struct stat st;
@@ -76,11 +109,13 @@ int CTextScanner::LoadFileImage(const std::string& path) {
   return 1;
 }
 
-std::string_view CTextScanner::NextLine() {
-  const size_t size = image_.size();
+std::string_view CTextCursor::NextLine() {
+  const size_t size = text_.size();
   const size_t start = cursor_;
-  const size_t room = size - start < kLineMax + 1 ? size - start : kLineMax + 1;
-  const char* p = image_.data() + start;
+  // At most 10,000 characters are taken: a line feed among them ends the
+  // line (and is dropped); without one the 10,000th is consumed and lost.
+  const size_t room = size - start < CTextScanner::kLineMax + 1 ? size - start : CTextScanner::kLineMax + 1;
+  const char* p = text_.data() + start;
   const void* lf = std::memchr(p, '\n', room);
   if (lf) {
     const size_t len = static_cast<size_t>(static_cast<const char*>(lf) - p);
@@ -88,82 +123,55 @@ std::string_view CTextScanner::NextLine() {
     return std::string_view(p, len);
   }
   cursor_ = start + room;
-  return std::string_view(p, room == kLineMax + 1 ? kLineMax : room);
+  return std::string_view(p, room == CTextScanner::kLineMax + 1 ? CTextScanner::kLineMax : room);
 }
 
-int CTextScanner::ReadLine() {
-  const size_t size = image_.size();
-  const size_t start = cursor_;
-  // At most 10,000 characters are taken: a line feed among them ends the
-  // line (and is dropped); without one the 10,000th is consumed and lost.
-  const size_t room = size - start < kLineMax + 1 ? size - start : kLineMax + 1;
-  const char* p = image_.data() + start;
-  const void* lf = std::memchr(p, '\n', room);
-  if (lf) {
-    const size_t len = static_cast<size_t>(static_cast<const char*>(lf) - p);
-    line_.assign(p, len);
-    cursor_ = start + len + 1;
-  } else if (room == kLineMax + 1) {
-    line_.assign(p, kLineMax);
-    cursor_ = start + room;
-  } else {
-    line_.assign(p, room);
-    cursor_ = size;
-  }
-  return 1;
-}
-
-int CTextScanner::ReadToken() {
-  token_.clear();
-  const size_t size = image_.size();
-  while (cursor_ < size && is_separator(image_[cursor_])) ++cursor_;
-  if (cursor_ >= size) return 0;
+std::string_view CTextCursor::ReadToken() {
+  const size_t size = text_.size();
+  while (cursor_ < size && is_separator(text_[cursor_])) ++cursor_;
+  if (cursor_ >= size) return std::string_view();
   const size_t start = cursor_;
   size_t copied = 0;
   bool ended = false;
-  while (cursor_ < size && copied < kTokenMax + 1) {
-    const char c = image_[cursor_++];
+  while (cursor_ < size && copied < CTextScanner::kTokenMax + 1) {
+    const char c = text_[cursor_++];
     ++copied;
     if (is_separator(c)) {
       ended = true;
       break;
     }
   }
-  if (ended)
-    token_.assign(image_, start, copied - 1);
-  else
-    token_.assign(image_, start, copied < kTokenMax + 1 ? copied : kTokenMax);
-  return 1;
+  if (ended) return text_.substr(start, copied - 1);
+  return text_.substr(start, copied < CTextScanner::kTokenMax + 1 ? copied : CTextScanner::kTokenMax);
 }
 
-int CTextScanner::SeekKeyword(const std::string& keyword) {
-  const size_t size = image_.size();
-  const std::string_view key(keyword);
+int CTextCursor::SeekKeyword(std::string_view key) {
+  constexpr size_t kLineMax = CTextScanner::kLineMax;
+  const size_t size = text_.size();
   size_t at = cursor_;
-  // The first occurrence in the rest of the image is the one the line walk
+  const char* base = text_.data();
+  // The first occurrence in the rest of the text is the one the line walk
   // below finds, when the line holding it is no longer than a line is taken:
   // every line starts after a line feed (or at the cursor). A key that is
   // nowhere in the rest is in no line either.
   if (!key.empty() && key.find('\n') == std::string_view::npos && at < size) {
-    const char* base = image_.data();
-    const size_t found = std::string_view(base + at, size - at).find(key);
-    if (found == std::string_view::npos) return 0;
-    const size_t pos = at + found;
+    const char* hit = find_key(base + at, size - at, key);
+    if (!hit) return 0;
+    const size_t pos = static_cast<size_t>(hit - base);
     const void* lf_before = ::memrchr(base + at, '\n', pos - at);
     const size_t start = lf_before ? static_cast<size_t>(static_cast<const char*>(lf_before) - base) + 1 : at;
     const void* lf_after = std::memchr(base + pos, '\n', size - pos);
     const size_t stop = lf_after ? static_cast<size_t>(static_cast<const char*>(lf_after) - base) : size;
     if (stop - start <= kLineMax) {
-      line_.assign(base + start, stop - start);
+      line_ = std::string_view(base + start, stop - start);
       cursor_ = pos;
       return 1;
     }
   }
   while (at < size) {
-    // The line from `at` as ReadLine would take it, searched in place; only
-    // the line that holds the key is copied into the line buffer.
+    // The line from `at` as ReadLine would take it, searched in place.
     const size_t room = size - at < kLineMax + 1 ? size - at : kLineMax + 1;
-    const char* p = image_.data() + at;
+    const char* p = base + at;
     const void* lf = std::memchr(p, '\n', room);
     size_t len, next;
     if (lf) {
@@ -178,13 +186,44 @@ int CTextScanner::SeekKeyword(const std::string& keyword) {
     }
     const size_t pos = std::string_view(p, len).find(key);
     if (pos != std::string_view::npos) {
-      line_.assign(p, len);
+      line_ = std::string_view(p, len);
       cursor_ = at + pos;
       return 1;
     }
     at = next;
   }
   return 0;
+}
+
+std::string_view CTextScanner::NextLine() {
+  CTextCursor c(image_);
+  c.SetCursor(cursor_);
+  const std::string_view line = c.NextLine();
+  cursor_ = c.Cursor();
+  return line;
+}
+
+int CTextScanner::ReadLine() {
+  line_.assign(NextLine());
+  return 1;
+}
+
+int CTextScanner::ReadToken() {
+  CTextCursor c(image_);
+  c.SetCursor(cursor_);
+  const std::string_view token = c.ReadToken();
+  cursor_ = c.Cursor();
+  token_.assign(token);
+  return token.empty() && cursor_ >= image_.size() ? 0 : 1;
+}
+
+int CTextScanner::SeekKeyword(const std::string& keyword) {
+  CTextCursor c(image_);
+  c.SetCursor(cursor_);
+  if (!c.SeekKeyword(keyword)) return 0;
+  line_.assign(c.Line());
+  cursor_ = c.Cursor();
+  return 1;
 }
 
 bool FileExistsNoCase(const std::string& path) { return is_regular_file(ResolvePathNoCase(path)); }

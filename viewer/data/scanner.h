@@ -13,6 +13,33 @@
 #include <utility>
 #include <vector>
 
+// The scanning of a text held elsewhere (a view into a file image), with the
+// same lines, tokens, keyword searches and cuts as CTextScanner's; the text
+// must outlive the cursor. Several cursors may scan one image at once.
+class CTextCursor {
+ public:
+  explicit CTextCursor(std::string_view text = {}) : text_(text) {}
+  // The next line as CTextScanner::ReadLine takes it, as a view.
+  std::string_view NextLine();
+  // The next token as CTextScanner::ReadToken takes it ("" at the end of data).
+  std::string_view ReadToken();
+  // Moves the cursor to the first character of the keyword's next
+  // occurrence (1) and keeps the line holding it (Line()), or leaves both
+  // where they were (0).
+  int SeekKeyword(std::string_view keyword);
+  std::string_view Line() const { return line_; }
+  std::string_view Text() const { return text_; }
+  size_t Cursor() const { return cursor_; }
+  void SetCursor(size_t c) { cursor_ = c < text_.size() ? c : text_.size(); }
+  void Advance(size_t n) { SetCursor(cursor_ + n); }
+  bool AtEnd() const { return cursor_ >= text_.size(); }
+
+ private:
+  std::string_view text_;
+  size_t cursor_ = 0;
+  std::string_view line_;
+};
+
 class CTextScanner {
  public:
   static constexpr size_t kLineMax = 9999;

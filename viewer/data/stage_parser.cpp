@@ -8,6 +8,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/data/names.h"
@@ -137,6 +141,7 @@ class Parser {
   CStageParseResult run() {
     CStageParseResult res;
     const std::string& image = sc_.Image();
+    c_ = CTextCursor(image);
     loading_condition();
     convergence(res);
     if (frame_) elapsed_time();
@@ -147,9 +152,39 @@ class Parser {
   }
 
  private:
+  // The member end forces and their unbalanced-force ratios of a large
+  // model are read on a thread of their own (into their own list) while
+  // this one reads the node tables, the member deformations and the section
+  // blocks.
   bool tables() {
-    if (!end_forces()) return false;
-    if (!unbalanced_ratios()) return false;
+    constexpr int kThreadedMembers = 500;
+    compatibility_ = table("RESTORING FORCES                      UNBALANCED FORCES",
+                           "(kN)       (kN)       (kN-m)            (kN)        (kN)        (kN-m)", true);
+    Parser forces(*this);
+    forces.unknown_ = 0;
+    bool forces_ok = false;
+    auto read_forces = [&forces, &forces_ok] { forces_ok = forces.end_forces() && forces.unbalanced_ratios(); };
+    std::thread thread;
+    struct Joiner {
+      std::thread& t;
+      ~Joiner() {
+        if (t.joinable()) t.join();
+      }
+    } joiner{thread};
+    if (mem_ >= kThreadedMembers && std::thread::hardware_concurrency() > 1) {
+      try {
+        thread = std::thread(read_forces);
+      } catch (const std::system_error&) {
+      }
+    }
+    if (!thread.joinable()) read_forces();
+    const bool rest = node_and_section_tables();
+    if (thread.joinable()) thread.join();
+    unknown_ += forces.unknown_;
+    return forces_ok && rest;
+  }
+
+  bool node_and_section_tables() {
     if (!support_reactions()) return false;
     if (!joint_displacements()) return false;
     const bool dynamic = dynamic_mode(m_.analysis_mode);
@@ -169,14 +204,14 @@ class Parser {
   // Finds a title and its units line below it and moves past the units line;
   // from the top of the image, or from the cursor.
   bool table(const char* title, const char* units, bool top) {
-    if (top) sc_.SetCursor(0);
-    if (!sc_.SeekKeyword(title)) return false;
+    if (top) c_.SetCursor(0);
+    if (!c_.SeekKeyword(title)) return false;
     if (!units) {
-      sc_.Advance(std::strlen(title));
+      c_.Advance(std::strlen(title));
       return true;
     }
-    if (!sc_.SeekKeyword(units)) return false;
-    sc_.Advance(std::strlen(units) + 1);
+    if (!c_.SeekKeyword(units)) return false;
+    c_.Advance(std::strlen(units) + 1);
     return true;
   }
 
@@ -185,12 +220,12 @@ class Parser {
   template <class F>
   void rows(F take) {
     bool started = false;
-    while (!sc_.AtEnd()) {
-      const size_t at = sc_.Cursor();
-      split(sc_.NextLine(), row_);
+    while (!c_.AtEnd()) {
+      const size_t at = c_.Cursor();
+      split(c_.NextLine(), row_);
       if (row_.n == 0 && !started) continue;
       if (!is_row(row_)) {
-        sc_.SetCursor(at);
+        c_.SetCursor(at);
         return;
       }
       started = true;
@@ -201,19 +236,19 @@ class Parser {
   // A table the viewer does not read, checked for its rows: the title (from
   // the cursor or the top), a few heading lines, then at least `count` rows.
   bool skim(const char* title, int count, bool top) {
-    if (top) sc_.SetCursor(0);
-    if (!sc_.SeekKeyword(title)) return false;
-    sc_.NextLine();
+    if (top) c_.SetCursor(0);
+    if (!c_.SeekKeyword(title)) return false;
+    c_.NextLine();
     int headings = 0, got = 0;
-    while (!sc_.AtEnd()) {
-      const size_t at = sc_.Cursor();
-      split(sc_.NextLine(), row_);
+    while (!c_.AtEnd()) {
+      const size_t at = c_.Cursor();
+      split(c_.NextLine(), row_);
       if (is_row(row_)) {
         ++got;
         continue;
       }
       if (got > 0 || (row_.n > 0 && ++headings > 12)) {
-        sc_.SetCursor(at);
+        c_.SetCursor(at);
         break;
       }
     }
@@ -226,12 +261,12 @@ class Parser {
   template <class F, class Skip>
   bool counted_rows(int count, int words, F take, Skip skip) {
     int got = 0;
-    while (got < count && !sc_.AtEnd()) {
-      const size_t at = sc_.Cursor();
-      split(sc_.NextLine(), row_);
+    while (got < count && !c_.AtEnd()) {
+      const size_t at = c_.Cursor();
+      split(c_.NextLine(), row_);
       if (row_.n == 0) continue;
       if (!is_row(row_)) {
-        sc_.SetCursor(at);
+        c_.SetCursor(at);
         return false;
       }
       if (row_.n < words) {
@@ -448,7 +483,7 @@ class Parser {
   // Rows of seven numbers, or eight with the crack width of a cracked member.
   bool member_deformations() {
     ensure(m_.deformations, mem_ + 2);
-    after_deformations_ = sc_.Cursor();
+    after_deformations_ = c_.Cursor();
     if (!table("MEMBER DEFORMATIONS",
                "(me)        (me)       (me/m)       (me)        (me)        (me)       (mm)", true)) {
       for (int i = 0; i < mem_ + 2; ++i) m_.deformations.SetAt(item(mem_, i), nullptr);
@@ -473,20 +508,20 @@ class Parser {
                           new CMemberDeformation(x.lo[0], x.lo[1], x.lo[2], x.lo[3], x.lo[4], x.lo[5], x.lo[6]));
     m_.deformations.SetAt(item(mem_, mem_ + 1),
                           new CMemberDeformation(x.hi[0], x.hi[1], x.hi[2], x.hi[3], x.hi[4], x.hi[5], x.hi[6]));
-    after_deformations_ = sc_.Cursor();
+    after_deformations_ = c_.Cursor();
     return got >= mem_;
   }
 
   // The peak tables of a dynamic analysis follow the member deformations;
   // the viewer shows none of them but a stage file cut inside them is cut.
   bool peak_tables() {
-    sc_.SetCursor(after_deformations_);
+    c_.SetCursor(after_deformations_);
     if (!skim("PEAK MEMBER END FORCES", mem_, false)) return false;
     if (!skim("PEAK SUPPORT REACTIONS", restrained_, false)) return false;
     if (!skim("PEAK JOINT DISPLACEMENTS", n_, false)) return false;
     if (compatibility_ && !skim("PEAK MEMBER DEFORMATIONS", mem_, false)) return false;
     if (!skim("PEAK JOINT ACCELERATIONS", n_, false)) return false;
-    after_deformations_ = sc_.Cursor();
+    after_deformations_ = c_.Cursor();
     return true;
   }
 
@@ -498,7 +533,7 @@ class Parser {
     // the output-member list is rebuilt from the blocks found.
     if (m_.echo_output_count == 0) return true;
     if (frame_ && !m_.detailed_reading) return true;
-    sc_.SetCursor(after_deformations_);
+    c_.SetCursor(after_deformations_);
     m_.output_members.RemoveAll();
     // Every member of the stage starts with all-zero layer records, the one
     // shared zero record of each table; a member's block read below gets
@@ -508,24 +543,110 @@ class Parser {
     layer_table(m_.concrete_stresses, lc_);
     layer_table(m_.long_rebars, ls_);
     layer_table(m_.trans_rebars, lc_);
-    int blocks = 0;
-    while (sc_.SeekKeyword("MEMBER :")) {
-      sc_.Advance(9);
-      sc_.ReadToken();
+    // The blocks of the file, in order: each from its heading up to the line
+    // of the next one.
+    std::vector<Pending> pending;
+    std::vector<char> seen(static_cast<size_t>(mem_), 0);
+    bool repeated = false;
+    const std::string_view text = c_.Text();
+    while (c_.SeekKeyword("MEMBER :")) {
+      const size_t line_start = static_cast<size_t>(c_.Line().data() - text.data());
+      if (!pending.empty() && pending.back().to == text.size()) pending.back().to = line_start;
+      c_.Advance(9);
+      const std::string_view token = c_.ReadToken();
       int number = 0;
-      if (!vdata::parse_int(sc_.Token(), number)) continue;  // a number the engine could not print
+      if (!vdata::parse_int(token, number)) continue;  // a number the engine could not print
       const int pos = m_.MemberPosition(number);
       if (pos < 0) continue;
       m_.output_members.Add(new CIntCell(number));
       const CMemberTypeRecord* type = m_.MemberType(m_.MemberTypeAt(pos));
       if (!type) continue;
-      if (!block(pos, type->GetConcreteLayerCount(), type->GetRebarLayerCount(), type->GetTransverseLayerCount()))
-        return false;
-      ++blocks;
+      repeated = repeated || seen[static_cast<size_t>(pos)];
+      seen[static_cast<size_t>(pos)] = 1;
+      pending.push_back({c_.Cursor(), text.size(), pos, type->GetConcreteLayerCount(), type->GetRebarLayerCount(),
+                         type->GetTransverseLayerCount()});
     }
+    // The records each block writes are made before any is read, so that the
+    // blocks of different members may be read at the same time.
+    for (const Pending& b : pending) own_records(b);
+    if (!read_blocks(pending, repeated)) return false;
     // The analyses with the compatibility table write a block for every
     // output member of the echo.
-    return !compatibility_ || blocks >= m_.echo_output_count;
+    return !compatibility_ || static_cast<int>(pending.size()) >= m_.echo_output_count;
+  }
+
+  // A member section block: where it starts (after its member number) and
+  // ends, its member position and its type's layer counts.
+  struct Pending {
+    size_t from, to;
+    int pos, nc, ns, nt;
+  };
+
+  // The records of the layer tables that the block of b writes.
+  void own_records(const Pending& b) {
+    const int nc = b.nc < lc_ ? b.nc : lc_, ns = b.ns < ls_ ? b.ns : ls_;
+    if (!frame_ || nc > 0) m_.cracks.OwnAt(layer(lc_, b.pos, 0));
+    if (nc > 0) {
+      m_.net_strains.OwnAt(layer(lc_, b.pos, 0));
+      m_.concrete_stresses.OwnAt(layer(lc_, b.pos, 0));
+    }
+    if (ns > 0) m_.long_rebars.OwnAt(layer(ls_, b.pos, 0));
+    if (b.nt > 0 && nc > 0) m_.trans_rebars.OwnAt(layer(lc_, b.pos, 0));
+  }
+
+  // Reads the blocks [first, last) of the list with this parser's cursor;
+  // false when one of them is cut.
+  bool read_range(const std::vector<Pending>& list, size_t first, size_t last) {
+    const std::string_view text = c_.Text();
+    for (size_t i = first; i < last; ++i) {
+      const Pending& b = list[i];
+      c_ = CTextCursor(text.substr(0, b.to));
+      c_.SetCursor(b.from);
+      if (!block(b.pos, b.nc, b.ns, b.nt)) return false;
+    }
+    return true;
+  }
+
+  // Reads every block; a large stage's blocks (each member's its own
+  // records) are shared among a few threads, each with a cursor of its own.
+  bool read_blocks(const std::vector<Pending>& list, bool repeated) {
+    constexpr size_t kBlocksPerThread = 16;
+    const unsigned cores = std::thread::hardware_concurrency();
+    size_t threads = list.size() / kBlocksPerThread;
+    if (threads > 4) threads = 4;
+    if (cores > 0 && threads > cores) threads = cores;
+    if (repeated || threads < 2) return read_range(list, 0, list.size());
+    struct Part {
+      size_t first, last;
+      bool ok = true;
+      int unknown = 0, short_rows = 0;
+    };
+    std::vector<Part> parts;
+    for (size_t t = 0; t < threads; ++t) parts.push_back({list.size() * t / threads, list.size() * (t + 1) / threads});
+    auto read_part = [this, &list](Part& part) {
+      Parser worker(*this);
+      worker.unknown_ = worker.short_rows_ = 0;
+      part.ok = worker.read_range(list, part.first, part.last);
+      part.unknown = worker.unknown_;
+      part.short_rows = worker.short_rows_;
+    };
+    std::vector<std::thread> started;
+    for (size_t t = 1; t < parts.size(); ++t) {
+      try {
+        started.emplace_back(read_part, std::ref(parts[t]));
+      } catch (const std::system_error&) {
+        read_part(parts[t]);  // no thread to be had: read here
+      }
+    }
+    read_part(parts[0]);
+    for (std::thread& t : started) t.join();
+    bool ok = true;
+    for (const Part& part : parts) {
+      ok = ok && part.ok;
+      unknown_ += part.unknown;
+      short_rows_ += part.short_rows;
+    }
+    return ok;
   }
 
   // A layer table of the stage slot: blocks of l_count + 2 records (the
@@ -702,6 +823,7 @@ class Parser {
   }
 
   CTextScanner& sc_;
+  CTextCursor c_;  // the tables' cursor over the scanner's image
   CMesh3dData& m_;
   int s_;
   bool frame_;
