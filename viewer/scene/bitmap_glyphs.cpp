@@ -294,15 +294,42 @@ void EndGlyphBuild() {
 void SetBitmapGlyphsEnabled(bool on) { g_enabled = on; }
 bool BitmapGlyphsEnabled() { return g_enabled; }
 
-BitmapTextRun::BitmapTextRun(void* font) : font_(font) {
-  EnsureGlut();
-  if (!g_enabled || g_build_depth == 0 || !CurrentGlContextKey()) return;
+namespace {
+
+// The texts' quads of a run, four corners a character that draws pixels.
+void AppendCorners(const ContextGlyphs& c, void* fontKey, float x, float y, float z, const std::string& text,
+                   std::vector<GlyphCorner>& out) {
+  const Glyph* font = c.fonts->glyph[FontIndex(fontKey)];
+  int pen = 0;
+  for (unsigned char ch : text) {
+    if (ch < kFirst) continue;  // freeglut draws nothing for it
+    const Glyph& g = font[ch];
+    if (g.w > 0) {
+      const float x0 = static_cast<float>(pen + g.dx), y0 = static_cast<float>(g.dy);
+      const float x1 = x0 + static_cast<float>(g.w), y1 = y0 + static_cast<float>(g.h);
+      const float s0 = static_cast<float>(g.tx) * c.sx, t0 = static_cast<float>(g.ty) * c.sy;
+      const float s1 = static_cast<float>(g.tx + g.w) * c.sx, t1 = static_cast<float>(g.ty + g.h) * c.sy;
+      out.push_back({s0, t0, x0, y0, x, y, z});
+      out.push_back({s1, t0, x1, y0, x, y, z});
+      out.push_back({s1, t1, x1, y1, x, y, z});
+      out.push_back({s0, t1, x0, y1, x, y, z});
+    }
+    pen += g.advance;
+  }
+}
+
+// The glyph program and atlas of the current context when the quads may be
+// used here: a render-mode build in a context that has them.
+const ContextGlyphs* QuadsHere() {
+  if (!g_enabled || g_build_depth == 0 || !CurrentGlContextKey()) return nullptr;
   GLint mode = 0;
   glGetIntegerv(GL_RENDER_MODE, &mode);
-  if (mode != GL_RENDER) return;
-  const ContextGlyphs* c = Current();
-  if (!c) return;
-  glyphs_ = c;
+  if (mode != GL_RENDER) return nullptr;
+  return Current();
+}
+
+// The state the quads are drawn in, pushed and set; EndQuadState restores it.
+void BeginQuadState(const ContextGlyphs& c) {
   glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
@@ -311,24 +338,20 @@ BitmapTextRun::BitmapTextRun(void* font) : font_(font) {
   glDisable(GL_POLYGON_SMOOTH);
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glEnable(GL_VERTEX_PROGRAM_ARB);
-  glBindProgramARB(GL_VERTEX_PROGRAM_ARB, c->program);
+  glBindProgramARB(GL_VERTEX_PROGRAM_ARB, c.program);
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, c->texture);
+  glBindTexture(GL_TEXTURE_2D, c.texture);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.5f);
 }
 
-BitmapTextRun::~BitmapTextRun() {
-  if (!glyphs_) return;
-  Flush();
-  glPopAttrib();
-}
+void EndQuadState() { glPopAttrib(); }
 
-// The run's quads in one draw: a list compiles them as one batch, however
-// many texts the run holds.
-void BitmapTextRun::Flush() {
-  if (corners_.empty()) return;
+// The quads in one draw: a list compiles them as one batch, however many
+// texts they come from.
+void DrawCorners(const std::vector<GlyphCorner>& corners) {
+  if (corners.empty()) return;
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glDisableClientState(GL_COLOR_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
@@ -339,12 +362,31 @@ void BitmapTextRun::Flush() {
   glClientActiveTexture(GL_TEXTURE0);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
   glEnableClientState(GL_VERTEX_ARRAY);
-  const GLsizei stride = sizeof(Corner);
-  glTexCoordPointer(4, GL_FLOAT, stride, &corners_[0].s);
-  glVertexPointer(3, GL_FLOAT, stride, &corners_[0].x);
-  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners_.size()));
+  const GLsizei stride = sizeof(GlyphCorner);
+  glTexCoordPointer(4, GL_FLOAT, stride, &corners[0].s);
+  glVertexPointer(3, GL_FLOAT, stride, &corners[0].x);
+  glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(corners.size()));
   glPopClientAttrib();
-  corners_.clear();
+}
+
+bool SameCorners(const std::vector<GlyphCorner>& a, const std::vector<GlyphCorner>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+}  // namespace
+
+BitmapTextRun::BitmapTextRun(void* font) : font_(font) {
+  EnsureGlut();
+  const ContextGlyphs* c = QuadsHere();
+  if (!c) return;
+  glyphs_ = c;
+  BeginQuadState(*c);
+}
+
+BitmapTextRun::~BitmapTextRun() {
+  if (!glyphs_) return;
+  DrawCorners(corners_);
+  EndQuadState();
 }
 
 void BitmapTextRun::Text(float x, float y, float z, const std::string& text) {
@@ -353,24 +395,49 @@ void BitmapTextRun::Text(float x, float y, float z, const std::string& text) {
     DrawBitmapString(font_, text);
     return;
   }
+  AppendCorners(*static_cast<const ContextGlyphs*>(glyphs_), font_, x, y, z, text, corners_);
+}
+
+GlyphQuadList::~GlyphQuadList() {
+  if (list_ != 0 && context_ == CurrentGlContextKey()) glDeleteLists(list_, 1);
+}
+
+bool GlyphQuadList::Begin(void* font) {
+  EnsureGlut();
+  glyphs_ = QuadsHere();
+  font_ = font;
+  next_.clear();
+  return glyphs_ != nullptr;
+}
+
+void GlyphQuadList::Text(float x, float y, float z, const std::string& text) {
+  if (glyphs_) AppendCorners(*static_cast<const ContextGlyphs*>(glyphs_), font_, x, y, z, text, next_);
+}
+
+bool GlyphQuadList::End() {
   const auto* c = static_cast<const ContextGlyphs*>(glyphs_);
-  const Glyph* font = c->fonts->glyph[FontIndex(font_)];
-  int pen = 0;
-  for (unsigned char ch : text) {
-    if (ch < kFirst) continue;  // freeglut draws nothing for it
-    const Glyph& g = font[ch];
-    if (g.w > 0) {
-      const float x0 = static_cast<float>(pen + g.dx), y0 = static_cast<float>(g.dy);
-      const float x1 = x0 + static_cast<float>(g.w), y1 = y0 + static_cast<float>(g.h);
-      const float s0 = static_cast<float>(g.tx) * c->sx, t0 = static_cast<float>(g.ty) * c->sy;
-      const float s1 = static_cast<float>(g.tx + g.w) * c->sx, t1 = static_cast<float>(g.ty + g.h) * c->sy;
-      corners_.push_back({s0, t0, x0, y0, x, y, z});
-      corners_.push_back({s1, t0, x1, y0, x, y, z});
-      corners_.push_back({s1, t1, x1, y1, x, y, z});
-      corners_.push_back({s0, t1, x0, y1, x, y, z});
-    }
-    pen += g.advance;
-  }
+  glyphs_ = nullptr;
+  if (!c) return false;
+  const void* context = CurrentGlContextKey();
+  // A list of another context, or one whose atlas or program has been made
+  // again since, is not this context's to call or to replace.
+  const bool here = list_ != 0 && context_ == context && texture_ == c->texture && program_ == c->program &&
+                    glIsList(list_) == GL_TRUE;
+  if (here && keptFont_ == font_ && SameCorners(kept_, next_)) return true;
+  if (!here) list_ = glGenLists(1);
+  if (list_ == 0) return false;
+  context_ = context, texture_ = c->texture, program_ = c->program, keptFont_ = font_;
+  glNewList(list_, GL_COMPILE);
+  BeginQuadState(*c);
+  DrawCorners(next_);
+  EndQuadState();
+  glEndList();
+  kept_.swap(next_);
+  return true;
+}
+
+void GlyphQuadList::Call() const {
+  if (list_ != 0 && context_ == CurrentGlContextKey()) glCallList(list_);
 }
 
 }  // namespace scene

@@ -43,6 +43,12 @@ void EndGlyphBuild();
 void SetBitmapGlyphsEnabled(bool on);
 bool BitmapGlyphsEnabled();
 
+// One corner of a character's quad.
+struct GlyphCorner {
+  float s, t, dx, dy;  // atlas texel, pixel offset from the raster position
+  float x, y, z;       // raster position
+};
+
 // Draws a run of texts in one bitmap font (Helvetica 10 or 12), each at its
 // own raster position, in the current colour. The GL state the quads need is
 // set once for the run and restored at its end. With quads the texts are
@@ -63,15 +69,42 @@ class BitmapTextRun {
   bool Quads() const { return glyphs_ != nullptr; }
 
  private:
-  struct Corner {
-    float s, t, dx, dy;  // atlas texel, pixel offset from the raster position
-    float x, y, z;       // raster position
-  };
-  void Flush();
-
   void* font_;
   const void* glyphs_ = nullptr;
-  std::vector<Corner> corners_;
+  std::vector<GlyphCorner> corners_;
+};
+
+// A run of texts kept as quads in a list of its own, so that a picture whose
+// texts stay the same from one build to the next (the numbers of a frame
+// through a stage step) calls that list instead of compiling the quads
+// again. The texts are given between Begin and End in a render-mode build
+// of a context that draws quads, before the build's own list is opened (a
+// list cannot be compiled inside another); Call then draws them from inside
+// that list, as a BitmapTextRun of the same texts would.
+class GlyphQuadList {
+ public:
+  GlyphQuadList() = default;
+  ~GlyphQuadList();  // the list is deleted when its context is current
+  GlyphQuadList(const GlyphQuadList&) = delete;
+  GlyphQuadList& operator=(const GlyphQuadList&) = delete;
+
+  // False (and the texts are ignored) where quads are not drawn.
+  bool Begin(void* font);
+  void Text(float x, float y, float z, const std::string& text);
+  // Compiles the texts into the list unless it holds exactly these in this
+  // context already; false when there is no list to call.
+  bool End();
+  void Call() const;
+
+ private:
+  const void* glyphs_ = nullptr;  // while gathering
+  void* font_ = nullptr;
+  std::vector<GlyphCorner> next_;
+  // What the list holds, and where.
+  unsigned list_ = 0, texture_ = 0, program_ = 0;
+  const void* context_ = nullptr;
+  void* keptFont_ = nullptr;
+  std::vector<GlyphCorner> kept_;
 };
 
 }  // namespace scene

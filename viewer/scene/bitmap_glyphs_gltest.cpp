@@ -94,6 +94,50 @@ TEST_F(BitmapGlyphsGl, LabelsFromTheAtlasMatchTheBitmapTextPixelForPixelUnderEve
   Shot("portal_atlas_labels");
 }
 
+// The label quads of a build are kept in lists of their own and called
+// again while the labels stay the same: every change of what the labels
+// show or where they stand reaches the next picture.
+TEST_F(BitmapGlyphsGl, KeptLabelQuadsFollowEveryChangeOfTheLabels) {
+  auto mesh = scenetest::MakePortal();
+  mesh->show_member_types = 1;
+  mesh->show_member_lengths = 1;
+  gl.Ortho(-2.2, 2.2, -1.5, 1.5, -20, 20);
+  struct Change {
+    const char* name;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"first build", [] {}},
+      {"the same labels again", [] {}},
+      {"deformed shape",
+       [&] {
+         scenetest::SetPortalDisplacements(*mesh, {{0, 0}, {0.0371f, -0.0123f}, {0.0419f, 0.0057f}, {0, 0}});
+         ASSERT_EQ(mesh->ShowDeformedShape(1), 1);
+       }},
+      {"the next stage's displacements",
+       [&] { scenetest::SetPortalDisplacements(*mesh, {{0, 0}, {0.0522f, -0.0101f}, {0.0613f, 0.0049f}, {0, 0}}); }},
+      {"node label spacing", [&] { mesh->node_label_offset += 0.005f; }},
+      {"member label spacing", [&] { mesh->member_label_offset += 0.01f; }},
+      {"member numbers off", [&] { mesh->show_member_numbers = 0; }},
+      {"member numbers on, node numbers off",
+       [&] { mesh->show_member_numbers = 1, mesh->show_node_numbers = 0; }},
+      {"a member renumbered", [&] { mesh->members[1]->SetMemberNumber(2071); }},
+      {"undeformed", [&] { mesh->ShowDeformedShape(0); }},
+      {"smaller viewport", [&] { glViewport(41, 29, 517, 389); }},
+  };
+  for (const Change& c : changes) {
+    c.apply();
+    const auto bitmaps = Picture(*mesh, false);
+    const auto quads = Picture(*mesh, true);
+    EXPECT_EQ(Differing(quads, bitmaps), 0) << c.name;
+    // A repaint from the compiled list, without a build.
+    gl.Clear();
+    mesh->RenderDisplayList();
+    EXPECT_EQ(Differing(Pixels(), bitmaps), 0) << c.name << ", repainted";
+  }
+  glViewport(0, 0, gl.width(), gl.height());
+}
+
 TEST_F(BitmapGlyphsGl, EveryCharacterOfBothFontsMatchesItsBitmap) {
   std::string all;
   for (int c = 32; c < 127; ++c) all += static_cast<char>(c);

@@ -113,6 +113,18 @@ static void DrawLabels(CMesh3d& mesh, int n, int m) {
   if (mesh.show_member_lengths == 1) mesh.DrawMemberLengthLabels(m);
 }
 
+// Whether a build reaches the labels (the blocks of the build below that end
+// with them), so that their runs are compiled ahead only when drawn.
+static bool BuildDrawsLabels(const CMesh3d& mesh) {
+  if (mesh.plot_mode) return false;
+  const bool anyCut = mesh.cut_yz || mesh.cut_xz || mesh.cut_xy;
+  int mode = mesh.draw_mode;
+  if (anyCut && (mesh.result_family == kFamilyTruss || mesh.result_family == kFamilyBondSlip)) mode = kDrawFrame;
+  const bool drawn = IsDrawnStructureType(mesh.GetStructureType());
+  if (!mesh.hotspot_mode && !anyCut && !mesh.member_view && mode == kDrawFrame && drawn) return true;
+  return (mode == kDrawFilled && drawn) || mode == kDrawPoints;
+}
+
 static void DrawSupportsAndLoads(CMesh3d& mesh, int n) {
   if (mesh.show_supports) mesh.DrawSupports(n);
   if (mesh.load_kind > 0) mesh.DrawLoads(n);
@@ -145,6 +157,8 @@ int CMesh3d::BuildDisplayList() {
   scene::PrepareBitmapGlyphs();
   scene::UpdateBitmapGlyphViewport();
   scene::BeginGlyphBuild();
+  label_list_counts_.fill(-1);
+  if (BuildDrawsLabels(*this)) PrepareLabelLists(n, m);
   building_ = true;
   glNewList(list_name, GL_COMPILE_AND_EXECUTE);
   glPushMatrix();
@@ -223,6 +237,7 @@ int CMesh3d::BuildDisplayList() {
   glPopMatrix();
   glEndList();
   building_ = false;
+  label_list_counts_.fill(-1);
   scene::EndGlyphBuild();
 
   SceneHost().UpdateStatusPanes(*this);

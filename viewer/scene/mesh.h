@@ -26,6 +26,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@
 namespace kx {
 struct BandFrame;
 struct GlyphContext;
+}
+namespace scene {
+class GlyphQuadList;
 }
 
 // COLORREF from red, green and blue bytes.
@@ -440,6 +444,9 @@ class CMesh3d : public CMesh3dData {
   CRecordList<CFanElement> fan_elements;
   CRecordList<CFanPoint> fan_points;
 
+  // The label runs of the picture, in their drawing order.
+  enum LabelRun : int { kNodeLabels, kMemberNumberLabels, kMemberTypeLabels, kMemberLengthLabels, kLabelRuns };
+
  private:
   // Text of the x-y plot through the outline-font lists (xyplot.cpp).
   void PlotText(const std::string& text, float x, float y, float scale, float angle = 0.0f);
@@ -458,6 +465,12 @@ class CMesh3d : public CMesh3dData {
   void DrawBonds(const CRecordList<B>& list, int count, float width, unsigned colour);
 
   void FlushMessages();
+  // The label runs of a build, kept as quads in lists of their own while
+  // they stay the same (mesh_labels.cpp).
+  void PrepareLabelLists(int nodeCount, int memberCount);
+  bool CallLabelList(int run, int count);
+  std::array<std::unique_ptr<scene::GlyphQuadList>, kLabelRuns> label_lists_;
+  std::array<int, kLabelRuns> label_list_counts_{-1, -1, -1, -1};  // prepared for this build
   bool building_ = false;
   bool rendering_ = false;
   std::vector<std::string> held_messages_;
