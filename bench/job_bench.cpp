@@ -6,7 +6,8 @@
 //
 //   build-dir/bench/job_bench [pushover|pushover110|portal ...]
 //
-// The engine's thread count follows the machine unless KX_THREADS fixes it.
+// The engine's thread count follows the machine unless KX_THREADS fixes it;
+// KX_EXAMPLES names another examples folder than the source tree's.
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -58,7 +59,10 @@ bool is_iteration_line(const std::string& t) {
 }
 
 void run(const std::string& name) {
-  const bench::fs::path ex = KX_EXAMPLES_DIR;
+  // The examples of the source tree, or those of KX_EXAMPLES (a copy of
+  // the program measured away from its tree).
+  const char* given = std::getenv("KX_EXAMPLES");
+  const bench::fs::path ex = given != nullptr && *given != '\0' ? given : KX_EXAMPLES_DIR;
   bench::fs::path dir;
   if (name == "pushover" || name == "pushover110") {
     dir = bench::copy_job(ex / "pushover", name);

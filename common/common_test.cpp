@@ -4,10 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "common/fixedcol.h"
 #include "common/fortfmt.h"
@@ -366,4 +370,26 @@ TEST(TextBuf, FieldsAreThoseOfTheLineWriter) {
             "     5xyz\n"
             " 10000000.0 !\n"
             "  k\n\n\n m\n");
+}
+
+// A text written over an earlier file of the name replaces it whole: a
+// longer file loses its tail, a shorter one is overwritten.
+TEST(TextBuf, WrittenOverAnEarlierFileOfTheName) {
+  char dir[] = "/tmp/kx_textbuf_XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string path = std::string(dir) + "/OUT.TXT";
+  auto read = [&] {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  TextBuf t;
+  t.A("first record").end().I(5, 42).F(8, 3, -1.5).end();
+  for (const std::string& earlier : {std::string(5000, 'x'), std::string("ab"), std::string()}) {
+    std::ofstream(path, std::ios::binary) << earlier;
+    ASSERT_EQ(t.write(path), TextBuf::Written::ok);
+    EXPECT_EQ(read(), "first record\n   42  -1.500\n");
+  }
+  EXPECT_EQ(t.write(std::string(dir) + "/no/such/folder/OUT.TXT"), TextBuf::Written::not_opened);
+  std::remove(path.c_str());
+  ::rmdir(dir);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kx {
@@ -308,6 +309,8 @@ bool append_fitting_f(std::string& out, int w, int d, double v) {
 
 namespace {
 
+constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
 // Two decimal digits for each of 0..99.
 constexpr char kDigitPairs[201] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -349,17 +352,93 @@ char* put_fI(char* p, int w, long long v) {
   const unsigned long long u = neg ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   const int nd = digit_count(u);
   const int n = nd + (neg ? 1 : 0);
-  if (n > w)
-    *p++ = ' ';
-  else
-    for (int i = n; i < w; ++i) *p++ = ' ';
-  if (neg) *p++ = '-';
-  digits_before(p + nd, u, nd);
-  return p + nd;
+  // Blanks before the number: to the field's width, or one (widened).
+  const int lead = n > w ? 1 : w - n;
+  for (int i = 0; i < lead; i += 16) std::memcpy(p + i, kBlanks, 16);
+  char* const end = p + lead + n;
+  char* e = end;
+  if (u <= 0xFFFFFFFFull) {
+    unsigned r = static_cast<unsigned>(u);
+    while (r >= 100) {
+      const unsigned q = r / 100, two = r - 100 * q;
+      e -= 2;
+      std::memcpy(e, kDigitPairs + 2 * two, 2);
+      r = q;
+    }
+    if (r >= 10) {
+      e -= 2;
+      std::memcpy(e, kDigitPairs + 2 * r, 2);
+    } else {
+      *--e = static_cast<char>('0' + r);
+    }
+  } else {
+    e = digits_before(e, u, nd);
+  }
+  if (neg) e[-1] = '-';
+  return end;
 }
 
-char* put_fitting_fF(char* p, int w, int d, double v) {
-  if (!(std::fabs(v) < 1e300) || w < 1) return nullptr;
+namespace {
+
+// The F field of w columns with D decimals of a finite v at p (room for
+// w + 22): 1 when written, 0 when it does not fit, -1 when the one rounding
+// of the scaled value may not give printf's digits (the caller formats it
+// then). The characters of print_fixed, placed from the right end of the
+// field: the decimals, the point (after the digits when there are no
+// decimals), the whole part, the sign; blanks before them.
+template <int D>
+int fixed_field(char* p, int w, double v) {
+  unsigned long long r;
+  if (!round_exactly(std::fabs(v) * kPow10[D], r)) return -1;
+  const unsigned long long ip = r / kPow10u[D], fp = r - ip * kPow10u[D];
+  const int ni = digit_count(ip);
+  int n = ni + 1 + D;
+  const bool neg = v < 0 && r != 0;
+  const bool lead = ip != 0 || n + neg <= w;  // a leading "0." may lose its 0
+  if (!lead) --n;
+  if (n + neg > w) return 0;
+  std::memcpy(p, kBlanks, 16);  // blanks over the field first (the room holds w + 22)
+  for (char* q = p + 16; q < p + w; q += 16) std::memcpy(q, kBlanks, 16);
+  char* e = p + w;
+  unsigned f = static_cast<unsigned>(fp);  // fewer than 10^9
+  for (int i = 0; i < D / 2; ++i) {
+    const unsigned q = f / 100, two = f - 100 * q;
+    e -= 2;
+    std::memcpy(e, kDigitPairs + 2 * two, 2);
+    f = q;
+  }
+  if (D % 2 == 1) *--e = static_cast<char>('0' + f);
+  *--e = '.';
+  if (lead) {
+    if (ip <= 0xFFFFFFFFull) {
+      unsigned u = static_cast<unsigned>(ip);
+      while (u >= 100) {
+        const unsigned q = u / 100, two = u - 100 * q;
+        e -= 2;
+        std::memcpy(e, kDigitPairs + 2 * two, 2);
+        u = q;
+      }
+      if (u >= 10) {
+        e -= 2;
+        std::memcpy(e, kDigitPairs + 2 * u, 2);
+      } else {
+        *--e = static_cast<char>('0' + u);
+      }
+    } else {
+      e = digits_before(e, ip, ni);
+    }
+  }
+  if (neg) e[-1] = '-';
+  return 1;
+}
+
+}  // namespace
+
+namespace {
+
+// put_fitting_fF for the decimals and values fixed_field leaves: the same
+// characters, by the general digits (kept out of the common path).
+[[gnu::noinline]] char* fitting_f_any(char* p, int w, int d, double v) {
   const double a = std::fabs(v);
   unsigned long long r;
   if (d >= 0 && d <= 15 && round_exactly(a * kPow10[d], r)) {
@@ -374,8 +453,6 @@ char* put_fitting_fF(char* p, int w, int d, double v) {
     if (!lead) --n;
     if (n + neg > w) return nullptr;
     // Blanks over the field first, 16 at a time (the room holds w + 22).
-    static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     for (char* q = p; q < p + w; q += 16) std::memcpy(q, kBlanks, 16);
     char* e = digits_before(p + w, fp, d);
     *--e = '.';
@@ -387,6 +464,28 @@ char* put_fitting_fF(char* p, int w, int d, double v) {
   if (!append_fitting_f(s, w, std::clamp(d, 0, 60), v)) return nullptr;
   std::memcpy(p, s.data(), s.size());
   return p + s.size();
+}
+
+}  // namespace
+
+char* put_fitting_fF(char* p, int w, int d, double v) {
+  if (!(std::fabs(v) < 1e300) || w < 1) return nullptr;
+  int k = -1;
+  switch (d) {  // the decimals of the reports' fields, each with its own constants
+    case 0: k = fixed_field<0>(p, w, v); break;
+    case 1: k = fixed_field<1>(p, w, v); break;
+    case 2: k = fixed_field<2>(p, w, v); break;
+    case 3: k = fixed_field<3>(p, w, v); break;
+    case 4: k = fixed_field<4>(p, w, v); break;
+    case 5: k = fixed_field<5>(p, w, v); break;
+    case 6: k = fixed_field<6>(p, w, v); break;
+    case 7: k = fixed_field<7>(p, w, v); break;
+    case 8: k = fixed_field<8>(p, w, v); break;
+    case 9: k = fixed_field<9>(p, w, v); break;
+    default: break;
+  }
+  if (k >= 0) return k == 1 ? p + w : nullptr;
+  return fitting_f_any(p, w, d, v);
 }
 
 void append_fI(std::string& out, int w, long long v) {
@@ -459,62 +558,56 @@ void TextBuf::grow(size_t n) {
   cap_ = cap;
 }
 
-char* TextBuf::place(int col, size_t len, bool* appended) {
-  const size_t c = line_ + static_cast<size_t>(std::max(col - 1 + shift_, 0));
+TextBuf& TextBuf::at(int col, std::string_view text) {
+  const size_t c = column(col);
   if (n_ <= c) {  // past the end: blanks, then the text
     blanks(c - n_);
-    *appended = true;
-    room(len);
-    return b_ + c;
+    return A(text);
   }
-  *appended = false;
-  if (n_ < c + len) blanks(c + len - n_);
-  return b_ + c;
-}
-
-TextBuf& TextBuf::at(int col, std::string_view text) {
-  bool appended;
-  char* p = place(col, text.size(), &appended);
-  std::memcpy(p, text.data(), text.size());
-  if (appended) n_ += text.size();
+  if (n_ < c + text.size()) blanks(c + text.size() - n_);
+  std::memcpy(b_ + c, text.data(), text.size());
   return *this;
 }
 
-TextBuf& TextBuf::Iat(int col, int w, long long v) {
-  bool appended;
-  place(col, static_cast<size_t>(std::max(w, 0)), &appended);
-  if (!appended) {  // over earlier text: as a text of its own
-    const std::string t = fI(w, v);
-    at(col, t);
-    if (static_cast<int>(t.size()) > w) shift_ += static_cast<int>(t.size()) - w;
+TextBuf& TextBuf::F_new(int w, int d, double v) {
+  char* p = room(field_room(w));
+  if (char* e = put_fitting_fF(p, w, d, v)) {
+    n_ = static_cast<size_t>(e - b_);
+    if (w <= static_cast<int>(sizeof memo_[0].text)) {
+      Memo& m = memo_[next_memo_];
+      next_memo_ ^= 1;
+      std::memcpy(m.text, p, sizeof m.text);
+      m.v = v;
+      m.w = w;
+      m.d = d;
+    }
     return *this;
   }
-  char* p = room(field_room(w));
-  const size_t k = static_cast<size_t>(put_fI(p, w, v) - p);
-  n_ += k;
-  if (static_cast<int>(k) > w) shift_ += static_cast<int>(k) - w;
+  return A(fF(w, d, v));
+}
+
+TextBuf& TextBuf::Iat_over(int col, int w, long long v) {
+  const std::string t = fI(w, v);
+  at(col, t);
+  if (static_cast<int>(t.size()) > w) shift_ += static_cast<int>(t.size()) - w;
   return *this;
 }
 
-TextBuf& TextBuf::Fat(int col, int w, int d, double v) {
-  bool appended;
-  place(col, static_cast<size_t>(std::max(w, 0)), &appended);
-  if (appended)
-    if (char* e = put_fitting_fF(room(field_room(w)), w, d, v)) {
-      n_ = static_cast<size_t>(e - b_);
-      return *this;
-    }
-  // Widened, or over earlier text: as a text of its own.
+TextBuf& TextBuf::Fat_over(int col, int w, int d, double v) {
   const std::string t = fF(w, d, v);
   at(col, t);
   if (static_cast<int>(t.size()) > w) shift_ += static_cast<int>(t.size()) - w;
   return *this;
 }
 
+// The file is written over from its start and cut to the text's length
+// after, so that an earlier file of the name has its cached pages written
+// over in place instead of freed and taken again.
 TextBuf::Written TextBuf::write(const std::string& path) const {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return Written::not_opened;
-  bool ok = true;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0;
   for (size_t done = 0; ok && done < n_;) {
     const ssize_t k = ::write(fd, b_ + done, n_ - done);
     if (k > 0)
@@ -522,6 +615,7 @@ TextBuf::Written TextBuf::write(const std::string& path) const {
     else
       ok = k < 0 && errno == EINTR;
   }
+  if (ok && S_ISREG(st.st_mode) && st.st_size > static_cast<off_t>(n_)) ok = ::ftruncate(fd, static_cast<off_t>(n_)) == 0;
   return ::close(fd) == 0 && ok ? Written::ok : Written::not_written;
 }
 

@@ -92,10 +92,15 @@ class TextBuf {
     return *this;
   }
   TextBuf& F(int w, int d, double v) {
-    if (char* e = put_fitting_fF(room(field_room(w)), w, d, v))
-      n_ = static_cast<size_t>(e - b_);
-    else
-      A(fF(w, d, v));
+    // Reports repeat values (zeros, factors of 1, a column's value) field
+    // after field: the last two fields that fitted are kept, and the same
+    // value in the same field is a copy of its characters.
+    const Memo* m = v == memo_[0].v && w == memo_[0].w && d == memo_[0].d   ? &memo_[0]
+                    : v == memo_[1].v && w == memo_[1].w && d == memo_[1].d ? &memo_[1]
+                                                                            : nullptr;
+    if (m == nullptr) return F_new(w, d, v);
+    std::memcpy(room(sizeof m->text), m->text, sizeof m->text);
+    n_ += static_cast<size_t>(w);
     return *this;
   }
   TextBuf& E(int w, int d, double v) { return A(fE(w, d, v)); }
@@ -120,8 +125,26 @@ class TextBuf {
   TextBuf& line(std::string_view s) { return A(s).end(); }
 
   TextBuf& at(int col, std::string_view text);
-  TextBuf& Iat(int col, int w, long long v);
-  TextBuf& Fat(int col, int w, int d, double v);
+  TextBuf& Iat(int col, int w, long long v) {
+    const size_t c = column(col);
+    if (n_ > c) return Iat_over(col, w, v);
+    blanks(c - n_);
+    char* p = room(field_room(w));
+    const int k = static_cast<int>(put_fI(p, w, v) - p);
+    n_ += static_cast<size_t>(k);
+    if (k > w) shift_ += k - w;
+    return *this;
+  }
+  TextBuf& Fat(int col, int w, int d, double v) {
+    const size_t c = column(col);
+    if (n_ > c) return Fat_over(col, w, d, v);
+    blanks(c - n_);
+    if (char* e = put_fitting_fF(room(field_room(w)), w, d, v)) {
+      n_ = static_cast<size_t>(e - b_);
+      return *this;
+    }
+    return Fat_over(col, w, d, v);
+  }
 
   const char* data() const { return b_; }
   size_t size() const { return n_; }
@@ -138,25 +161,47 @@ class TextBuf {
   Written write(const std::string& path) const;
 
  private:
-  static size_t field_room(int w) { return static_cast<size_t>(w > 0 ? w : 0) + 22; }
+  static size_t field_room(int w) { return static_cast<size_t>(w > 0 ? w : 0) + 32; }
+  // Where column col (1-based) of the current record is, with the shift.
+  size_t column(int col) const {
+    const int c = col - 1 + shift_;
+    return line_ + static_cast<size_t>(c > 0 ? c : 0);
+  }
+  // An F field not among the kept ones (formatted, and kept when it fits).
+  TextBuf& F_new(int w, int d, double v);
+  // Fields placed over earlier text of the record, or widened.
+  TextBuf& Iat_over(int col, int w, long long v);
+  TextBuf& Fat_over(int col, int w, int d, double v);
   char* room(size_t n) {
     if (cap_ - n_ < n) grow(n);
     return b_ + n_;
   }
+  // n blanks: 16 at a time for short runs (room for the last 16 made).
   void blanks(size_t n) {
-    std::memset(room(n), ' ', n);
+    char* p = room(n + 16);
+    if (n <= 64) {
+      static constexpr char b16[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+      for (size_t i = 0; i < n; i += 16) std::memcpy(p + i, b16, 16);
+    } else {
+      std::memset(p, ' ', n);
+    }
     n_ += n;
   }
-  // The current record reaches column c (0-based, with the shift) and holds
-  // `len` characters from there; returns where they go. True in *appended
-  // when the record ended before c.
-  char* place(int col, size_t len, bool* appended);
   void grow(size_t n);
   void swap(TextBuf& o) noexcept;
 
   char* b_ = nullptr;
   size_t n_ = 0, cap_ = 0, line_ = 0;
   int shift_ = 0;
+  // The last F fields that fitted: value, width, decimals and characters.
+  struct Memo {
+    double v = 0;
+    int w = -1, d = -1;
+    char text[32] = {};
+  };
+  Memo memo_[2];
+  int next_memo_ = 0;
 };
 
 class FLine {

@@ -1,8 +1,11 @@
 #include "driver/dynamic.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -167,6 +170,28 @@ DMat dense_stiffness(const Dyn& D) {
       if (j != i) K(j, i) = v;
     }
   return K;
+}
+
+namespace {
+constexpr size_t kLargePage = size_t{2} << 20;
+constexpr size_t kLargeMatrix = size_t{32} << 20;
+}  // namespace
+
+void* dense_alloc(size_t bytes) {
+  if (bytes < kLargeMatrix) return ::operator new(bytes);
+  const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+  void* p = std::aligned_alloc(kLargePage, rounded);
+  if (p == nullptr) throw std::bad_alloc();
+  // Advice only: without large pages the matrix has small ones.
+  (void)madvise(p, rounded, MADV_HUGEPAGE);
+  return p;
+}
+
+void dense_free(void* p, size_t bytes) noexcept {
+  if (bytes < kLargeMatrix)
+    ::operator delete(p);
+  else
+    std::free(p);
 }
 
 void parallel_zero(double* v, size_t n) {

@@ -25,9 +25,20 @@
 
 namespace kx {
 
+// Storage of the dense matrices. Large ones (the eigen analysis's stiffness
+// of a large frame runs to hundreds of MB) are aligned to and advised for
+// the system's large pages where it has them: the matrix then takes a few
+// hundred page faults instead of tens of thousands, and the walks down its
+// columns far fewer TLB misses.
+void* dense_alloc(size_t bytes);
+void dense_free(void* p, size_t bytes) noexcept;
+
 // Leaves a value-initialised element as it is (the matrix zeroes its own).
 template <class T>
 struct UninitAlloc : std::allocator<T> {
+  using value_type = T;
+  T* allocate(size_t n) { return static_cast<T*>(dense_alloc(n * sizeof(T))); }
+  void deallocate(T* p, size_t n) noexcept { dense_free(p, n * sizeof(T)); }
   template <class U>
   struct rebind {
     using other = UninitAlloc<U>;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <exception>
 #include <memory>
+#include <thread>
 #include <string>
 #include <utility>
 #include <vector>
@@ -99,6 +100,7 @@ struct MemberPass {
   std::string finishConsole;
   std::exception_ptr finishError;
   long long counts[3] = {0, 0, 0};
+  bool apart = false;  // the finish has run so
 };
 
 void section_start(int m, MemberPass& P) {
@@ -273,6 +275,28 @@ bool finishes_apart() {
   return true;
 }
 
+// Whether section_start gives member m the layered analysis (its own
+// decision, taken ahead): not links, not the elastic trusses, not a member
+// that has failed in shear.
+bool runs_layers(int m) {
+  const Model& M = MDL();
+  const int et = M.METYPE(m);
+  return M.ELTYPE(M.MEMTYPE(m)) != 9 && !(et >= 2 && et <= 4) && STATE().MEMFAIL(m) == 0;
+}
+
+// A member's start step in the layers' job: not started, being started by
+// one thread (the others wait for it), started. One a cache line.
+constexpr int kNotStarted = 0, kStarting = 1, kStarted = 2;
+struct alignas(64) MemberSync {
+  std::atomic<int> started{kStarted};
+};
+
+inline void cpu_relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // Inner passes of a layer update that make it a costly one (the mean is
 // about ten).
 constexpr int kCostlyPasses = 30;
@@ -301,6 +325,7 @@ void finish_apart(int m, MemberPass& p, const LayerResult* r) {
   set_thread_layer_counts(prev);
   for (int c = 0; c < 3; ++c) p.counts[c] = counts[c];
   p.finishConsole = cap.take();
+  p.apart = true;
 }
 
 // The splits of the parallel member update: the start steps and the
@@ -376,11 +401,40 @@ void update_full_section() {
     p.console = cap.take();
   };
   // The start steps are light (the bars), unless shear mode 4 evaluates a
-  // mid layer in each: a few members take less time here than a hand-out.
-  if (M.ISHEAR == 4 || bars > 64)
-    startSplit.run(n, start);
-  else
-    for (int i = 0; i < n; ++i) start(i);
+  // mid layer in each: then they run as a parallel job of their own. Light
+  // ones run in the layers' job, each on the thread that first comes to one
+  // of the member's layers (a member without layers starts here).
+  const bool heavyStarts = M.ISHEAR == 4 || bars > 64;
+  static std::unique_ptr<MemberSync[]> sync;
+  static size_t syncCap = 0;
+  if (syncCap < static_cast<size_t>(n) + 1) {
+    syncCap = static_cast<size_t>(n) + 1;
+    sync.reset(new MemberSync[syncCap]);
+  }
+  for (int m = 1; m <= n; ++m) {
+    const bool inJob = !heavyStarts && runs_layers(m) && S.layN(m) > 0;
+    sync[static_cast<size_t>(m)].started.store(inJob ? kNotStarted : kStarted, std::memory_order_relaxed);
+    P[static_cast<size_t>(m)].apart = false;
+    if (!heavyStarts && !inJob) start(m - 1);
+  }
+  if (heavyStarts) startSplit.run(n, start);
+  // Member m started, by this thread or another.
+  auto started = [&](int m) {
+    std::atomic<int>& st = sync[static_cast<size_t>(m)].started;
+    int s = st.load(std::memory_order_acquire);
+    if (s == kStarted) return;
+    if (s == kNotStarted && st.compare_exchange_strong(s, kStarting, std::memory_order_acquire)) {
+      start(m - 1);
+      st.store(kStarted, std::memory_order_release);
+      return;
+    }
+    for (int spin = 0; st.load(std::memory_order_acquire) != kStarted; ++spin) {
+      if (spin < 64)
+        cpu_relax();
+      else
+        std::this_thread::yield();
+    }
+  };
   // The concrete layers of all members, in chunks of consecutive layers on
   // the threads their cost pays for. Where the members' finishes are
   // independent of each other, the thread that evaluates a member's last
@@ -398,11 +452,13 @@ void update_full_section() {
   // times the mean): the few costliest go first, one to a thread, so that
   // the job does not wait for one of them at its end.
   static std::vector<std::pair<int, int>> costly;  // (-passes, task)
+  static std::vector<int> lead;
   tasks.clear();
   costly.clear();
   for (int m = 1; m <= n; ++m) {
     MemberPass& p = P[static_cast<size_t>(m)];
-    const int nl = p.layered ? p.A.layers() : 0;
+    const bool inJob = sync[static_cast<size_t>(m)].started.load(std::memory_order_relaxed) == kNotStarted;
+    const int nl = inJob ? S.layN(m) : p.layered ? p.A.layers() : 0;
     left[static_cast<size_t>(m)].n.store(nl, std::memory_order_relaxed);
     for (int i = 1; i <= nl; ++i) {
       const int pass = res[p.results + static_cast<size_t>(i)].pass;
@@ -410,33 +466,20 @@ void update_full_section() {
       tasks.emplace_back(m, i);
     }
   }
-  int lead = 0;
-  if (!costly.empty()) {
-    const size_t keep = std::min(costly.size(), static_cast<size_t>(engine_threads()));
-    std::partial_sort(costly.begin(), costly.begin() + static_cast<std::ptrdiff_t>(keep), costly.end());
-    costly.resize(keep);  // the most passes first, then in task order
-    // The costly ones to the front, the others after them in their order.
-    static std::vector<std::pair<int, int>> order;
-    static std::vector<char> up;
-    order.clear();
-    up.assign(tasks.size(), 0);
-    for (const auto& c : costly) {
-      order.push_back(tasks[static_cast<size_t>(c.second)]);
-      up[static_cast<size_t>(c.second)] = 1;
-    }
-    for (size_t t = 0; t < tasks.size(); ++t)
-      if (!up[t]) order.push_back(tasks[t]);
-    tasks.swap(order);
-    lead = static_cast<int>(costly.size());
-  }
+  const size_t keep = std::min(costly.size(), static_cast<size_t>(engine_threads()));
+  std::partial_sort(costly.begin(), costly.begin() + static_cast<std::ptrdiff_t>(keep), costly.end());
+  lead.clear();
+  for (size_t c = 0; c < keep; ++c) lead.push_back(costly[c].second);  // the most passes first
   layerSplit.run(static_cast<int>(tasks.size()), [&](int k) {
     const int m = tasks[static_cast<size_t>(k)].first, i = tasks[static_cast<size_t>(k)].second;
     MemberPass& p = P[static_cast<size_t>(m)];
-    p.A.layer(i, res[p.results + static_cast<size_t>(i)]);
+    started(m);
+    // (A start that stopped leaves the member without its layered analysis.)
+    if (p.layered) p.A.layer(i, res[p.results + static_cast<size_t>(i)]);
     // The last of the member's layers (acquiring the others' results).
-    if (apart && left[static_cast<size_t>(m)].n.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    if (apart && left[static_cast<size_t>(m)].n.fetch_sub(1, std::memory_order_acq_rel) == 1 && p.layered)
       finish_apart(m, p, res.data() + p.results);
-  }, lead);
+  }, &lead);
   STG().TMOCA += os::clock_count() - c0;
   State& Sw = STATE();
   for (int m = 1; m <= n; ++m) {
@@ -444,7 +487,7 @@ void update_full_section() {
     if (!p.console.empty()) CON() << p.console;
     // A stop ends the run where the sequential run would have ended it.
     if (p.error) std::rethrow_exception(p.error);
-    if (apart && p.layered && p.A.layers() > 0) {
+    if (p.apart) {
       if (!p.finishConsole.empty()) CON() << p.finishConsole;
       for (int c = 0; c < 3; ++c) Sw.CONVCNT(c + 1) += p.counts[c];
       if (p.finishError) std::rethrow_exception(p.finishError);

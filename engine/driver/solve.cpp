@@ -1,6 +1,8 @@
 #include "driver/solve.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "driver/coupling.h"
 #include "mkl/csr.h"
@@ -49,6 +51,53 @@ void to_nodal_order() {
 
 }  // namespace
 
+namespace {
+
+// Groups the triplets by row exactly as TRIP2CSR does, each entry in the
+// same place: the order inside a row is the order in which the clean-up
+// sums repeated entries, and so decides the last bits of the sums. Where
+// TRIP2CSR puts an entry depends on the sequence of rows alone, which every
+// assembly of a run repeats while the members and their equations stay. So
+// the places are found once, by TRIP2CSR itself run on the entries' numbers,
+// and later assemblies of the same rows only gather their values and
+// columns into them, loads that do not wait on one another where the
+// conversion in place follows one chain of displaced entries.
+void group_by_row(Solution& W, int n) {
+  const int nnz = W.NTRIP;
+  int* const rows = W.TRIPR.data();
+  Solution::RowPlaces& P = W.ROWPLACES;
+  if (P.n != n || P.nnz != nnz || !std::equal(rows + 1, rows + nnz + 1, P.rows.begin() + 1)) {
+    P.n = n;
+    P.nnz = nnz;
+    P.rows.assign(rows, rows + nnz + 1);
+    // TRIP2CSR writes the n + 1 row pointers over the rows.
+    std::vector<int> r(static_cast<size_t>(std::max(nnz, n + 1)) + 1, 0);
+    std::copy(rows, rows + nnz + 1, r.begin());
+    P.from.resize(static_cast<size_t>(nnz) + 1);
+    for (int k = 0; k <= nnz; ++k) P.from[static_cast<size_t>(k)] = k;
+    const int pattern_only = 0;
+    TRIP2CSR(n, nnz, pattern_only, nullptr, P.from.data(), r.data(), W.IWORK.data());
+    P.ptr.assign(r.begin(), r.begin() + n + 2);
+  }
+  P.v.resize(W.TRIPV.size());
+  P.c.resize(W.TRIPC.size());
+  const double* v = W.TRIPV.data();
+  const int* c = W.TRIPC.data();
+  for (int k = 1; k <= nnz; ++k) {
+    const int f = P.from[static_cast<size_t>(k)];
+    P.v[static_cast<size_t>(k)] = v[f];
+    P.c[static_cast<size_t>(k)] = c[f];
+  }
+  W.TRIPV.swap(P.v);
+  W.TRIPC.swap(P.c);
+  // The rows as TRIP2CSR leaves them: every entry marked placed, then the
+  // row pointers.
+  std::fill(rows + 1, rows + nnz + 1, -1);
+  std::copy(P.ptr.begin() + 1, P.ptr.begin() + n + 2, rows + 1);
+}
+
+}  // namespace
+
 void TOCSR() {
   if (CPL().active) return;  // the coupling keeps its own matrices
   Solution& W = SOL();
@@ -58,8 +107,8 @@ void TOCSR() {
   // (and is reported there) instead of dropping out of the matrix.
   if (!TRIPDIAG(n, W.NTRIP, W.NTRIPCAP, W.TRIPV.data(), W.TRIPC.data(), W.TRIPR.data()))
     fatal({"*ERROR* STIFFNESS TRIPLET ARRAYS ARE FULL.", "        EXECUTION IS TERMINATED.*"});
-  const int job1 = 1, job3 = 3, withv = 1;
-  TRIP2CSR(n, W.NTRIP, job1, W.TRIPV.data(), W.TRIPC.data(), W.TRIPR.data(), W.IWORK.data());
+  group_by_row(W, n);
+  const int job3 = 3, withv = 1;
   CSRCLEAN(job3, withv, n, W.TRIPV.data(), W.TRIPC.data(), W.TRIPR.data(), W.IDIAG.data(),
            W.IWORK.data());
 }

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <thread>
 #include <type_traits>
 #include <vector>
@@ -40,10 +43,26 @@ const char* const TERM8 = "        EXECUTION IS TERMINATED.*";
 
 // ------------------------------------------------------------ writing ---
 
+// A buffer of malloc's, so that a large one grows in place (the pages of a
+// block of tens of megabytes are moved, not copied).
+struct FreeBytes {
+  void operator()(unsigned char* p) const { std::free(p); }
+};
 struct ByteBuf {
-  std::unique_ptr<unsigned char[]> data;
+  std::unique_ptr<unsigned char, FreeBytes> data;
   size_t size = 0, cap = 0;
 };
+
+// Room for cap bytes in all, the first `used` kept; kept out of the
+// flattened loops.
+[[gnu::noinline]] void enlarge(ByteBuf& b, size_t used, size_t cap) {
+  void* d = std::realloc(b.data.get(), cap);
+  if (d == nullptr) throw std::bad_alloc();
+  (void)b.data.release();
+  b.data.reset(static_cast<unsigned char*>(d));
+  b.size = used;
+  b.cap = cap;
+}
 
 // The little-endian bytes of u at p (the low `Bytes` bytes).
 template <int Bytes>
@@ -60,24 +79,38 @@ struct Piece {
   size_t at = 0, len = 0;
 };
 
+// The longest record the seed read accepts (its data bytes), and the room a
+// record opens with: that, its two length words, and some to spare.
+constexpr uint32_t MAX_RECORD = 4096;
+constexpr size_t RECORD_ROOM = MAX_RECORD + 64;
+
 // Records built in memory, each record's length words patched in when the
 // record ends. The file is the list of pieces of the buffer: what was
 // appended, and earlier bytes that stand again at a later place (a member's
-// layers that all hold the same values, written once).
+// layers that all hold the same values, written once). The writer keeps its
+// place in the buffer itself (the buffer's size is set by finish()); made
+// where the records are walked, it stays in registers, so that an item is a
+// check for room and a store.
 class RecWriter {
  public:
-  RecWriter(ByteBuf& b, std::vector<Piece>& pieces) : buf_(b), pieces_(pieces) {}
+  RecWriter(ByteBuf& b, std::vector<Piece>& pieces)
+      : buf_(b), pieces_(pieces), base_(b.data.get()), p_(base_ + b.size), end_(base_ + b.cap) {}
   static constexpr bool writing = true;
   static constexpr bool restoring = false;
 
+  // A record opens with room for the longest record the format allows, so
+  // that its items are stores without checks.
   void begin() {
-    start_ = buf_.size;
-    raw<4>(0);
+    room_for(RECORD_ROOM);
+    start_ = p_;
+    p_ += 4;
   }
   void end() {
-    const uint32_t n = static_cast<uint32_t>(buf_.size - start_ - 4);
-    put_le<4>(buf_.data.get() + start_, n);
-    raw<4>(n);
+    const uint32_t n = static_cast<uint32_t>(p_ - start_ - 4);
+    assert(n <= MAX_RECORD);
+    put_le<4>(start_, n);
+    put_le<4>(p_, n);
+    p_ += 4;
   }
   void i4(int& v) { raw<4>(static_cast<uint32_t>(static_cast<int32_t>(v))); }
   void r8(double& v) {
@@ -87,9 +120,27 @@ class RecWriter {
   }
   void ch(const std::string& s, size_t n) {
     const size_t k = std::min(n, s.size());
-    unsigned char* p = grow(n);
+    unsigned char* p = p_;
+    p_ += n;
     std::memcpy(p, s.data(), k);
     std::memset(p + k, ' ', n - k);
+  }
+  // A record of one item, its length known: the record in a few stores.
+  void record_i4(int v) {
+    room_for(12);
+    put_le<4>(p_, 4);
+    put_le<4>(p_ + 4, static_cast<uint32_t>(static_cast<int32_t>(v)));
+    put_le<4>(p_ + 8, 4);
+    p_ += 12;
+  }
+  void record_r8(double v) {
+    room_for(16);
+    uint64_t u;
+    std::memcpy(&u, &v, 8);
+    put_le<4>(p_, 8);
+    put_le<8>(p_ + 4, u);
+    put_le<4>(p_ + 12, 8);
+    p_ += 16;
   }
   // A count of the state header: written as held.
   int count(int v) {
@@ -98,12 +149,17 @@ class RecWriter {
   }
 
   // Bytes appended to the buffer so far.
-  size_t size() const { return buf_.size; }
+  size_t size() const { return static_cast<size_t>(p_ - base_); }
   // The len bytes at `at` of the buffer appended `times` more times.
   void copy(size_t at, size_t len, int times) {
     if (times <= 0 || len == 0) return;
     unsigned char* p = grow(len * static_cast<size_t>(times));
-    for (int t = 0; t < times; ++t, p += len) std::memcpy(p, buf_.data.get() + at, len);
+    const unsigned char* from = base_ + at;
+    if (len == 16) {  // a one-real record (a layer's temperature): two words a copy
+      for (int t = 0; t < times; ++t, p += 16) std::memcpy(p, from, 16);
+      return;
+    }
+    for (int t = 0; t < times; ++t, p += len) std::memcpy(p, from, len);
   }
   // The len bytes at `at` of the buffer, already written, stand again next
   // in the file.
@@ -114,16 +170,19 @@ class RecWriter {
   // n bytes appended, to be filled in before the file is written; returns
   // where they are.
   size_t room(size_t n) {
-    const size_t at = buf_.size;
+    const size_t at = size();
     grow(n);
     return at;
   }
   // Room for n bytes in all.
   void reserve(size_t n) {
-    if (n > buf_.cap) resize(n);
+    if (n > capacity()) regrow(n);
   }
   // The pieces complete: everything appended belongs to the file.
-  void finish() { close_piece(); }
+  void finish() {
+    close_piece();
+    buf_.size = size();
+  }
 
  private:
   void add(Piece p) {
@@ -133,29 +192,40 @@ class RecWriter {
       pieces_.push_back(p);
   }
   void close_piece() {
-    if (buf_.size > open_) add({open_, buf_.size - open_});
-    open_ = buf_.size;
+    if (size() > open_) add({open_, size() - open_});
+    open_ = size();
   }
-  [[gnu::noinline]] void resize(size_t cap) {  // kept out of the flattened loops
-    std::unique_ptr<unsigned char[]> d(new unsigned char[cap]);
-    if (buf_.size > 0) std::memcpy(d.get(), buf_.data.get(), buf_.size);
-    buf_.data = std::move(d);
-    buf_.cap = cap;
+  size_t capacity() const { return static_cast<size_t>(end_ - base_); }
+  void room_for(size_t n) {
+    if (static_cast<size_t>(end_ - p_) < n) regrow(std::max(2 * capacity(), size() + n));
+  }
+  void regrow(size_t cap) {
+    const size_t used = size();
+    enlarge(buf_, used, cap);
+    base_ = buf_.data.get();
+    p_ = base_ + used;
+    end_ = base_ + cap;
   }
   // Room for n more bytes at the end; returns where they go.
   unsigned char* grow(size_t n) {
-    if (buf_.size + n > buf_.cap) resize(std::max<size_t>({buf_.cap * 2, buf_.size + n, size_t(1) << 16}));
-    unsigned char* p = buf_.data.get() + buf_.size;
-    buf_.size += n;
+    if (static_cast<size_t>(end_ - p_) < n) regrow(std::max<size_t>({2 * capacity(), size() + n, size_t(1) << 16}));
+    unsigned char* p = p_;
+    p_ += n;
     return p;
   }
+  // An item of the open record: in the room its begin() made.
   template <int Bytes>
   void raw(uint64_t u) {
-    put_le<Bytes>(grow(Bytes), u);
+    put_le<Bytes>(p_, u);
+    p_ += Bytes;
   }
   ByteBuf& buf_;
   std::vector<Piece>& pieces_;
-  size_t start_ = 0, open_ = 0;
+  unsigned char* base_;
+  unsigned char* p_;
+  unsigned char* end_;
+  unsigned char* start_ = nullptr;  // the open record's first length word
+  size_t open_ = 0;
 };
 
 // Records of a known length packed into room set aside for them (see
@@ -285,18 +355,24 @@ double since(std::chrono::steady_clock::time_point t0) {
 
 // Writes the pieces of the buffer to the open file descriptor and closes
 // it; false when a write or the close fails. The file was opened without
-// being cut: an earlier file of the name is cut here (freeing tens of
-// megabytes of a file system's blocks takes as long as writing them).
+// being cut: it is written over from its start and cut to its new length
+// after, so that an earlier file of the name has its cached pages written
+// over in place (cutting tens of megabytes first, and taking the pages
+// afresh, takes several times as long as writing them).
 bool write_out(int fd, const ByteBuf& b, const std::vector<Piece>& pieces) {
   struct stat st;
-  if (::fstat(fd, &st) != 0 || (S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
+  if (::fstat(fd, &st) != 0) {
     ::close(fd);
     return false;
   }
   std::vector<iovec> iov;
   iov.reserve(pieces.size());
+  off_t total = 0;
   for (const Piece& p : pieces)
-    if (p.len > 0) iov.push_back({b.data.get() + p.at, p.len});
+    if (p.len > 0) {
+      iov.push_back({b.data.get() + p.at, p.len});
+      total += static_cast<off_t>(p.len);
+    }
   bool ok = true;
   size_t i = 0;
   while (ok && i < iov.size()) {
@@ -316,6 +392,7 @@ bool write_out(int fd, const ByteBuf& b, const std::vector<Piece>& pieces) {
     }
     ok = w > 0 || i == iov.size();
   }
+  if (ok && S_ISREG(st.st_mode) && st.st_size > total) ok = ::ftruncate(fd, total) == 0;
   return ::close(fd) == 0 && ok;
 }
 
@@ -353,7 +430,7 @@ class Reader {
 
   void begin() {
     n_ = get_len();
-    if (n_ > 4096) throw SeedDamaged{};
+    if (n_ > MAX_RECORD) throw SeedDamaged{};
     rec_.resize(n_);
     if (n_ > 0 && !in_.read(reinterpret_cast<char*>(rec_.data()), static_cast<std::streamsize>(n_)))
       throw SeedDamaged{};
@@ -473,10 +550,11 @@ class FiniteCheck {
   static constexpr bool writing = true;
   static constexpr bool restoring = false;
   bool finite = true;
+  std::vector<char> startSeen;  // start layers checked, by their index
   void begin() {}
   void end() {}
   void i4(int&) {}
-  void r8(double& v) { finite = finite && std::isfinite(v); }
+  void r8(double& v) { finite &= std::isfinite(v); }
   void ch(const std::string&, size_t) {}
   int count(int v) { return v; }
 };
@@ -601,8 +679,18 @@ void start_layers(RecWriter& w, int k) {
   f.blocks.push_back({key, {at, w.size() - at}});
 }
 
-// Checked: the start values and the member's values, once.
+// Checked: the member's values, and the start values once for each start
+// layer of the run (the members that share it hold the same values).
 void start_layers(FiniteCheck& c, int k) {
+  State& S = STATE();
+  const size_t i = static_cast<size_t>(S.layers.startOf(k));
+  if (c.startSeen.size() < S.layers.start.size()) c.startSeen.resize(S.layers.start.size(), 0);
+  if (i < c.startSeen.size() && c.startSeen[i]) {
+    c.r8(S.MSHEAR(k));
+    c.r8(S.MEMECMIN(k));
+    return;
+  }
+  if (i < c.startSeen.size()) c.startSeen[i] = 1;
   LayerState L = start_layer_of(k);
   layer_records(c, k, L);
 }
@@ -613,6 +701,7 @@ std::vector<unsigned char> layer_bytes(int k, LayerState& L) {
   std::vector<Piece> pieces;
   RecWriter w(b, pieces);
   layer_records(w, k, L);
+  w.finish();
   return std::vector<unsigned char>(b.data.get(), b.data.get() + b.size);
 }
 
@@ -854,8 +943,8 @@ void description_section(RecWriter& w, const BinArgs& a, const OutWork& ov) {
   Model& M = MDL();
   State& S = STATE();
   const int NM = M.NMEMB, NN = M.NNODE;
-  auto I = [&](int v) { rec(w, [&] { w.i4(v); }); };
-  auto R = [&](double v) { rec(w, [&] { w.r8(v); }); };
+  auto I = [&](int v) { w.record_i4(v); };
+  auto R = [&](double v) { w.record_r8(v); };
   auto C = [&](const std::string& s, size_t n) { rec(w, [&] { w.ch(s, n); }); };
 
   I(M.IANTYPE);                                    // B1
@@ -935,13 +1024,18 @@ void description_section(RecWriter& w, const BinArgs& a, const OutWork& ov) {
     for (int s = 1; s <= M.NSLAY(t); ++s) R(M.REBARTAB(s, t).Ys);
 }
 
-// Both sections into w. Flattened: the records and items of the tens of
-// thousands of member and node records are inlined into the loops, each
-// item a check for room and a store (the buffer grows out of line).
-[[gnu::flatten]] void write_sections(RecWriter& w, double& time, Tab1<int, MAXMEMB>& inact, const BinArgs& a,
-                                     const OutWork& ov) {
+// Both sections into buffer b (room for `expect` bytes made first) and its
+// pieces. Flattened: the records and items of the tens of thousands of
+// member and node records are inlined into the loops, with the writer's
+// place in a register, each item a check for room and a store (the buffer
+// grows out of line).
+[[gnu::flatten]] void write_sections(ByteBuf& b, std::vector<Piece>& pieces, size_t expect, double& time,
+                                     Tab1<int, MAXMEMB>& inact, const BinArgs& a, const OutWork& ov) {
+  RecWriter w(b, pieces);
+  w.reserve(expect);
   state_section(w, time, inact);
   description_section(w, a, ov);
+  w.finish();
 }
 
 [[noreturn]] void seed_stop(const char* msg) { fatal({msg, TERM8}); }
@@ -977,6 +1071,19 @@ void settle(bool all, double* waited) {
   for (Slot* s : busy_slots())
     if (all || s->state.load(std::memory_order_acquire) != Slot::WRITING)
       if (!join(*s, waited)) write_failed(s->name);
+}
+
+// Room for the first file of a run, whose size no earlier file gives: the
+// records of the members, nodes and bars at a generous 32 bytes each (the
+// layer records of members without layers of their own stand once in the
+// buffer for every member that shares them).
+size_t first_file_room() {
+  const Model& M = MDL();
+  size_t bars = 0;
+  for (int k = 1; k <= M.NMEMB; ++k) bars += static_cast<size_t>(std::max(STATE().barN(k), 0));
+  return 32 * (30 * static_cast<size_t>(std::max(M.NMEMB, 0)) + 6 * static_cast<size_t>(std::max(M.NNODE, 0)) +
+               6 * bars) +
+         (size_t(1) << 16);
 }
 
 void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
@@ -1027,10 +1134,7 @@ void write_mode(const BinArgs& a, double& time, Tab1<int, MAXMEMB>& inact) {
   f.layerTemps.clear();
   // Room for the whole file at once: growing a buffer of tens of megabytes
   // as it fills copies it again and again.
-  RecWriter w(s.buf, s.pieces);
-  w.reserve(expect);
-  write_sections(w, time, inact, a, *ov);
-  w.finish();
+  write_sections(s.buf, s.pieces, f.last == 0 ? std::max(expect, first_file_room()) : expect, time, inact, a, *ov);
   pack_owned_layers(s.buf);
   f.last = s.buf.size;
   f.lastOwned = owned;
@@ -1155,7 +1259,7 @@ int READSEED(double& time, Tab1<int, MAXMEMB>& inact) {
   return 1;
 }
 
-bool SAVED_STATE_FINITE(double time, const Tab1<int, MAXMEMB>& inact) {
+[[gnu::flatten]] bool SAVED_STATE_FINITE(double time, const Tab1<int, MAXMEMB>& inact) {
   FiniteCheck c;
   Tab1<int, MAXMEMB> flags = inact;
   state_section(c, time, flags);

@@ -475,6 +475,30 @@ TEST(BinaryResults, WriteInTheBackgroundGivesTheSameFileAndTheSameFailure) {
   }
 }
 
+// A results file is written over an earlier file of its name in place: a
+// longer earlier file loses its tail, a shorter one is overwritten whole,
+// in the background as at once; the bytes are those of a fresh file.
+TEST(BinaryResults, AFileWrittenOverAnEarlierOneHoldsItsOwnBytesOnly) {
+  InDir in;
+  model(3, {1, 2, 1}, 3, 2);
+  fill_state();
+  const std::string fresh = write_binary(in, 4, 3.0);
+  ASSERT_GT(fresh.size(), 100u);
+  for (bool background : {false, true})
+    for (const std::string& earlier : {fresh + std::string(5000, 'x'), fresh.substr(0, fresh.size() / 2),
+                                       std::string(fresh.size(), 'y')}) {
+      SCOPED_TRACE(testing::Message() << (background ? "background" : "at once") << ", earlier file of "
+                                      << earlier.size() << " bytes");
+      in.dir.write("TINY_04.A5R", earlier);
+      BinArgs a = stage_bin_args(7, 4, 1.000123);
+      a.background = background;
+      double time = 3.0;
+      RESULTBIN(a, time, 1, SOL().MEMINACT);
+      FINISH_BINARY_RESULTS();
+      EXPECT_EQ(in.dir.read("TINY_04.A5R"), fresh);
+    }
+}
+
 // ------------------------------------------------ whole runs of the example
 
 // A stand-alone run writes a stage's binary results while the next stages

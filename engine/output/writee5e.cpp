@@ -6,7 +6,6 @@
 #include "common/textfile.h"
 #include "runtime/runtime.h"
 #include "input/jobfile.h"
-#include "output/textrec.h"
 
 namespace kx {
 
@@ -42,12 +41,12 @@ double at(const std::vector<double>& v, int i) { return i >= 0 && static_cast<si
 // Rows of a list of n values in two columns: row r holds r and, when there
 // is one, r + h.
 template <class F>
-void two_columns(RecFile& f, int n, F pair) {
+void two_columns(TextBuf& f, int n, F pair) {
   const int h = (n % 2 == 0) ? n / 2 : (n + 1) / 2;
   for (int r = 1; r <= h; ++r) {
-    std::string line = pair(r, true);
-    if (r + h <= n) line += pair(r + h, false);
-    f.put(line);
+    pair(r, true);
+    if (r + h <= n) pair(r + h, false);
+    f.end();
   }
 }
 
@@ -60,65 +59,64 @@ void WRITEE5E(E5EInput& in) {
     con_line("  STORING EIGEN RESULTS IN ASCII FILE  : " + name);
   }
   const std::string file = rtrim(name);
-  RecFile f(file.empty() ? std::string() : job_out(file));
-  if (file.empty() || !f.ok())
-    fatal({"*ERROR* CANNOT WRITE FILE: " + file, "        EXECUTION IS TERMINATED.*"});
+  if (file.empty()) fatal({"*ERROR* CANNOT WRITE FILE: " + file, "        EXECUTION IS TERMINATED.*"});
+  TextBuf f;
 
-  const std::string side = FLine().X(12).A("*").X(10).X(27).X(10).A("*");
-  f.put(FLine().X(12).A(rep("* ", 25)));
-  f.put(side);
-  f.put(FLine().X(12).A("*").X(10).A("      K o l v e x 5 D      ").X(10).A("*"));
-  f.put(side);
-  f.put(FLine().X(12).A("*  E I G E N   A N A L Y S I S   R E S U L T S  *"));
-  f.put(side);
-  f.put(FLine().X(12).A(rep("* ", 25)));
+  const std::string side = FLine().X(12).A("*").X(10).X(27).X(10).A("*").str();
+  f.X(12).A(rep("* ", 25)).end();
+  f.line(side);
+  f.X(12).A("*").X(10).A("      K o l v e x 5 D      ").X(10).A("*").end();
+  f.line(side);
+  f.X(12).A("*  E I G E N   A N A L Y S I S   R E S U L T S  *").end();
+  f.line(side);
+  f.X(12).A(rep("* ", 25)).end();
   f.empty(2);
 
-  f.put(FLine().X(13).A("Structure File Name                   :").X(1).A(pad(in.strname, 20)));
-  f.put(FLine().X(13).A("Number of Modes Considered            :").X(1).I(4, in.n));
-  f.put(FLine().X(13).A("Mode #1 for Rayleigh Damping          :").X(1).I(4, in.mode1));
-  f.put(FLine().X(13).A("Mode #2 for Rayleigh Damping          :").X(1).I(4, in.mode2));
-  f.put(FLine().X(13).A("Damping Ratio (%) for Mode #1         :").X(1).F(7, 2, 100.0 * in.xi1));
-  f.put(FLine().X(13).A("Damping Ratio (%) for Mode #2         :").X(1).F(7, 2, 100.0 * in.xi2));
+  f.X(13).A("Structure File Name                   :").X(1).A(pad(in.strname, 20)).end();
+  f.X(13).A("Number of Modes Considered            :").X(1).I(4, in.n).end();
+  f.X(13).A("Mode #1 for Rayleigh Damping          :").X(1).I(4, in.mode1).end();
+  f.X(13).A("Mode #2 for Rayleigh Damping          :").X(1).I(4, in.mode2).end();
+  f.X(13).A("Damping Ratio (%) for Mode #1         :").X(1).F(7, 2, 100.0 * in.xi1).end();
+  f.X(13).A("Damping Ratio (%) for Mode #2         :").X(1).F(7, 2, 100.0 * in.xi2).end();
   f.empty();
   if (in.dampopt == 1) {
-    f.put(FLine().X(13).A("Rayleigh Damp. Coeff. for Mass  (1/s) :").X(1).E(10, 3, in.mass_coef));
-    f.put(FLine().X(13).A("Rayleigh Damp. Coeff. for Stiff.  (s) :").X(1).E(10, 3, in.stiff_coef));
+    f.X(13).A("Rayleigh Damp. Coeff. for Mass  (1/s) :").X(1).E(10, 3, in.mass_coef).end();
+    f.X(13).A("Rayleigh Damp. Coeff. for Stiff.  (s) :").X(1).E(10, 3, in.stiff_coef).end();
     f.empty();
   }
   f.empty(2);
 
   const int n = in.n > 0 ? in.n : 0;
-  f.put(FLine().X(28).A("MODAL DAMPING RATIOS"));
-  f.put(FLine().X(28).A(std::string(20, '*')));
+  f.X(28).A("MODAL DAMPING RATIOS").end();
+  f.X(28).A(std::string(20, '*')).end();
   f.empty();
-  f.put(FLine().X(18).A("MODE").X(2).A("DAMPING (%)").X(5).A("MODE").X(2).A("DAMPING (%)"));
-  f.put(FLine().X(18).A("----").X(2).A("-----------").X(5).A("----").X(2).A("-----------"));
+  f.X(18).A("MODE").X(2).A("DAMPING (%)").X(5).A("MODE").X(2).A("DAMPING (%)").end();
+  f.X(18).A("----").X(2).A("-----------").X(5).A("----").X(2).A("-----------").end();
   two_columns(f, n, [&](int r, bool left) {
-    return FLine().X(left ? 17 : 7).I(4, r).X(3).F(8, 2, at(in.ratio, r - 1)).str();
+    f.X(left ? 17 : 7).I(4, r).X(3).F(8, 2, at(in.ratio, r - 1));
   });
   f.empty(2);
 
-  f.put(FLine().X(31).A("MODAL PERIODS"));
-  f.put(FLine().X(31).A(std::string(13, '*')));
+  f.X(31).A("MODAL PERIODS").end();
+  f.X(31).A(std::string(13, '*')).end();
   f.empty();
-  f.put(FLine().X(18).A("MODE").X(2).A("PERIOD (s)", 11).X(5).A("MODE").X(2).A("PERIOD (s)", 11));
-  f.put(FLine().X(18).A("----").X(2).A("----------", 11).X(5).A("----").X(2).A("----------", 11));
+  f.X(18).A("MODE").X(2).A("PERIOD (s)", 11).X(5).A("MODE").X(2).A("PERIOD (s)", 11).end();
+  f.X(18).A("----").X(2).A("----------", 11).X(5).A("----").X(2).A("----------", 11).end();
   two_columns(f, n, [&](int r, bool left) {
-    return FLine().X(left ? 17 : 5).I(4, r).X(3).E(10, 3, at(in.period, r - 1)).str();
+    f.X(left ? 17 : 5).I(4, r).X(3).E(10, 3, at(in.period, r - 1));
   });
 
   if (in.modelfmt != 2) {
     normalise(in.shape1, n, in.mode1);
     if (in.mode2 != 0) normalise(in.shape2, n, in.mode2);
     f.empty(2);
-    f.put(FLine().X(32).A("MODE SHAPES"));
-    f.put(FLine().X(32).A(std::string(11, '*')));
+    f.X(32).A("MODE SHAPES").end();
+    f.X(32).A(std::string(11, '*')).end();
     f.empty();
-    f.put(FLine().X(20).A("Mode").I(4, in.mode1).X(18).A("Mode").I(4, in.mode2));
-    f.put(FLine().X(13).A(std::string(21, '-')).X(6).A(std::string(21, '-')));
-    f.put(FLine().X(13).A("Node").X(2).A("Disp-x").X(3).A("Disp-y").X(5).A("Node").X(2).A("Disp-x").X(4).A("Disp-y"));
-    f.put(FLine().X(13).A("----").X(2).A("------").X(3).A("------").X(5).A("----").X(2).A("------").X(4).A("------"));
+    f.X(20).A("Mode").I(4, in.mode1).X(18).A("Mode").I(4, in.mode2).end();
+    f.X(13).A(std::string(21, '-')).X(6).A(std::string(21, '-')).end();
+    f.X(13).A("Node").X(2).A("Disp-x").X(3).A("Disp-y").X(5).A("Node").X(2).A("Disp-x").X(4).A("Disp-y").end();
+    f.X(13).A("----").X(2).A("------").X(3).A("------").X(5).A("----").X(2).A("------").X(4).A("------").end();
     int k = 1;
     for (int node = 1; node <= in.nnode; ++node) {
       double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -134,13 +132,12 @@ void WRITEE5E(E5EInput& in) {
       }
       const bool both = in.mode2 != 0;
       if (in.massfac == 0.0 && x1 == 0.0 && y1 == 0.0 && (!both || (x2 == 0.0 && y2 == 0.0))) continue;
-      FLine l;
-      l.X(11).I(4, node).X(2).F(7, 3, x1).X(2).F(7, 3, y1);
-      if (both) l.X(5).I(4, node).X(2).F(7, 3, x2).X(2).F(7, 3, y2);
-      f.put(l);
+      f.X(11).I(4, node).X(2).F(7, 3, x1).X(2).F(7, 3, y1);
+      if (both) f.X(5).I(4, node).X(2).F(7, 3, x2).X(2).F(7, 3, y2);
+      f.end();
     }
   }
-  if (!f.close()) fatal({"*ERROR* CANNOT WRITE FILE: " + file, "        EXECUTION IS TERMINATED.*"});
+  if (f.write(job_out(file)) != TextBuf::Written::ok) fatal({"*ERROR* CANNOT WRITE FILE: " + file, "        EXECUTION IS TERMINATED.*"});
 }
 
 }  // namespace kx

@@ -67,6 +67,7 @@ void release_work_arrays() {
   W.REACW = {};
   W.DYNW = {};
   W.NTRIPCAP = W.NTRIP = 0;
+  W.ROWPLACES = Solution::RowPlaces();
 }
 
 }  // namespace kx

@@ -63,6 +63,16 @@ struct Solution {
   std::vector<double> RHS;    // right-hand side of the sparse solve
   std::vector<double> REACW;  // KR^T x DISP, max(NSUPR, 1)
   std::vector<double> DYNW;   // dynamic work array (analysis modes 3 and 4)
+  // Where the row grouping of the triplets puts each of them (see TOCSR),
+  // kept with the row sequence it was found for.
+  struct RowPlaces {
+    int n = -1, nnz = -1;
+    std::vector<int> rows;  // the triplets' rows it holds for (1..nnz)
+    std::vector<int> from;  // entry k of the grouped arrays is triplet from[k]
+    std::vector<int> ptr;   // the row pointers (1..n+1)
+    std::vector<double> v;  // scratch of the grouping, as long as TRIPV
+    std::vector<int> c;     // and as TRIPC
+  } ROWPLACES;
   void* PT[64] = {};          // solver handle
   MKL_INT IPARM[64] = {};
 

@@ -95,8 +95,12 @@ class Pool {
     wake_children(0, T);  // as a tree, as for a job
   }
 
-  // Runs the job on threads 0 .. parts - 1 (the caller is thread 0).
-  void run(int n, const std::function<void(int)>& task, int parts) {
+  // Runs the job on threads 0 .. parts - 1 (the caller is thread 0), its
+  // tasks dealt into `deal` runs (deal < parts: the others start by taking
+  // tasks; deal > parts: the runs of the threads left out are taken by the
+  // others), so that a job run on a thread more or less gives the threads
+  // that take part the tasks they had.
+  void run(int n, const std::function<void(int)>& task, int parts, int deal) {
     std::vector<std::exception_ptr> errors;
     task_.store(&task);
     errors_.store(&errors);
@@ -105,10 +109,12 @@ class Pool {
     failed_.store(false);
     const uint64_t seq = seq_.load() + 1;  // odd: open
     const size_t T = std::min(runs_.size(), static_cast<size_t>(std::max(parts, 1)));
+    const size_t D = std::min(runs_.size(), static_cast<size_t>(std::max(deal, 1)));
     parts_.store(static_cast<int>(T));
+    deal_.store(static_cast<int>(D));
     for (size_t r = 0; r < runs_.size(); ++r) {
-      const int q = static_cast<int>(r), t = static_cast<int>(T);
-      runs_[r].end.store(r < T && q < n ? (n - q + t - 1) / t : 0);
+      const int q = static_cast<int>(r), d = static_cast<int>(D);
+      runs_[r].end.store(r < D && q < n ? (n - q + d - 1) / d : 0);
       runs_[r].ticket.store(seq << 32);
     }
     seq_.store(seq);
@@ -117,7 +123,7 @@ class Pool {
     // that no thread, and least of all the caller, pays for more than two
     // wake-ups (the others sleep on).
     wake_children(0, T);
-    drain(seq, 0, T);
+    drain(seq, 0, std::max(T, D), D);
     // Wait for the tasks that other threads are still running.
     for (int spin = 0; done_.load() < n; ++spin) relax(spin);
     // Closed: a late claim fails.
@@ -131,8 +137,8 @@ class Pool {
   }
 
  private:
-  // Run q holds the tasks q, q + T, q + 2T, ... of a job, T the number of
-  // threads.
+  // Run q holds the tasks q, q + D, q + 2D, ... of a job, D the number of
+  // runs dealt (as a rule the number of threads).
   struct alignas(64) Run {
     std::atomic<uint64_t> ticket{0};  // job sequence number << 32 | next place in the run
     std::atomic<int> end{0};          // the run's number of tasks
@@ -162,16 +168,16 @@ class Pool {
     }
   }
 
-  // Runs tasks of job seq (dealt into runs 0 .. T - 1), those of the
-  // thread's own run first, until none is left to claim.
-  void drain(uint64_t seq, size_t self, size_t T) {
+  // Runs tasks of job seq (runs 0 .. R - 1, dealt into the first D), those
+  // of the thread's own run first, until none is left to claim.
+  void drain(uint64_t seq, size_t self, size_t R, size_t D) {
     int finished = 0;  // added to the job's count once, not task by task
-    for (size_t j = 0; j < T; ++j) {
-      const size_t q = (self + j) % T;
+    for (size_t j = 0; j < R; ++j) {
+      const size_t q = (self + j) % R;
       Run& r = runs_[q];
       int k;
       while (claim(r, seq, k)) {
-        const int i = static_cast<int>(q) + k * static_cast<int>(T);
+        const int i = static_cast<int>(q) + k * static_cast<int>(D);
         // The claim succeeded while job seq was open, and the job stays
         // open until this task is done, so the task and the error list are
         // its.
@@ -252,7 +258,10 @@ class Pool {
       // The job's wake-up goes on down the tree before the work starts.
       wake_children(self, static_cast<size_t>(parts_.load()));
       in_task = true;
-      drain(seq, self, static_cast<size_t>(parts_.load()));
+      {
+        const size_t T = static_cast<size_t>(parts_.load()), D = static_cast<size_t>(deal_.load());
+        drain(seq, self, std::max(T, D), D);
+      }
       in_task = false;
     }
   }
@@ -280,7 +289,8 @@ class Pool {
   std::vector<std::thread> threads_;
   std::mutex errm_;
   std::atomic<uint64_t> seq_{0};  // the last job's sequence number (odd while it is open)
-  std::atomic<int> parts_{1};     // the threads the open job is dealt to
+  std::atomic<int> parts_{1};     // the threads that take part in the open job
+  std::atomic<int> deal_{1};      // the runs its tasks are dealt into
   std::atomic<uint64_t> calls_{0};  // wake-ups ahead of a job
   std::atomic<int> called_{1};      // the threads the last of them was for
   std::atomic<const std::function<void(int)>*> task_{nullptr};
@@ -298,9 +308,9 @@ Pool& the_pool(int all) {
 }
 }  // namespace
 
-void parallel_for(int n, const std::function<void(int)>& task) { parallel_for(n, task, engine_threads()); }
-
-void parallel_for(int n, const std::function<void(int)>& task, int threads) {
+namespace {
+// parallel_for with the tasks dealt into `deal` runs.
+void parallel_for_dealt(int n, const std::function<void(int)>& task, int threads, int deal) {
   const int all = engine_threads();
   threads = std::min(threads, all);
   if (threads <= 1 || n <= 1 || in_task) {
@@ -310,12 +320,19 @@ void parallel_for(int n, const std::function<void(int)>& task, int threads) {
   Pool& pool = the_pool(all);
   in_task = true;
   try {
-    pool.run(n, task, threads);
+    pool.run(n, task, threads, std::min(deal, all));
   } catch (...) {
     in_task = false;
     throw;
   }
   in_task = false;
+}
+}  // namespace
+
+void parallel_for(int n, const std::function<void(int)>& task) { parallel_for(n, task, engine_threads()); }
+
+void parallel_for(int n, const std::function<void(int)>& task, int threads) {
+  parallel_for_dealt(n, task, threads, threads);
 }
 
 void WorkSplit::prepare() {
@@ -324,9 +341,8 @@ void WorkSplit::prepare() {
   the_pool(all).wake(std::min(all, k_ + 1));
 }
 
-void WorkSplit::run(int n, const std::function<void(int)>& item, int lead) {
+void WorkSplit::run(int n, const std::function<void(int)>& item, const std::vector<int>* lead) {
   if (n <= 0) return;
-  lead = std::max(0, std::min(lead, n));
   using Clock = std::chrono::steady_clock;
   const int all = in_task ? 1 : engine_threads();
   if (all <= 1) {
@@ -345,23 +361,37 @@ void WorkSplit::run(int n, const std::function<void(int)>& item, int lead) {
   const bool trial = k_ != 0 && tried != held && runs_ % 2 == 1;
   const int k = trial ? tried : held;
   last_ = k;
-  // A few chunks a thread, so that one that starts late or is held up by
-  // the system leaves its share to the others.
-  // The leading items go first, one a chunk, each thread's first.
-  if (k == 1) lead = 0;
-  const int rest = n - lead;
-  const int chunks = k == 1 ? 1 : lead + std::min(rest, 4 * k);
-  const int restChunks = chunks - lead;
+  // The chunks and their deal follow the count held, also in a run on a
+  // tried count (its threads take the others' chunks or leave theirs to
+  // them), so that an item is run by the same thread from run to run and
+  // its data stay in that thread's cache. A few chunks a thread, so that
+  // one that starts late or is held up by the system leaves its share to
+  // the others; ahead of them one slot a thread for the leading items
+  // (empty when there are fewer), so that their number does not move the
+  // others' chunks from thread to thread.
+  const int slots = lead != nullptr && k > 1 ? held : 0;
+  int nLead = 0;
+  if (slots > 0) {
+    skip_.assign(static_cast<size_t>(n), 0);
+    for (const int i : *lead)
+      if (i >= 0 && i < n && nLead < slots && !skip_[static_cast<size_t>(i)]) {
+        skip_[static_cast<size_t>(i)] = 1;
+        lead_[static_cast<size_t>(nLead++)] = i;
+      }
+  }
+  const int restChunks = k == 1 ? 1 : std::min(n, 4 * held);
+  const int chunks = slots + restChunks;
   std::atomic<long long> spent{0};
   auto chunk = [&](int c) {
-    int a = c, b = c + 1;
-    if (c >= lead) {
-      const long long r = c - lead;
-      a = lead + static_cast<int>(rest * r / restChunks);
-      b = lead + static_cast<int>(rest * (r + 1) / restChunks);
-    }
     const auto t0 = Clock::now();
-    for (int i = a; i < b; ++i) item(i);
+    if (c < slots) {
+      if (c < nLead) item(lead_[static_cast<size_t>(c)]);
+    } else {
+      const long long r = c - slots;
+      const int a = static_cast<int>(n * r / restChunks), b = static_cast<int>(n * (r + 1) / restChunks);
+      for (int i = a; i < b; ++i)
+        if (slots == 0 || !skip_[static_cast<size_t>(i)]) item(i);
+    }
     spent.fetch_add(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - t0).count(),
                     std::memory_order_relaxed);
   };
@@ -369,7 +399,7 @@ void WorkSplit::run(int n, const std::function<void(int)>& item, int lead) {
   if (k == 1)
     chunk(0);
   else
-    parallel_for(chunks, chunk, k);
+    parallel_for_dealt(chunks, chunk, k, held);
   const double wall = std::chrono::duration<double>(Clock::now() - t0).count() / n;
   double c = 1e-9 * static_cast<double>(spent.load()) / n;
   // A chunk's time counts the time its thread was put aside by the system:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace kx {
 
@@ -34,10 +35,12 @@ class WorkSplit {
  public:
   static constexpr double kMinWork = 20e-6;
   static constexpr int kWindow = 16;
-  // The first `lead` items are handed out one by one ahead of the others
-  // (a caller that knows a few items to be long puts them there, so that
-  // they start first and do not hold up the end of the run).
-  void run(int n, const std::function<void(int)>& item, int lead = 0);
+  // With `lead`, the items it names (at most one a thread) are handed out
+  // one by one ahead of the others: a caller that knows a few items to be
+  // long names them, so that they start first and do not hold up the end
+  // of the run. A split run with a lead list should be given one (empty or
+  // not) on every run.
+  void run(int n, const std::function<void(int)>& item, const std::vector<int>* lead = nullptr);
   // Wakes the threads the next run is likely to use, when some sleep, so
   // that they are up when it starts (call it a little ahead of run).
   void prepare();
@@ -52,6 +55,8 @@ class WorkSplit {
   double time_[2] = {0, 0};  // seconds an item in the window, held and tried count
   int count_[2] = {0, 0};
   int last_ = 1;
+  std::vector<char> skip_;  // the items of the leading slots
+  std::vector<int> lead_ = std::vector<int>(256);
 };
 
 }  // namespace kx

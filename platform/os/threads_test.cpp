@@ -117,3 +117,24 @@ TEST(WorkSplit, ItemsRunOnceOnTheThreadsTheirCostPaysFor) {
     }
   }
 }
+
+// With a list of leading items every item still runs exactly once, on held
+// and on tried thread counts alike (the list may name an item twice or one
+// out of range).
+TEST(WorkSplit, LeadingItemsRunOnceAheadOfTheOthers) {
+  kx::WorkSplit split;
+  std::vector<std::atomic<int>> hits(64);
+  std::vector<double> sink(64);
+  const std::vector<int> lead = {40, 3, 40, 99, -1, 63};
+  for (int rep = 0; rep < 40; ++rep) {
+    for (auto& h : hits) h.store(0);
+    split.run(64, [&](int i) {
+      double x = 1.0 + i;
+      for (int k = 0; k < 20000; ++k) x = x * 0.999999 + 1e-6;
+      sink[static_cast<size_t>(i)] = x;
+      hits[static_cast<size_t>(i)].fetch_add(1);
+    }, &lead);
+    for (auto& h : hits) ASSERT_EQ(h.load(), 1) << "run " << rep;
+  }
+  EXPECT_GE(split.threads(), 2);
+}

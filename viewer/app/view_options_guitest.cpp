@@ -134,9 +134,10 @@ TEST_F(ViewOptionsJobs, OpensWithTheJobStepsAndPlays) {
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "dump open.txt",
                            "dialog click 1551", "dialog click 1551", "dump plus.txt", "dialog click 1097",
-                           "dump minus.txt", "dialog click 1552", "dump playing.txt", "wait 4000", "dump played.txt",
+                           "dump minus.txt", "dialog click 1552", "dump playing.txt", "until 30000 view_options.playing = 0",
+                           "dump played.txt",
                            "dialog set 1550 5", "dialog click 1549", "dump set.txt", "dialog click 1553",
-                           "dump back.txt", "wait 2000", "dump backed.txt", "quit"});
+                           "dump back.txt", "until 30000 view_options.playing_back = 0", "dump backed.txt", "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto open = ReadDump(d.file("open.txt"));
@@ -234,7 +235,7 @@ TEST_F(ViewOptionsJobs, ShowNextYieldingStopsAtTheFirstYieldingStage) {
   ASSERT_GT(first, 1);
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cyclic"), "dialog click 1560",
-                           "dump armed.txt", "wait 4000", "dump found.txt", "quit"});
+                           "dump armed.txt", "until 30000 view_options.playing = 0", "dump found.txt", "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto armed = ReadDump(d.file("armed.txt"));
@@ -256,7 +257,7 @@ TEST_F(ViewOptionsJobs, ShowNextYieldingWithoutYieldingEndsWithItsMessage) {
   const int files = static_cast<int>(StageFiles(Folder("cantilever"), "CANT").size());
   const auto r = RunPelix(x, d.probe(), d.home(),
                           {"key Escape", "size 1000 700", "wait 300", "open " + Job("cantilever"),
-                           "dialog click 1560", "wait 4000", "dump end.txt", "quit"});
+                           "dialog click 1560", "until 30000 view_options.playing = 0", "dump end.txt", "quit"});
   ASSERT_FALSE(r.timedOut);
   EXPECT_EQ(r.status, 0);
   auto end = ReadDump(d.file("end.txt"));

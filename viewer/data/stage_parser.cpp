@@ -152,9 +152,39 @@ class Parser {
   }
 
  private:
+  // The member end forces and their unbalanced-force ratios of a large
+  // model are read on a thread of their own (into their own list) while
+  // this one reads the node tables, the member deformations and the section
+  // blocks.
   bool tables() {
-    if (!end_forces()) return false;
-    if (!unbalanced_ratios()) return false;
+    constexpr int kThreadedMembers = 500;
+    compatibility_ = table("RESTORING FORCES                      UNBALANCED FORCES",
+                           "(kN)       (kN)       (kN-m)            (kN)        (kN)        (kN-m)", true);
+    Parser forces(*this);
+    forces.unknown_ = 0;
+    bool forces_ok = false;
+    auto read_forces = [&forces, &forces_ok] { forces_ok = forces.end_forces() && forces.unbalanced_ratios(); };
+    std::thread thread;
+    struct Joiner {
+      std::thread& t;
+      ~Joiner() {
+        if (t.joinable()) t.join();
+      }
+    } joiner{thread};
+    if (mem_ >= kThreadedMembers && std::thread::hardware_concurrency() > 1) {
+      try {
+        thread = std::thread(read_forces);
+      } catch (const std::system_error&) {
+      }
+    }
+    if (!thread.joinable()) read_forces();
+    const bool rest = node_and_section_tables();
+    if (thread.joinable()) thread.join();
+    unknown_ += forces.unknown_;
+    return forces_ok && rest;
+  }
+
+  bool node_and_section_tables() {
     if (!support_reactions()) return false;
     if (!joint_displacements()) return false;
     const bool dynamic = dynamic_mode(m_.analysis_mode);

@@ -22,6 +22,12 @@
 // stored as NaN, stays out of the minimum and maximum records and is counted.
 // A section-table row with too few words is skipped (its layer's values are
 // unknown) and counted.
+//
+// The text is read in place, through cursors over the scanner's image. A
+// large stage's tables are read on a few threads: the member end forces
+// beside the node tables, and the section blocks of different members
+// (each block's records are made before any is read); the threads are joined
+// before the parse returns.
 #pragma once
 #include <string>
 
