@@ -397,7 +397,8 @@ int fixed_field(char* p, int w, double v) {
   const bool lead = ip != 0 || n + neg <= w;  // a leading "0." may lose its 0
   if (!lead) --n;
   if (n + neg > w) return 0;
-  for (char* q = p; q < p + w; q += 16) std::memcpy(q, kBlanks, 16);
+  std::memcpy(p, kBlanks, 16);  // blanks over the field first (the room holds w + 22)
+  for (char* q = p + 16; q < p + w; q += 16) std::memcpy(q, kBlanks, 16);
   char* e = p + w;
   unsigned f = static_cast<unsigned>(fp);  // fewer than 10^9
   for (int i = 0; i < D / 2; ++i) {
@@ -433,23 +434,11 @@ int fixed_field(char* p, int w, double v) {
 
 }  // namespace
 
-char* put_fitting_fF(char* p, int w, int d, double v) {
-  if (!(std::fabs(v) < 1e300) || w < 1) return nullptr;
-  int k = -1;
-  switch (d) {  // the decimals of the reports' fields, each with its own constants
-    case 0: k = fixed_field<0>(p, w, v); break;
-    case 1: k = fixed_field<1>(p, w, v); break;
-    case 2: k = fixed_field<2>(p, w, v); break;
-    case 3: k = fixed_field<3>(p, w, v); break;
-    case 4: k = fixed_field<4>(p, w, v); break;
-    case 5: k = fixed_field<5>(p, w, v); break;
-    case 6: k = fixed_field<6>(p, w, v); break;
-    case 7: k = fixed_field<7>(p, w, v); break;
-    case 8: k = fixed_field<8>(p, w, v); break;
-    case 9: k = fixed_field<9>(p, w, v); break;
-    default: break;
-  }
-  if (k >= 0) return k == 1 ? p + w : nullptr;
+namespace {
+
+// put_fitting_fF for the decimals and values fixed_field leaves: the same
+// characters, by the general digits (kept out of the common path).
+[[gnu::noinline]] char* fitting_f_any(char* p, int w, int d, double v) {
   const double a = std::fabs(v);
   unsigned long long r;
   if (d >= 0 && d <= 15 && round_exactly(a * kPow10[d], r)) {
@@ -475,6 +464,28 @@ char* put_fitting_fF(char* p, int w, int d, double v) {
   if (!append_fitting_f(s, w, std::clamp(d, 0, 60), v)) return nullptr;
   std::memcpy(p, s.data(), s.size());
   return p + s.size();
+}
+
+}  // namespace
+
+char* put_fitting_fF(char* p, int w, int d, double v) {
+  if (!(std::fabs(v) < 1e300) || w < 1) return nullptr;
+  int k = -1;
+  switch (d) {  // the decimals of the reports' fields, each with its own constants
+    case 0: k = fixed_field<0>(p, w, v); break;
+    case 1: k = fixed_field<1>(p, w, v); break;
+    case 2: k = fixed_field<2>(p, w, v); break;
+    case 3: k = fixed_field<3>(p, w, v); break;
+    case 4: k = fixed_field<4>(p, w, v); break;
+    case 5: k = fixed_field<5>(p, w, v); break;
+    case 6: k = fixed_field<6>(p, w, v); break;
+    case 7: k = fixed_field<7>(p, w, v); break;
+    case 8: k = fixed_field<8>(p, w, v); break;
+    case 9: k = fixed_field<9>(p, w, v); break;
+    default: break;
+  }
+  if (k >= 0) return k == 1 ? p + w : nullptr;
+  return fitting_f_any(p, w, d, v);
 }
 
 void append_fI(std::string& out, int w, long long v) {
@@ -556,6 +567,23 @@ TextBuf& TextBuf::at(int col, std::string_view text) {
   if (n_ < c + text.size()) blanks(c + text.size() - n_);
   std::memcpy(b_ + c, text.data(), text.size());
   return *this;
+}
+
+TextBuf& TextBuf::F_new(int w, int d, double v) {
+  char* p = room(field_room(w));
+  if (char* e = put_fitting_fF(p, w, d, v)) {
+    n_ = static_cast<size_t>(e - b_);
+    if (w <= static_cast<int>(sizeof memo_[0].text)) {
+      Memo& m = memo_[next_memo_];
+      next_memo_ ^= 1;
+      std::memcpy(m.text, p, sizeof m.text);
+      m.v = v;
+      m.w = w;
+      m.d = d;
+    }
+    return *this;
+  }
+  return A(fF(w, d, v));
 }
 
 TextBuf& TextBuf::Iat_over(int col, int w, long long v) {

@@ -95,26 +95,12 @@ class TextBuf {
     // Reports repeat values (zeros, factors of 1, a column's value) field
     // after field: the last two fields that fitted are kept, and the same
     // value in the same field is a copy of its characters.
-    for (Memo& m : memo_)
-      if (v == m.v && w == m.w && d == m.d) {
-        std::memcpy(room(sizeof m.text), m.text, sizeof m.text);
-        n_ += static_cast<size_t>(w);
-        return *this;
-      }
-    char* p = room(field_room(w));
-    if (char* e = put_fitting_fF(p, w, d, v)) {
-      n_ = static_cast<size_t>(e - b_);
-      if (w <= static_cast<int>(sizeof memo_[0].text)) {
-        Memo& m = memo_[next_memo_];
-        next_memo_ ^= 1;
-        std::memcpy(m.text, p, sizeof m.text);
-        m.v = v;
-        m.w = w;
-        m.d = d;
-      }
-    } else {
-      A(fF(w, d, v));
-    }
+    const Memo* m = v == memo_[0].v && w == memo_[0].w && d == memo_[0].d   ? &memo_[0]
+                    : v == memo_[1].v && w == memo_[1].w && d == memo_[1].d ? &memo_[1]
+                                                                            : nullptr;
+    if (m == nullptr) return F_new(w, d, v);
+    std::memcpy(room(sizeof m->text), m->text, sizeof m->text);
+    n_ += static_cast<size_t>(w);
     return *this;
   }
   TextBuf& E(int w, int d, double v) { return A(fE(w, d, v)); }
@@ -181,6 +167,8 @@ class TextBuf {
     const int c = col - 1 + shift_;
     return line_ + static_cast<size_t>(c > 0 ? c : 0);
   }
+  // An F field not among the kept ones (formatted, and kept when it fits).
+  TextBuf& F_new(int w, int d, double v);
   // Fields placed over earlier text of the record, or widened.
   TextBuf& Iat_over(int col, int w, long long v);
   TextBuf& Fat_over(int col, int w, int d, double v);
