@@ -329,7 +329,7 @@ const ContextGlyphs* QuadsHere() {
 }
 
 // The state the quads are drawn in, pushed and set; EndQuadState restores it.
-void BeginQuadState(const ContextGlyphs& c) {
+void BeginQuadState(const ContextGlyphs& c, GLuint texture) {
   glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_POLYGON_BIT | GL_COLOR_BUFFER_BIT);
   glDisable(GL_LIGHTING);
   glDisable(GL_CULL_FACE);
@@ -340,7 +340,7 @@ void BeginQuadState(const ContextGlyphs& c) {
   glEnable(GL_VERTEX_PROGRAM_ARB);
   glBindProgramARB(GL_VERTEX_PROGRAM_ARB, c.program);
   glEnable(GL_TEXTURE_2D);
-  glBindTexture(GL_TEXTURE_2D, c.texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
   glEnable(GL_ALPHA_TEST);
   glAlphaFunc(GL_GREATER, 0.5f);
@@ -369,7 +369,8 @@ void DrawCorners(const std::vector<GlyphCorner>& corners) {
   glPopClientAttrib();
 }
 
-bool SameCorners(const std::vector<GlyphCorner>& a, const std::vector<GlyphCorner>& b) {
+template <class T>
+bool SameItems(const std::vector<T>& a, const std::vector<T>& b) {
   return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
 }
 
@@ -380,7 +381,7 @@ BitmapTextRun::BitmapTextRun(void* font) : font_(font) {
   const ContextGlyphs* c = QuadsHere();
   if (!c) return;
   glyphs_ = c;
-  BeginQuadState(*c);
+  BeginQuadState(*c, c->texture);
 }
 
 BitmapTextRun::~BitmapTextRun() {
@@ -398,8 +399,20 @@ void BitmapTextRun::Text(float x, float y, float z, const std::string& text) {
   AppendCorners(*static_cast<const ContextGlyphs*>(glyphs_), font_, x, y, z, text, corners_);
 }
 
+void GlyphQuadList::Texts::clear() {
+  at.clear();
+  chars.clear();
+  ends.clear();
+}
+
+bool GlyphQuadList::Texts::SameWords(const Texts& o) const { return chars == o.chars && SameItems(ends, o.ends); }
+
+bool GlyphQuadList::Texts::operator==(const Texts& o) const { return SameWords(o) && SameItems(at, o.at); }
+
 GlyphQuadList::~GlyphQuadList() {
-  if (list_ != 0 && context_ == CurrentGlContextKey()) glDeleteLists(list_, 1);
+  if (context_ == nullptr || context_ != CurrentGlContextKey()) return;
+  if (list_ != 0) glDeleteLists(list_, 1);
+  if (texture_ != 0) glDeleteTextures(1, &texture_);
 }
 
 bool GlyphQuadList::Begin(void* font) {
@@ -411,7 +424,91 @@ bool GlyphQuadList::Begin(void* font) {
 }
 
 void GlyphQuadList::Text(float x, float y, float z, const std::string& text) {
-  if (glyphs_) AppendCorners(*static_cast<const ContextGlyphs*>(glyphs_), font_, x, y, z, text, next_);
+  if (!glyphs_) return;
+  next_.at.insert(next_.at.end(), {x, y, z});
+  next_.chars += text;
+  next_.ends.push_back(static_cast<unsigned>(next_.chars.size()));
+}
+
+// Every text's pixels, as glBitmap draws them one character after the other,
+// put together once in a texture of the list's own (a text met again shares
+// its picture), so that a text becomes one quad. False when they do not fit.
+bool GlyphQuadList::MakeTexture(const void* glyphs) {
+  const auto& c = *static_cast<const ContextGlyphs*>(glyphs);
+  const Fonts& f = *c.fonts;
+  const Glyph* font = f.glyph[FontIndex(font_)];
+  GLint maxSize = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+  const int texW = std::min(1024, static_cast<int>(maxSize));
+  const size_t count = next_.ends.size();
+  boxes_.assign(count, Box{});
+  std::map<std::string, size_t> first;  // text -> its first label
+  int x = 1, y = 1, shelf = 0;
+  for (size_t k = 0, begin = 0; k < count; begin = next_.ends[k++]) {
+    const std::string text = next_.chars.substr(begin, next_.ends[k] - begin);
+    auto [it, fresh] = first.emplace(text, k);
+    if (!fresh) {
+      boxes_[k] = boxes_[it->second];
+      continue;
+    }
+    int pen = 0, lx = 0, ly = 0, hx = 0, hy = 0;
+    bool any = false;
+    for (unsigned char ch : text) {
+      if (ch < kFirst) continue;
+      const Glyph& g = font[ch];
+      if (g.w > 0) {
+        const int gx = pen + g.dx;
+        lx = any ? std::min(lx, gx) : gx, hx = any ? std::max(hx, gx + g.w) : gx + g.w;
+        ly = any ? std::min(ly, g.dy) : g.dy, hy = any ? std::max(hy, g.dy + g.h) : g.dy + g.h;
+        any = true;
+      }
+      pen += g.advance;
+    }
+    if (!any) continue;
+    Box& b = boxes_[k];
+    b.dx = lx, b.dy = ly, b.w = hx - lx, b.h = hy - ly;
+    if (b.w + 2 > texW) return false;
+    if (x + b.w + 1 > texW) x = 1, y += shelf + 1, shelf = 0;
+    b.tx = x, b.ty = y;
+    x += b.w + 1;
+    shelf = std::max(shelf, b.h);
+  }
+  int texH = 1;
+  while (texH < y + shelf + 1) texH *= 2;
+  if (texH > maxSize) return false;
+  std::vector<unsigned char> texels(static_cast<size_t>(texW) * texH, 0);
+  for (const auto& [text, k] : first) {
+    const Box& b = boxes_[k];
+    if (b.w == 0) continue;
+    int pen = 0;
+    for (unsigned char ch : text) {
+      if (ch < kFirst) continue;
+      const Glyph& g = font[ch];
+      for (int j = 0; j < g.h; ++j)
+        for (int i = 0; i < g.w; ++i)
+          if (f.texels[static_cast<size_t>(g.ty + j) * f.texW + g.tx + i])
+            texels[static_cast<size_t>(b.ty + g.dy - b.dy + j) * texW + b.tx + pen + g.dx - b.dx + i] = 255;
+      pen += g.advance;
+    }
+  }
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  if (texture_ == 0) glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_ALPHA8, texW, texH, 0, GL_ALPHA, GL_UNSIGNED_BYTE, texels.data());
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  glPopClientAttrib();
+  sx_ = 1.0f / static_cast<float>(texW), sy_ = 1.0f / static_cast<float>(texH);
+  return true;
 }
 
 bool GlyphQuadList::End() {
@@ -421,18 +518,47 @@ bool GlyphQuadList::End() {
   const void* context = CurrentGlContextKey();
   // A list of another context, or one whose atlas or program has been made
   // again since, is not this context's to call or to replace.
-  const bool here = list_ != 0 && context_ == context && texture_ == c->texture && program_ == c->program &&
-                    glIsList(list_) == GL_TRUE;
-  if (here && keptFont_ == font_ && SameCorners(kept_, next_)) return true;
-  if (!here) list_ = glGenLists(1);
+  const bool here = list_ != 0 && context_ == context && atlas_ == c->texture && program_ == c->program &&
+                    glIsList(list_) == GL_TRUE && (texture_ == 0 || glIsTexture(texture_) == GL_TRUE);
+  const bool sameFont = here && keptFont_ == font_;
+  if (sameFont && kept_ == next_) return true;
+  if (!here) {
+    list_ = glGenLists(1);
+    texture_ = 0, ownTexture_ = false;
+  }
   if (list_ == 0) return false;
-  context_ = context, texture_ = c->texture, program_ = c->program, keptFont_ = font_;
+  context_ = context, atlas_ = c->texture, program_ = c->program, keptFont_ = font_;
+  // The texts' pictures stay while only their places change (the deformed
+  // shape through the stages).
+  if (!(sameFont && ownTexture_ && kept_.SameWords(next_))) ownTexture_ = MakeTexture(c);
+  std::vector<GlyphCorner> corners;
+  if (ownTexture_) {
+    corners.reserve(4 * boxes_.size());
+    for (size_t k = 0; k < boxes_.size(); ++k) {
+      const Box& b = boxes_[k];
+      if (b.w == 0) continue;
+      const float x = next_.at[3 * k], y = next_.at[3 * k + 1], z = next_.at[3 * k + 2];
+      const float x0 = static_cast<float>(b.dx), y0 = static_cast<float>(b.dy);
+      const float x1 = static_cast<float>(b.dx + b.w), y1 = static_cast<float>(b.dy + b.h);
+      const float s0 = static_cast<float>(b.tx) * sx_, t0 = static_cast<float>(b.ty) * sy_;
+      const float s1 = static_cast<float>(b.tx + b.w) * sx_, t1 = static_cast<float>(b.ty + b.h) * sy_;
+      corners.push_back({s0, t0, x0, y0, x, y, z});
+      corners.push_back({s1, t0, x1, y0, x, y, z});
+      corners.push_back({s1, t1, x1, y1, x, y, z});
+      corners.push_back({s0, t1, x0, y1, x, y, z});
+    }
+  } else {
+    // Too many texts for one texture: a quad per character from the atlas.
+    for (size_t k = 0, begin = 0; k < next_.ends.size(); begin = next_.ends[k++])
+      AppendCorners(*c, font_, next_.at[3 * k], next_.at[3 * k + 1], next_.at[3 * k + 2],
+                    next_.chars.substr(begin, next_.ends[k] - begin), corners);
+  }
   glNewList(list_, GL_COMPILE);
-  BeginQuadState(*c);
-  DrawCorners(next_);
+  BeginQuadState(*c, ownTexture_ ? texture_ : c->texture);
+  DrawCorners(corners);
   EndQuadState();
   glEndList();
-  kept_.swap(next_);
+  std::swap(kept_, next_);
   return true;
 }
 

@@ -77,7 +77,9 @@ class BitmapTextRun {
 // A run of texts kept as quads in a list of its own, so that a picture whose
 // texts stay the same from one build to the next (the numbers of a frame
 // through a stage step) calls that list instead of compiling the quads
-// again. The texts are given between Begin and End in a render-mode build
+// again. Each text is one quad: the texts' pictures, made from the atlas's
+// characters as glBitmap would draw them in a row, are kept in a texture of
+// the list's own, made again only when the words change. The texts are given between Begin and End in a render-mode build
 // of a context that draws quads, before the build's own list is opened (a
 // list cannot be compiled inside another); Call then draws them from inside
 // that list, as a BitmapTextRun of the same texts would.
@@ -97,14 +99,36 @@ class GlyphQuadList {
   void Call() const;
 
  private:
+  // Texts as given: raster positions (x, y, z each), characters, and where
+  // each text ends in them.
+  struct Texts {
+    std::vector<float> at;
+    std::string chars;
+    std::vector<unsigned> ends;
+    void clear();
+    bool SameWords(const Texts& o) const;
+    bool operator==(const Texts& o) const;
+  };
+  // A text's picture: its box from the raster position rounded down, in
+  // pixels, and its texel in the list's texture (w = 0: no set pixel).
+  struct Box {
+    int dx = 0, dy = 0, w = 0, h = 0, tx = 0, ty = 0;
+  };
+  bool MakeTexture(const void* glyphs);
+
   const void* glyphs_ = nullptr;  // while gathering
   void* font_ = nullptr;
-  std::vector<GlyphCorner> next_;
+  Texts next_;
   // What the list holds, and where.
-  unsigned list_ = 0, texture_ = 0, program_ = 0;
+  unsigned list_ = 0, atlas_ = 0, program_ = 0;
   const void* context_ = nullptr;
   void* keptFont_ = nullptr;
-  std::vector<GlyphCorner> kept_;
+  Texts kept_;
+  // The texts' pictures, when they fit one texture.
+  unsigned texture_ = 0;
+  bool ownTexture_ = false;
+  std::vector<Box> boxes_;
+  float sx_ = 0, sy_ = 0;  // 1 / texture size
 };
 
 }  // namespace scene
