@@ -19,8 +19,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "benchkit.h"
+#include "driver/main.h"
 #include "driver/stage_hooks.h"
 #include "os/threads.h"
 #include "output/resultbin.h"
@@ -280,6 +282,25 @@ int main(int argc, char** argv) {
     std::printf("elastic frame, one static stage with both results files (%d threads): %d runs, best %.4f s, "
                 "median %.4f s\n",
                 kx::engine_threads(), static_cast<int>(t.size()), t.front(), t[t.size() / 2]);
+    // The run's set-up on its own: the tables back to their start state and
+    // the input read (as the run begins), timed as often as the run.
+    {
+      std::ostringstream sink;
+      std::istringstream none;
+      const kx::EngineIO saved = kx::IO();
+      kx::IO() = kx::EngineIO{&sink, &none, dir.string()};
+      std::vector<double> s;
+      for (size_t k = 0; k < t.size(); ++k) {
+        const auto t0 = bench::Clock::now();
+        kx::RESETRUN();
+        kx::READINPUT();
+        s.push_back(bench::seconds(t0, bench::Clock::now()));
+      }
+      kx::IO() = saved;
+      std::sort(s.begin(), s.end());
+      std::printf("set-up (tables reset, input read): best %.2f ms, median %.2f ms, %.1f%% of the median run\n",
+                  1e3 * s.front(), 1e3 * s[s.size() / 2], 100.0 * s[s.size() / 2] / t[t.size() / 2]);
+    }
     bench::fs::remove_all(dir);
     return 0;
   }

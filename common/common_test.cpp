@@ -348,6 +348,13 @@ TEST(TextBuf, FieldsAreThoseOfTheLineWriter) {
             FLine().A("|").F(w, d, v).A("|").I(w, static_cast<long long>(v * 1000) % 100000).str() + "\n";
         if (std::string(t.view()) != want && ++bad) ADD_FAILURE() << "F" << w << "." << d << " " << v << ": " << t.view();
       }
+  // Fields without room (no width, no decimals) before any other field.
+  for (const int w : {-1, 0})
+    for (const int d : {-1, 0}) {
+      TextBuf t;
+      t.F(w, d, 0.0).F(w, d, 0.0).end();
+      EXPECT_EQ(std::string(t.view()), FLine().F(w, d, 0.0).F(w, d, 0.0).str() + "\n") << "F" << w << "." << d;
+    }
   for (long long v : {0LL, 7LL, -7LL, 999LL, 1000LL, -1000LL, 1234567890123LL, -9223372036854775807LL - 1}) {
     TextBuf t;
     t.I(3, v);

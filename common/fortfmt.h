@@ -197,7 +197,7 @@ class TextBuf {
   // The last F fields that fitted: value, width, decimals and characters.
   struct Memo {
     double v = 0;
-    int w = -1, d = -1;
+    int w = -1000, d = -1000;  // no field's
     char text[32] = {};
   };
   Memo memo_[2];
