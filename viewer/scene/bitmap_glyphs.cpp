@@ -185,7 +185,12 @@ struct ContextGlyphs {
   const Fonts* fonts = nullptr;
   GLuint texture = 0, program = 0;
   float sx = 0, sy = 0;  // 1 / texture size
+  // Tells this record from the one of a context made later at the same
+  // address (so that lists kept for the old one are never called).
+  unsigned serial = 0;
 };
+
+unsigned g_context_serial = 0;
 
 std::map<const void*, ContextGlyphs>& Contexts() {
   static std::map<const void*, ContextGlyphs> contexts;
@@ -231,6 +236,7 @@ bool PrepareBitmapGlyphs() {
   if (it != Contexts().end()) return it->second.program != 0;
   if (mode != GL_RENDER) return false;
   ContextGlyphs& c = Contexts()[key];
+  c.serial = ++g_context_serial;
   if (!HasExtension("GL_ARB_vertex_program") || !HasExtension("GL_ARB_framebuffer_object")) return false;
   const Fonts* fonts = TheFonts();
   if (!fonts) return false;
@@ -516,10 +522,10 @@ bool GlyphQuadList::End() {
   glyphs_ = nullptr;
   if (!c) return false;
   const void* context = CurrentGlContextKey();
-  // A list of another context, or one whose atlas or program has been made
-  // again since, is not this context's to call or to replace.
-  const bool here = list_ != 0 && context_ == context && atlas_ == c->texture && program_ == c->program &&
-                    glIsList(list_) == GL_TRUE && (texture_ == 0 || glIsTexture(texture_) == GL_TRUE);
+  // A list of another context, or of an earlier context at this one's
+  // address, is not this context's to call or to replace.
+  const bool here = list_ != 0 && context_ == context && serial_ == c->serial && glIsList(list_) == GL_TRUE &&
+                    (texture_ == 0 || glIsTexture(texture_) == GL_TRUE);
   const bool sameFont = here && keptFont_ == font_;
   if (sameFont && kept_ == next_) return true;
   if (!here) {
@@ -527,7 +533,7 @@ bool GlyphQuadList::End() {
     texture_ = 0, ownTexture_ = false;
   }
   if (list_ == 0) return false;
-  context_ = context, atlas_ = c->texture, program_ = c->program, keptFont_ = font_;
+  context_ = context, serial_ = c->serial, keptFont_ = font_;
   // The texts' pictures stay while only their places change (the deformed
   // shape through the stages).
   if (!(sameFont && ownTexture_ && kept_.SameWords(next_))) ownTexture_ = MakeTexture(c);

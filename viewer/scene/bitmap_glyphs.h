@@ -120,8 +120,9 @@ class GlyphQuadList {
   void* font_ = nullptr;
   Texts next_;
   // What the list holds, and where.
-  unsigned list_ = 0, atlas_ = 0, program_ = 0;
+  unsigned list_ = 0;
   const void* context_ = nullptr;
+  unsigned serial_ = 0;  // of the context's glyph record
   void* keptFont_ = nullptr;
   Texts kept_;
   // The texts' pictures, when they fit one texture.

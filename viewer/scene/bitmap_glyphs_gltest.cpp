@@ -138,6 +138,30 @@ TEST_F(BitmapGlyphsGl, KeptLabelQuadsFollowEveryChangeOfTheLabels) {
   glViewport(0, 0, gl.width(), gl.height());
 }
 
+// A mesh drawn in one context after another (views, offscreen prints) keeps
+// its labels' lists apart: each context's picture is its own, also in a
+// context made after an earlier one was released.
+TEST_F(BitmapGlyphsGl, KeptLabelQuadsBelongToTheContextTheyWereMadeIn) {
+  auto mesh = scenetest::MakePortal();
+  mesh->show_member_types = 1;
+  auto check = [&](kxtest::GlContext& in, const char* name) {
+    in.MakeCurrent();
+    in.Ortho(-2.2, 2.2, -1.5, 1.5, -20, 20);
+    const auto bitmaps = Picture(*mesh, false);
+    const auto quads = Picture(*mesh, true);
+    EXPECT_EQ(Differing(quads, bitmaps), 0) << name;
+    EXPECT_GT(Differing(bitmaps, std::vector<unsigned char>(bitmaps.size(), 255)), 100) << name;
+  };
+  check(gl, "first");
+  for (int k = 0; k < 2; ++k) {
+    kxtest::GlContext print(gl.width(), gl.height());
+    ASSERT_TRUE(print.ok());
+    check(print, k == 0 ? "a second context" : "a later one in its place");
+    check(gl, "back in the first");
+  }
+  gl.MakeCurrent();
+}
+
 TEST_F(BitmapGlyphsGl, EveryCharacterOfBothFontsMatchesItsBitmap) {
   std::string all;
   for (int c = 32; c < 127; ++c) all += static_cast<char>(c);
