@@ -31,7 +31,6 @@
 #include "tables/state.h"
 #include "output/convratio.h"
 #include "output/stagefname.h"
-#include "output/textrec.h"
 #include "os/threads.h"
 
 namespace kx {
