@@ -348,6 +348,28 @@ inline char* digits_before(char* e, unsigned long long r, int n) {
 }  // namespace
 
 char* put_fI(char* p, int w, long long v) {
+  if (static_cast<unsigned long long>(v) < 10000) {  // numbers, types and flags
+    unsigned u = static_cast<unsigned>(v);
+    const int nd = u < 10 ? 1 : u < 100 ? 2 : u < 1000 ? 3 : 4;
+    const int lead = nd > w ? 1 : w - nd;
+    std::memcpy(p, kBlanks, 16);
+    for (int i = 16; i < lead; i += 16) std::memcpy(p + i, kBlanks, 16);
+    char* const end = p + lead + nd;
+    char* e = end;
+    if (nd >= 3) {
+      const unsigned q = u / 100;
+      e -= 2;
+      std::memcpy(e, kDigitPairs + 2 * (u - 100 * q), 2);
+      u = q;
+    }
+    if (u >= 10) {
+      e -= 2;
+      std::memcpy(e, kDigitPairs + 2 * u, 2);
+    } else {
+      e[-1] = static_cast<char>('0' + u);
+    }
+    return end;
+  }
   const bool neg = v < 0;
   const unsigned long long u = neg ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   const int nd = digit_count(u);

@@ -986,14 +986,33 @@ void description_section(RecWriter& w, const BinArgs& a, const OutWork& ov) {
       double v[4] = {ov.NR(k), ov.VR(k), ov.MR(k), ov.IZIO(k)};
       for (double& x : v) w.r8(x);
     });
+  // B40. A member without layers of its own repeats its start temperature
+  // on every layer: members with the same temperature and layer count share
+  // one block of the buffer (the last block made is the likeliest match).
+  struct TempBlock {
+    uint64_t temp = 0;
+    int n = 0;
+    Piece bytes;
+  };
+  std::vector<TempBlock> temps;
   for (int k = 1; k <= NM; ++k) {                  // B40
     if (has_layers(k)) {
       const size_t n = static_cast<size_t>(S.layN(k));
       binfiles().layerTemps.push_back({k, w.room(n * LAYER_TEMP_BYTES)});
     } else if (S.layN(k) > 0) {
+      uint64_t t;
+      std::memcpy(&t, &start_layer_of(k).temp, 8);
+      const TempBlock* same = nullptr;
+      for (size_t i = temps.size(), looked = 0; same == nullptr && i-- > 0 && looked < 4; ++looked)
+        if (temps[i].temp == t && temps[i].n == S.layN(k)) same = &temps[i];
+      if (same != nullptr) {
+        w.refer(same->bytes.at, same->bytes.len);
+        continue;
+      }
       const size_t at = w.size();
       R(start_layer_of(k).temp);
       w.copy(at, w.size() - at, S.layN(k) - 1);
+      temps.push_back({t, S.layN(k), {at, w.size() - at}});
     }
   }
   for (int k = 1; k <= NM; ++k)                    // B41
