@@ -6,13 +6,15 @@
 // from one texture: every character of the two Helvetica fonts is drawn once
 // by freeglut into an offscreen buffer and read back, so the atlas holds
 // exactly the bits glBitmap would draw; a label then becomes one quad per
-// character in the display list. A small vertex program puts every corner of
-// those quads at the label's raster position, rounded down to the pixel as
-// glBitmap rounds it, plus the character's whole-pixel offset, under whatever
-// matrices and viewport are current when the list is called; a label whose
-// raster position lies outside the view volume is dropped whole, like a
-// bitmap at an invalid raster position. The text keeps its colour (the current
-// colour), its depth (the raster position's) and its pixels.
+// character in the display list (one quad per text in the label lists that
+// a picture keeps from one build to the next, GlyphQuadList below). A small
+// vertex program puts every corner of those quads at the label's raster
+// position, rounded down to the pixel as glBitmap rounds it, plus the
+// character's whole-pixel offset, under whatever matrices and viewport are
+// current when the list is called; a label whose raster position lies
+// outside the view volume is dropped whole, like a bitmap at an invalid
+// raster position. The text keeps its colour (the current colour), its depth
+// (the raster position's) and its pixels.
 //
 // The quads are used only while a list is compiled in render mode between
 // BeginGlyphBuild and EndGlyphBuild, in a context where PrepareBitmapGlyphs
