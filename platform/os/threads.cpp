@@ -358,7 +358,7 @@ void WorkSplit::run(int n, const std::function<void(int)>& item, const std::vect
   if (k_ != 0) k_ = std::min(k_, kmax);
   const int held = std::max(k_, 1);
   const int tried = std::max(1, std::min(kmax, held + dir_));
-  const bool trial = k_ != 0 && tried != held && runs_ % 2 == 1;
+  const bool trial = k_ != 0 && tried != held && runs_ % kTrialEvery == kTrialEvery - 1;
   const int k = trial ? tried : held;
   last_ = k;
   // The chunks and their deal follow the count held, also in a run on a
@@ -415,7 +415,8 @@ void WorkSplit::run(int n, const std::function<void(int)>& item, const std::vect
   if (++runs_ < kWindow) return;
   // End of the window: keep the tried count when it was faster by a margin,
   // else try the other side next.
-  if (count_[0] > 0 && count_[1] > 0 && time_[1] / count_[1] < 0.97 * time_[0] / count_[0])
+  const double margin = tried < held ? kFewerMargin : kMoreMargin;
+  if (count_[0] > 0 && count_[1] > 0 && time_[1] / count_[1] < margin * time_[0] / count_[0])
     k_ = tried;
   else
     dir_ = -dir_;

@@ -27,14 +27,20 @@ void parallel_for(int n, const std::function<void(int)>& task, int threads);
 // that pay. Its cost is measured on every run (each chunk times itself) and
 // bounds the thread count so that each thread gets at least kMinWork
 // seconds of it; below that bound the count follows the phase's measured
-// time: every kWindow runs half run on a neighbouring count, which is kept
-// when it was faster (so a loaded machine, where more threads wait more,
-// gets fewer). The first run is sequential. Which thread runs an item never
-// changes what the item computes, so the results do not depend on the split.
+// time: in every kWindow runs one in kTrialEvery runs on a neighbouring
+// count, which is kept when it was faster, a smaller count only when it was
+// clearly faster (so a loaded machine, where more threads wait more, gets
+// fewer, and a quiet one stays on the count that pays and spends few runs
+// on a smaller one). The first run is sequential. Which thread runs an
+// item never changes what the item computes, so the results do not depend
+// on the split.
 class WorkSplit {
  public:
   static constexpr double kMinWork = 20e-6;
-  static constexpr int kWindow = 16;
+  static constexpr int kWindow = 32;
+  static constexpr int kTrialEvery = 8;
+  static constexpr double kFewerMargin = 0.90;
+  static constexpr double kMoreMargin = 0.97;
   // With `lead`, the items it names (at most one a thread) are handed out
   // one by one ahead of the others: a caller that knows a few items to be
   // long names them, so that they start first and do not hold up the end
