@@ -345,6 +345,26 @@ inline char* digits_before(char* e, unsigned long long r, int n) {
   return e;
 }
 
+// The nd digits of a whole number u (nd its digit count, so no leading
+// zeros), written before e; returns where they start.
+inline char* whole_digits_before(char* e, unsigned long long u, int nd) {
+  if (u > 0xFFFFFFFFull) return digits_before(e, u, nd);
+  unsigned r = static_cast<unsigned>(u);
+  while (r >= 100) {
+    const unsigned q = r / 100, two = r - 100 * q;
+    e -= 2;
+    std::memcpy(e, kDigitPairs + 2 * two, 2);
+    r = q;
+  }
+  if (r >= 10) {
+    e -= 2;
+    std::memcpy(e, kDigitPairs + 2 * r, 2);
+  } else {
+    *--e = static_cast<char>('0' + r);
+  }
+  return e;
+}
+
 }  // namespace
 
 char* put_fI(char* p, int w, long long v) {
@@ -379,23 +399,7 @@ char* put_fI(char* p, int w, long long v) {
   for (int i = 0; i < lead; i += 16) std::memcpy(p + i, kBlanks, 16);
   char* const end = p + lead + n;
   char* e = end;
-  if (u <= 0xFFFFFFFFull) {
-    unsigned r = static_cast<unsigned>(u);
-    while (r >= 100) {
-      const unsigned q = r / 100, two = r - 100 * q;
-      e -= 2;
-      std::memcpy(e, kDigitPairs + 2 * two, 2);
-      r = q;
-    }
-    if (r >= 10) {
-      e -= 2;
-      std::memcpy(e, kDigitPairs + 2 * r, 2);
-    } else {
-      *--e = static_cast<char>('0' + r);
-    }
-  } else {
-    e = digits_before(e, u, nd);
-  }
+  e = whole_digits_before(e, u, nd);
   if (neg) e[-1] = '-';
   return end;
 }
@@ -431,25 +435,7 @@ int fixed_field(char* p, int w, double v) {
   }
   if (D % 2 == 1) *--e = static_cast<char>('0' + f);
   *--e = '.';
-  if (lead) {
-    if (ip <= 0xFFFFFFFFull) {
-      unsigned u = static_cast<unsigned>(ip);
-      while (u >= 100) {
-        const unsigned q = u / 100, two = u - 100 * q;
-        e -= 2;
-        std::memcpy(e, kDigitPairs + 2 * two, 2);
-        u = q;
-      }
-      if (u >= 10) {
-        e -= 2;
-        std::memcpy(e, kDigitPairs + 2 * u, 2);
-      } else {
-        *--e = static_cast<char>('0' + u);
-      }
-    } else {
-      e = digits_before(e, ip, ni);
-    }
-  }
+  if (lead) e = whole_digits_before(e, ip, ni);
   if (neg) e[-1] = '-';
   return 1;
 }

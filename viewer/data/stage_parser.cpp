@@ -9,13 +9,12 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "viewer/data/mesh_data.h"
 #include "viewer/data/names.h"
 #include "viewer/data/parse.h"
+#include "viewer/data/parse_workers.h"
 
 namespace {
 
@@ -152,37 +151,61 @@ class Parser {
   }
 
  private:
-  // The member end forces and their unbalanced-force ratios of a large
-  // model are read on a thread of their own (into their own list) while
-  // this one reads the node tables, the member deformations and the section
-  // blocks.
+  // A large model's tables are read by the parse workers beside this
+  // thread, each by a parser of its own (its own cursor and counts) into
+  // lists no other reads: the member end forces with their unbalanced-force
+  // ratios, the node tables, the member deformations, and the section blocks
+  // in parts. The blocks follow the member deformations: where those are
+  // found from the top (no dynamic tables between), the blocks are sought
+  // from there at once; otherwise they are read after the node tables.
   bool tables() {
     constexpr int kThreadedMembers = 500;
     compatibility_ = table("RESTORING FORCES                      UNBALANCED FORCES",
                            "(kN)       (kN)       (kN-m)            (kN)        (kN)        (kN-m)", true);
-    Parser forces(*this);
-    forces.unknown_ = 0;
-    bool forces_ok = false;
-    auto read_forces = [&forces, &forces_ok] { forces_ok = forces.end_forces() && forces.unbalanced_ratios(); };
-    std::thread thread;
-    struct Joiner {
-      std::thread& t;
-      ~Joiner() {
-        if (t.joinable()) t.join();
-      }
-    } joiner{thread};
-    if (mem_ >= kThreadedMembers && std::thread::hardware_concurrency() > 1) {
-      try {
-        thread = std::thread(read_forces);
-      } catch (const std::system_error&) {
-      }
+    if (mem_ < kThreadedMembers || vdata::ParseWorkerCount() == 0) {
+      const bool forces_ok = end_forces() && unbalanced_ratios();
+      return node_and_section_tables() && forces_ok;
     }
-    if (!thread.joinable()) read_forces();
-    const bool rest = node_and_section_tables();
-    if (thread.joinable()) thread.join();
+    Parser forces = worker(), nodes = worker(), deformations = worker();
+    bool forces_ok = false, nodes_ok = false, deformations_ok = false;
+    vdata::CParseBatch batch;
+    batch.Add([&] { forces_ok = forces.end_forces() && forces.unbalanced_ratios(); });
+    const size_t blocks_from = dynamic_mode(m_.analysis_mode) ? std::string_view::npos : deformation_rows();
+    bool rest = false;
+    if (blocks_from == std::string_view::npos) {
+      batch.Start();
+      rest = node_and_section_tables();
+      batch.Finish();
+    } else {
+      batch.Add([&] { deformations_ok = deformations.member_deformations(); });
+      batch.Add([&] { nodes_ok = nodes.support_reactions() && nodes.joint_displacements(); });
+      batch.Start();
+      after_deformations_ = blocks_from;
+      rest = section_blocks();
+      batch.Finish();
+      rest = rest && nodes_ok && deformations_ok;
+      unknown_ += nodes.unknown_ + deformations.unknown_;
+    }
     unknown_ += forces.unknown_;
     return forces_ok && rest;
   }
+
+  // A parser for another thread: this one's model and cursor, counts of its own.
+  Parser worker() const {
+    Parser p(*this);
+    p.unknown_ = p.short_rows_ = 0;
+    return p;
+  }
+
+  // Where the rows of the member deformations start (npos without the table).
+  size_t deformation_rows() {
+    Parser p = worker();
+    if (!p.table(kDeformationsTitle, kDeformationsUnits, true)) return std::string_view::npos;
+    return p.c_.Cursor();
+  }
+  static constexpr const char* kDeformationsTitle = "MEMBER DEFORMATIONS";
+  static constexpr const char* kDeformationsUnits =
+      "(me)        (me)       (me/m)       (me)        (me)        (me)       (mm)";
 
   bool node_and_section_tables() {
     if (!support_reactions()) return false;
@@ -484,8 +507,7 @@ class Parser {
   bool member_deformations() {
     ensure(m_.deformations, mem_ + 2);
     after_deformations_ = c_.Cursor();
-    if (!table("MEMBER DEFORMATIONS",
-               "(me)        (me)       (me/m)       (me)        (me)        (me)       (mm)", true)) {
+    if (!table(kDeformationsTitle, kDeformationsUnits, true)) {
       for (int i = 0; i < mem_ + 2; ++i) m_.deformations.SetAt(item(mem_, i), nullptr);
       return !compatibility_;
     }
@@ -608,38 +630,29 @@ class Parser {
   }
 
   // Reads every block; a large stage's blocks (each member's its own
-  // records) are shared among a few threads, each with a cursor of its own.
+  // records) are read in parts by the parse workers and this thread, each
+  // part with a parser of its own.
   bool read_blocks(const std::vector<Pending>& list, bool repeated) {
-    constexpr size_t kBlocksPerThread = 16;
-    const unsigned cores = std::thread::hardware_concurrency();
-    size_t threads = list.size() / kBlocksPerThread;
-    if (threads > 4) threads = 4;
-    if (cores > 0 && threads > cores) threads = cores;
-    if (repeated || threads < 2) return read_range(list, 0, list.size());
+    constexpr size_t kBlocksPerPart = 8, kMaxParts = 8;
+    size_t count = list.size() / kBlocksPerPart;
+    if (count > kMaxParts) count = kMaxParts;
+    if (repeated || count < 2 || vdata::ParseWorkerCount() == 0) return read_range(list, 0, list.size());
     struct Part {
       size_t first, last;
-      bool ok = true;
+      bool ok = false;
       int unknown = 0, short_rows = 0;
     };
     std::vector<Part> parts;
-    for (size_t t = 0; t < threads; ++t) parts.push_back({list.size() * t / threads, list.size() * (t + 1) / threads});
-    auto read_part = [this, &list](Part& part) {
-      Parser worker(*this);
-      worker.unknown_ = worker.short_rows_ = 0;
-      part.ok = worker.read_range(list, part.first, part.last);
-      part.unknown = worker.unknown_;
-      part.short_rows = worker.short_rows_;
-    };
-    std::vector<std::thread> started;
-    for (size_t t = 1; t < parts.size(); ++t) {
-      try {
-        started.emplace_back(read_part, std::ref(parts[t]));
-      } catch (const std::system_error&) {
-        read_part(parts[t]);  // no thread to be had: read here
-      }
-    }
-    read_part(parts[0]);
-    for (std::thread& t : started) t.join();
+    for (size_t t = 0; t < count; ++t) parts.push_back({list.size() * t / count, list.size() * (t + 1) / count});
+    vdata::CParseBatch batch;
+    for (Part& part : parts)
+      batch.Add([this, &list, &part] {
+        Parser p = worker();
+        part.ok = p.read_range(list, part.first, part.last);
+        part.unknown = p.unknown_;
+        part.short_rows = p.short_rows_;
+      });
+    batch.Finish();
     bool ok = true;
     for (const Part& part : parts) {
       ok = ok && part.ok;

@@ -24,10 +24,11 @@
 // unknown) and counted.
 //
 // The text is read in place, through cursors over the scanner's image. A
-// large stage's tables are read on a few threads: the member end forces
-// beside the node tables, and the section blocks of different members
-// (each block's records are made before any is read); the threads are joined
-// before the parse returns.
+// large stage's tables are read by the data layer's parse workers beside the
+// calling thread: the member end forces, the node tables, the member
+// deformations and the section blocks of different members in parts (each
+// block's records are made before any is read); every part is done before
+// the parse returns.
 #pragma once
 #include <string>
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -450,6 +451,26 @@ void set_job_digit(const vdtest::Folder& f, const std::string& label, int digit)
 }
 void set_structure_type(const vdtest::Folder& f, int type) { set_job_digit(f, "Structure Type", type); }
 
+// The pushover's echo names member 5 for output no more, so that a stage may
+// leave its section block out, and the given stage's file leaves it out.
+void drop_member5_block(Job& j, int stage) {
+  std::string echo = j.f.get("PUSH.S5E");
+  const size_t count = echo.find("No. of Members for Output  :  10");
+  ASSERT_NE(count, std::string::npos);
+  echo.replace(count, 32, "No. of Members for Output  :   9");
+  const size_t row = echo.find("               5         5        6            1         1");
+  ASSERT_NE(row, std::string::npos);
+  echo[row + 57] = '0';
+  j.f.put("PUSH.S5E", echo);
+  std::string a5e = j.a5e("PUSH", stage);
+  const size_t from = a5e.rfind('\n', a5e.find("MEMBER :   5")) + 1;
+  const size_t to = a5e.rfind('\n', a5e.find("MEMBER :   6")) + 1;
+  a5e.erase(from, to - from);
+  char name[16];
+  std::snprintf(name, sizeof name, "PUSH_%02d.A5E", stage);
+  j.f.put(name, a5e);
+}
+
 TEST(AllStages, EveryStageAtItsSlot) {
   Job j("cantilever");
   set_structure_type(j.f, 4);
@@ -522,18 +543,7 @@ TEST(AllStages, MembersWithoutABlockShareOneZeroRecordThatStaysZero) {
     SCOPED_TRACE(type);
     // Member 5 has no detailed output in the echo and no block in stage 1.
     Job j("pushover", 3);
-    std::string echo = j.f.get("PUSH.S5E");
-    const size_t count = echo.find("No. of Members for Output  :  10");
-    ASSERT_NE(count, std::string::npos);
-    echo.replace(count, 32, "No. of Members for Output  :   9");
-    const size_t row = echo.find("               5         5        6            1         1");
-    ASSERT_NE(row, std::string::npos);
-    echo[row + 57] = '0';
-    j.f.put("PUSH.S5E", echo);
-    std::string s1 = j.a5e("PUSH", 1);
-    const size_t from = s1.rfind('\n', s1.find("MEMBER :   5")) + 1, to = s1.rfind('\n', s1.find("MEMBER :   6")) + 1;
-    s1.erase(from, to - from);
-    j.f.put("PUSH_01.A5E", s1);
+    ASSERT_NO_FATAL_FAILURE(drop_member5_block(j, 1));
     set_structure_type(j.f, type);
     ASSERT_EQ(j.load(), 1);
     CMesh3dData& m = *j.mesh;
@@ -617,19 +627,7 @@ TEST(LayerTables, AMemberWithoutABlockInOneStageReadsZeroInThatStageOnly) {
   for (int type : {5, 3}) {
     SCOPED_TRACE(type);
     Job j("pushover", 3);
-    // The echo names member 5 no more, so that a stage may leave its block out.
-    std::string echo = j.f.get("PUSH.S5E");
-    const size_t count = echo.find("No. of Members for Output  :  10");
-    ASSERT_NE(count, std::string::npos);
-    echo.replace(count, 32, "No. of Members for Output  :   9");
-    const size_t row = echo.find("               5         5        6            1         1");
-    ASSERT_NE(row, std::string::npos);
-    echo[row + 57] = '0';
-    j.f.put("PUSH.S5E", echo);
-    std::string s2 = j.a5e("PUSH", 2);
-    const size_t from = s2.rfind('\n', s2.find("MEMBER :   5")) + 1, to = s2.rfind('\n', s2.find("MEMBER :   6")) + 1;
-    s2.erase(from, to - from);
-    j.f.put("PUSH_02.A5E", s2);
+    ASSERT_NO_FATAL_FAILURE(drop_member5_block(j, 2));
     set_structure_type(j.f, type);
     ASSERT_EQ(j.load(), 1);
     CMesh3dData& m = *j.mesh;

@@ -51,6 +51,25 @@ bool HasExtension(const char* name) {
 
 // Every character drawn once by freeglut into a framebuffer object, white on
 // black, each in a cell of its own, and read back.
+// Boxes packed in rows into a texture width texels wide, left to right
+// from texel (1, 1), with a clear texel between neighbours.
+struct Shelves {
+  int width;
+  int x = 1, y = 1, shelf = 0;
+  void Place(int w, int h, int& tx, int& ty) {
+    if (x + w + 1 > width) x = 1, y += shelf + 1, shelf = 0;
+    tx = x, ty = y;
+    x += w + 1;
+    shelf = std::max(shelf, h);
+  }
+  // The least power of two that holds the rows.
+  int Height() const {
+    int h = 1;
+    while (h < y + shelf + 1) h *= 2;
+    return h;
+  }
+};
+
 constexpr int kCellW = 32, kCellH = 40, kOriginX = 8, kOriginY = 12;
 constexpr int kCellsPerRow = 32;
 constexpr int kRowsPerFont = (kLast - kFirst + 1 + kCellsPerRow - 1) / kCellsPerRow;
@@ -105,7 +124,7 @@ bool Capture(Fonts& f) {
   // The boxes, packed in rows into an alpha texture 512 texels wide with a
   // clear texel between neighbours.
   const int texW = 512;
-  int x = 1, y = 1, shelf = 0;
+  Shelves shelves{texW};
   for (int font = 0; font < kFonts; ++font)
     for (int c = kFirst; c <= kLast; ++c) {
       Glyph& g = f.glyph[font][c];
@@ -122,13 +141,9 @@ bool Capture(Fonts& f) {
       if (hx < 0) continue;
       g.dx = lx - kOriginX, g.dy = ly - kOriginY;
       g.w = hx - lx + 1, g.h = hy - ly + 1;
-      if (x + g.w + 1 > texW) x = 1, y += shelf + 1, shelf = 0;
-      g.tx = x, g.ty = y;
-      x += g.w + 1;
-      shelf = std::max(shelf, g.h);
+      shelves.Place(g.w, g.h, g.tx, g.ty);
     }
-  int texH = 1;
-  while (texH < y + shelf + 1) texH *= 2;
+  const int texH = shelves.Height();
   f.texW = texW, f.texH = texH;
   f.texels.assign(static_cast<size_t>(texW) * texH, 0);
   for (int font = 0; font < kFonts; ++font)
@@ -449,7 +464,7 @@ bool GlyphQuadList::MakeTexture(const void* glyphs) {
   const size_t count = next_.ends.size();
   boxes_.assign(count, Box{});
   std::map<std::string, size_t> first;  // text -> its first label
-  int x = 1, y = 1, shelf = 0;
+  Shelves shelves{texW};
   for (size_t k = 0, begin = 0; k < count; begin = next_.ends[k++]) {
     const std::string text = next_.chars.substr(begin, next_.ends[k] - begin);
     auto [it, fresh] = first.emplace(text, k);
@@ -474,13 +489,9 @@ bool GlyphQuadList::MakeTexture(const void* glyphs) {
     Box& b = boxes_[k];
     b.dx = lx, b.dy = ly, b.w = hx - lx, b.h = hy - ly;
     if (b.w + 2 > texW) return false;
-    if (x + b.w + 1 > texW) x = 1, y += shelf + 1, shelf = 0;
-    b.tx = x, b.ty = y;
-    x += b.w + 1;
-    shelf = std::max(shelf, b.h);
+    shelves.Place(b.w, b.h, b.tx, b.ty);
   }
-  int texH = 1;
-  while (texH < y + shelf + 1) texH *= 2;
+  const int texH = shelves.Height();
   if (texH > maxSize) return false;
   std::vector<unsigned char> texels(static_cast<size_t>(texW) * texH, 0);
   for (const auto& [text, k] : first) {
