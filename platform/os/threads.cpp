@@ -364,9 +364,12 @@ void WorkSplit::run(int n, const std::function<void(int)>& item, const std::vect
   // The chunks and their deal follow the count held, also in a run on a
   // tried count (its threads take the others' chunks or leave theirs to
   // them), so that an item is run by the same thread from run to run and
-  // its data stay in that thread's cache. A few chunks a thread, so that
-  // one that starts late or is held up by the system leaves its share to
-  // the others; ahead of them one slot a thread for the leading items
+  // its data stay in that thread's cache. Chunks of about kMinWork of
+  // measured work, and a few a thread at least, so that one that starts
+  // late or is held up by the system leaves its share to the others and the
+  // threads end within a short chunk of each other, also where the items'
+  // cost varies along the list (a yielding member's layers take several
+  // times an elastic one's); ahead of them one slot a thread for the leading items
   // (empty when there are fewer), so that their number does not move the
   // others' chunks from thread to thread.
   const int slots = lead != nullptr && k > 1 ? held : 0;
@@ -379,7 +382,14 @@ void WorkSplit::run(int n, const std::function<void(int)>& item, const std::vect
         lead_[static_cast<size_t>(nLead++)] = i;
       }
   }
-  const int restChunks = k == 1 ? 1 : std::min(n, 4 * held);
+  int restChunks = 1;
+  if (k > 1) {
+    // Items a chunk: about kMinWork of work, a power of two so that the
+    // chunks stay put while the measured cost moves from run to run.
+    int size = 1;
+    while (size < n && 2.0 * size * cost_ <= kMinWork) size *= 2;
+    restChunks = std::min(n, std::max(4 * held, (n + size - 1) / size));
+  }
   const int chunks = slots + restChunks;
   std::atomic<long long> spent{0};
   auto chunk = [&](int c) {

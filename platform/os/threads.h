@@ -23,7 +23,8 @@ void parallel_for(int n, const std::function<void(int)>& task, int threads);
 
 // A phase of like items run in parallel as often as an iteration runs it
 // (the concrete layers of a section update): the items are cut into
-// consecutive chunks, a few a thread, and the phase runs on the threads
+// chunks of consecutive items, of about kMinWork seconds each and a few a
+// thread at least, and the phase runs on the threads
 // that pay. Its cost is measured on every run (each chunk times itself) and
 // bounds the thread count so that each thread gets at least kMinWork
 // seconds of it; below that bound the count follows the phase's measured
