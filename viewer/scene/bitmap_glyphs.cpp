@@ -70,6 +70,16 @@ struct Shelves {
   }
 };
 
+// Saves the client's pixel-store state (glPopClientAttrib gives it back) and
+// unpacks texel rows byte-packed from their start, as the atlas lays them out.
+void PushTightUnpacking() {
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+}
+
 constexpr int kCellW = 32, kCellH = 40, kOriginX = 8, kOriginY = 12;
 constexpr int kCellsPerRow = 32;
 constexpr int kRowsPerFont = (kLast - kFirst + 1 + kCellsPerRow - 1) / kCellsPerRow;
@@ -259,11 +269,7 @@ bool PrepareBitmapGlyphs() {
   }
   GLint boundTexture = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &boundTexture);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  PushTightUnpacking();
   glGenTextures(1, &c.texture);
   glBindTexture(GL_TEXTURE_2D, c.texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
@@ -510,11 +516,7 @@ bool GlyphQuadList::MakeTexture(const void* glyphs) {
   }
   GLint bound = 0;
   glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
-  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  PushTightUnpacking();
   if (texture_ == 0) glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
