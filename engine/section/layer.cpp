@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "runtime/runtime.h"
 #include "section/concrete_comp.h"
@@ -366,7 +367,9 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     // Principal stresses.
     double fnew[3], Enew[3];
     const double ed[3] = {0, e1, e2};
-    for (int d = 1; d <= 2; ++d) {
+    // The two directions, each with its index as a constant.
+    auto direction = [&](auto dIndex) __attribute__((always_inline)) {
+      constexpr int d = decltype(dIndex)::value;
       const double e = ed[d];
       // Committed history of the direction, of the sense its step takes
       // (the other sense is rotated after the last pass).
@@ -474,7 +477,9 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
       fnew[d] = f;
       Enew[d] = std::fabs(e) > 1e-12 ? f / e : Ecd;
       if (!(Enew[d] > 1e-3)) Enew[d] = 1e-3;
-    }
+    };
+    direction(std::integral_constant<int, 1>());
+    direction(std::integral_constant<int, 2>());
     f1 = fnew[1];
     f2 = fnew[2];
     E1 = Enew[1];
