@@ -244,13 +244,13 @@ enum HystState {
 inline double COFFSET(int opt, double Ec, double s, double e, double ep0, double old, double /*zero*/) {
   double v = 0;
   const double n = e / ep0;
-  const double plastic = e > 1.5 * ep0 ? e - ep0 * (0.87 * n - 0.29 * n * n) : e - 0.6525 * ep0;
+  auto plastic = [&]() { return e > 1.5 * ep0 ? e - ep0 * (0.87 * n - 0.29 * n * n) : e - 0.6525 * ep0; };
   switch (opt) {
     case 1:
-      v = std::min(plastic, 0.0);
+      v = std::min(plastic(), 0.0);
       break;
     case 2:
-      v = plastic;
+      v = plastic();
       if (e < 0) v = std::max(v, e - s / Ec);
       v = std::min(v, 1e-4);
       break;
@@ -354,20 +354,27 @@ inline void move_reversal(HystDir& h, double e, double f, bool extreme) {
 [[gnu::always_inline]] inline double comp_step(int hist, int opt, double Ec, double e, double ep0, double fp,
                                                double env, double envX, HystDir& h, int& code) {
   const double emK = comp_extreme(opt, h, ep0);
-  HystDir in = h;
-  in.ex = emK;
-  in.fx = std::min(envX, -1e-16);
-  if (opt == 3) {
-    h.b = comp_damage(3, e, emK, h.er, ep0, emK, h.er, h.b);
-    in.b = h.b;
-    in.decay = DECAYSTR(emK, ep0, fp, 1);
-  }
+  if (opt == 3) h.b = comp_damage(3, e, emK, h.er, ep0, emK, h.er, h.b);
   // Within the elastic range (no extreme beyond 2.5e-5 yet) the envelope is
   // the unloading path: history at the level of round-off must not turn
   // into loops.
   const bool elastic = h.ex > -2.5e-5;
-  const double f = CONCHYSC(elastic ? 0 : hist, opt, Ec, e, env, fp, in, code);
-  h.Er = in.Er;
+  double f;
+  if (elastic || hist == 0) {
+    f = CONCHYSC(0, opt, Ec, e, env, fp, h, code);  // the envelope alone
+  } else {
+    // The rules take the extreme point of the step (and, in the decay
+    // model, the decay stress there) in place of the record's own, which
+    // the record keeps.
+    const double ex0 = h.ex, fx0 = h.fx, decay0 = h.decay;
+    h.ex = emK;
+    h.fx = std::min(envX, -1e-16);
+    if (opt == 3) h.decay = DECAYSTR(emK, ep0, fp, 1);
+    f = CONCHYSC(hist, opt, Ec, e, env, fp, h, code);
+    h.ex = ex0;
+    h.fx = fx0;
+    h.decay = decay0;
+  }
   // The offset grows only where the strain passes the last reversal.
   if (e < h.er) h.ep = COFFSET(opt, Ec, f, e, ep0, h.ep, 0.0);
   if (e < emK || e > h.er) move_reversal(h, e, f, e < emK);
@@ -377,20 +384,28 @@ inline void move_reversal(HystDir& h, double e, double f, bool extreme) {
 [[gnu::always_inline]] inline double tens_step(int hist, int opt, double Ec, double ecr, double fcr, double e,
                                                double env, double envX, HystDir& h, int& code) {
   const double etK = tens_extreme(h);
-  HystDir in = h;
-  in.ex = etK;
-  in.fx = envX;
-  in.ep = std::max(h.ep, 0.0);
-  if (opt == 3) {
-    h.b = tens_damage(3, e, etK, h.er, etK, h.er, h.b, 0.0);
-    in.b = h.b;
-    in.decay = TSTIFFR(etK, fcr);
-  }
+  if (opt == 3) h.b = tens_damage(3, e, etK, h.er, etK, h.er, h.b, 0.0);
   // Before the direction has cracked the envelope is elastic and is the
   // unloading path as well.
   const bool elastic = !(etK > ecr);
-  const double f = CONCHYST(elastic ? 0 : hist, opt, Ec, ecr, e, env, in, code);
-  h.Er = in.Er;
+  double f;
+  if (elastic || hist == 0) {
+    f = CONCHYST(0, opt, Ec, ecr, e, env, h, code);  // the envelope alone
+  } else {
+    // The rules take the extreme point of the step, the offset on the
+    // tension side (and the decay stress at the extreme) in place of the
+    // record's own, which the record keeps.
+    const double ex0 = h.ex, fx0 = h.fx, epK = h.ep, decay0 = h.decay;
+    h.ex = etK;
+    h.fx = envX;
+    h.ep = std::max(h.ep, 0.0);
+    if (opt == 3) h.decay = TSTIFFR(etK, fcr);
+    f = CONCHYST(hist, opt, Ec, ecr, e, env, h, code);
+    h.ex = ex0;
+    h.fx = fx0;
+    h.ep = epK;
+    h.decay = decay0;
+  }
   if (e > etK || e < h.er) move_reversal(h, e, f, e > etK);
   h.ep = TOFFSET(opt, Ec, f, e, h.ep);
   return f;
