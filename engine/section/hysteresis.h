@@ -15,8 +15,7 @@
 namespace kx {
 
 // History of one principal direction in one sense (compression or tension),
-// rotated into the direction by the caller. The first kHystRot values are
-// the rotated ones, in the order hyst_set_rotated takes them.
+// rotated into the direction by the caller.
 struct HystDir {
   double ex = 0;            // largest strain reached in this sense (em or et)
   double fx = 0;            // envelope stress there (fm or ft_m)
@@ -28,31 +27,6 @@ struct HystDir {
   double ei = 0, si = 0;    // intermediate reloading point of the decay model
   double decay = 0;         // decay-model stress at the extreme strain
 };
-constexpr int kHystRot = 9;
-// Sets the rotated values of h from v: ex, fx, ep, er, sr, Er, b, e0r, s0r.
-[[gnu::always_inline]] inline void hyst_set_rotated(HystDir& h, const double* v) {
-  h.ex = v[0];
-  h.fx = v[1];
-  h.ep = v[2];
-  h.er = v[3];
-  h.sr = v[4];
-  h.Er = v[5];
-  h.b = v[6];
-  h.e0r = v[7];
-  h.s0r = v[8];
-}
-// The rotated values of h into v, in the same order.
-[[gnu::always_inline]] inline void hyst_get_rotated(const HystDir& h, double* v) {
-  v[0] = h.ex;
-  v[1] = h.fx;
-  v[2] = h.ep;
-  v[3] = h.er;
-  v[4] = h.sr;
-  v[5] = h.Er;
-  v[6] = h.b;
-  v[7] = h.e0r;
-  v[8] = h.s0r;
-}
 
 // Pieces of the rules below.
 namespace hyst_detail {
