@@ -14,6 +14,10 @@ namespace kx {
   double r = std::min(400.0, -e1 / e2);
   double Cs = slip > 0 ? 0.55 : 1.0;
   double f = 1.0;
+  // Code 1 at a large strain ratio: the factor is far below its floor of
+  // 0.2 (below 0.18 past 25 with Cs = 1, below 0.17 past 60 with Cs =
+  // 0.55), so the floor is the answer and the power is not needed.
+  if (soft == 1 && r - 0.28 > (slip > 0 ? 60.0 : 25.0)) return 0.2;
   switch (soft) {
     case 1:
     case 9:

@@ -143,9 +143,17 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
     // change during the search.
     const RebarLaw law = rebar_law(A.steelHyst, A.buckling, Ls.fy, Ls.fu, Ls.Es, Ls.Esh, Ls.esh, lt.LDb);
     const double eL0 = A.slNet + ep + A.freeS;
+    // The search tries strains of the one committed bar history; the
+    // inputs are held in locals, since the stores into L below could
+    // otherwise be taken to change them.
+    const RebarTrial bar = rebar_trial(law, L.smlC);
+    const double freeS = A.freeS, eT = A.eT, offST = L.offST;
+    const bool keep = A.k == 1;
     double d = 1e-7, step = 0;
     int counter = 2, mode = 1;
     bool first = true;
+    // The stresses of the last step evaluated: the search returns them.
+    double fLc = 0, fTc = 0, Sc = 0;
     for (;;) {
       const double eLc = eL0 + d * c2;
       if (std::fabs(eLc) >= Ls.eu) {
@@ -153,39 +161,28 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
         rupLsign = sgn(eLc);
         break;
       }
-      BarHist h = L.smlC;
-      h.ep = ep;
-      const double eLn = eLc - ep - A.freeS;
-      const double fLc = REBAR(law, eLn, h);
-      // A fractured bar stays fractured as the crack opens further: its
-      // stress is the same at every larger increment.
-      const bool lFractured = law.v != 0 && (ep > 999 || eLn + ep > law.eu);
-      double vci = Ls.rho * (fLc - fsL) * ca * sa;
-      const double eTc = A.eT + d * s2;
+      const double eLn = eLc - ep - freeS;
+      fLc = rebar_stress(bar, eLn);
+      const double eTc = eT + d * s2;
       if (shearFail || std::fabs(eTc) >= Ts.eu) {
         rupT = true;
         mark_rupT(sgn(eTc));
         break;
       }
-      const double eTn = eTc - L.offST - A.freeS;
-      const double fTc = trans_stress(Ts, A.steelHyst, eTc, eTn);
-      vci += Ts.rho * (fTc - fsT) * sa * (-ca);
-      const double Sc = Ls.rho * fLc * c2 + Ts.rho * fTc * s2;
+      const double eTn = eTc - offST - freeS;
+      fTc = trans_stress(Ts, A.steelHyst, eTc, eTn);
+      Sc = Ls.rho * fLc * c2 + Ts.rho * fTc * s2;
       double err;
       if (std::fabs(Sc) > 1e-12)
         err = std::fabs((Sc - S0) / Sc);
       else
         err = std::fabs(S0) > 1e-12 ? 1.0 : 0.0;
-      if (A.k == 1) {
+      if (keep) {
         L.csL = eLc;
         L.csLs = fLc;
         L.csT = eTc;
         L.csTs = fTc;
       }
-      O.vci = vci;
-      O.dcr = d;
-      O.steps = counter;
-      O.trans = Sc - avg;
       if (err <= 0.00005 || (mode != 3 && err <= 0.0001)) break;
       const double dWas = d;
       const int modeWas = mode;
@@ -201,12 +198,14 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
             // Climbing over a fractured bar: when no step before the last
             // can rupture a component, reach the target or come within the
             // tolerance, the search ends at the last step; only that step
-            // is evaluated.
+            // is evaluated. (A fractured bar stays fractured as the crack
+            // opens further: its stress is the same at every larger
+            // increment.)
+            const bool lFractured = law.v != 0 && (ep > 999 || eLn + ep > law.eu);
             if (lFractured && counter < 299) {
               double dNext = 0, d300 = 0, d301 = 0;
               climb(d, counter, dNext, d300, d301);
-              if (climb_stays_below(Ls, Ts, L.offST, A.freeS, A.eT, eL0, c2, s2, fLc, S0, dNext,
-                                    d300)) {
+              if (climb_stays_below(Ls, Ts, offST, freeS, eT, eL0, c2, s2, fLc, S0, dNext, d300)) {
                 d = d301;
                 counter = 301;
                 continue;
@@ -235,8 +234,16 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
       // step evaluates the same increment in the same mode, up to the limit.
       if (d == dWas && mode == modeWas && !first && counter < 301) counter = 301;
     }
-    if (!rupL && !rupT) return;
-    O = LocalOut{};
+    if (!rupL && !rupT) {
+      // The search ended at a step it evaluated: its results.
+      double vci = Ls.rho * (fLc - fsL) * ca * sa;
+      vci += Ts.rho * (fTc - fsT) * sa * (-ca);
+      O.vci = vci;
+      O.dcr = d;
+      O.steps = counter;
+      O.trans = Sc - avg;
+      return;
+    }
   }
 
   // The longitudinal steel alone (or beside ruptured transverse steel).

@@ -101,6 +101,36 @@ double REBAR(int h, int b, int /*kind*/, double e, BarHist& hist, double fy, dou
   return REBAR(B, e, hist);
 }
 
+RebarTrial rebar_trial(const RebarLaw& B, const BarHist& hist) {
+  RebarTrial T;
+  T.law = &B;
+  T.hist = hist;
+  T.emin = hist.emin > -B.ey ? -0.999 * B.ey : hist.emin;
+  T.emax = hist.emax < B.ey ? 0.999 * B.ey : hist.emax;
+  T.broken = B.v != 0 && (hist.ep > 999 || T.emax > B.eu || T.emin < -B.eu);
+  T.elastic = T.emax < B.ey && T.emin > -B.ey;
+  return T;
+}
+
+double rebar_stress(const RebarTrial& T, double e) {
+  const RebarLaw& B = *T.law;
+  // REBAR's steps in its order, less the history it would write: a
+  // fracture gives the same stress from every branch, and the monotonic
+  // branch needs nothing else of the history.
+  const double et = e + T.hist.ep;
+  if (T.broken || (B.v != 0 && std::fabs(et) > B.eu)) return 0.001 * B.fy;
+  if (!(T.elastic || et < T.emin || et > T.emax)) {
+    BarHist h = T.hist;
+    return REBAR(B, e, h);
+  }
+  const double sg = e >= 0 ? 1.0 : -1.0;
+  const double ae = std::fabs(et);
+  const double se = std::max(std::fabs(e), 1e-9) * B.Es;
+  double s = B.v == 0 ? se : std::min(envelope(B, ae), se);
+  if (B.buck && ae > B.ey && e < 0) s = std::min(buckled(B, B.K, ae), se);
+  return sg * s;
+}
+
 double REBAR(const RebarLaw& B, double e, BarHist& hist) {
   double& ep = hist.ep;
   double& emax = hist.emax;

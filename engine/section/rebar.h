@@ -38,4 +38,19 @@ struct RebarLaw {
 RebarLaw rebar_law(int h, int b, double fy, double fu, double Es, double Esh, double esh, double LDb);
 double REBAR(const RebarLaw& law, double e, BarHist& hist);
 
+// One bar law from one history at many trial strains, for a caller that
+// keeps the stresses and none of the trial histories (the crack-strain
+// search): what depends on the history alone (its range as REBAR widens it
+// to the yield strains, a fracture) is found once. rebar_stress(T, e) is
+// the stress that REBAR(law, e, a copy of hist) returns.
+struct RebarTrial {
+  const RebarLaw* law = nullptr;
+  BarHist hist;          // the history as given
+  double emin = 0, emax = 0;  // its range widened to the yield strains
+  bool broken = false;   // fractured at any strain (an offset past 999 or a range past rupture)
+  bool elastic = false;  // the range has not left the yield strains
+};
+RebarTrial rebar_trial(const RebarLaw& law, const BarHist& hist);
+double rebar_stress(const RebarTrial& T, double e);
+
 }  // namespace kx
