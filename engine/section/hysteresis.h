@@ -15,18 +15,44 @@
 namespace kx {
 
 // History of one principal direction in one sense (compression or tension),
-// rotated into the direction by the caller.
+// rotated into the direction by the caller. The first kHystRot values are
+// the rotated ones, in the order hyst_set_rotated takes them.
 struct HystDir {
   double ex = 0;            // largest strain reached in this sense (em or et)
   double fx = 0;            // envelope stress there (fm or ft_m)
   double ep = 0;            // plastic offset strain
   double er = 0, sr = 0;    // strain and stress at the last load reversal
   double Er = 0;            // reloading modulus of the decay model (in: stored; out: new)
+  double b = 1;             // damage factor (bd or bt)
   double e0r = 0, s0r = 0;  // where the last reloading started
   double ei = 0, si = 0;    // intermediate reloading point of the decay model
-  double b = 1;             // damage factor (bd or bt)
   double decay = 0;         // decay-model stress at the extreme strain
 };
+constexpr int kHystRot = 9;
+// Sets the rotated values of h from v: ex, fx, ep, er, sr, Er, b, e0r, s0r.
+[[gnu::always_inline]] inline void hyst_set_rotated(HystDir& h, const double* v) {
+  h.ex = v[0];
+  h.fx = v[1];
+  h.ep = v[2];
+  h.er = v[3];
+  h.sr = v[4];
+  h.Er = v[5];
+  h.b = v[6];
+  h.e0r = v[7];
+  h.s0r = v[8];
+}
+// The rotated values of h into v, in the same order.
+[[gnu::always_inline]] inline void hyst_get_rotated(const HystDir& h, double* v) {
+  v[0] = h.ex;
+  v[1] = h.fx;
+  v[2] = h.ep;
+  v[3] = h.er;
+  v[4] = h.sr;
+  v[5] = h.Er;
+  v[6] = h.b;
+  v[7] = h.e0r;
+  v[8] = h.s0r;
+}
 
 // Pieces of the rules below.
 namespace hyst_detail {

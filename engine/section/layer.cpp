@@ -25,12 +25,14 @@ Ten3 from_principal(double v1, double v2, double c, double s) {
   return {v1 * c * c + v2 * s * s, v1 * s * s + v2 * c * c, 2 * (v1 - v2) * s * c};
 }
 // The same value to the bit (a zero keeps its sign).
-bool same_bits(double a, double b) { return a == b && std::signbit(a) == std::signbit(b); }
-double floor9(double v) {
+[[gnu::always_inline]] inline bool same_bits(double a, double b) {
+  return a == b && std::signbit(a) == std::signbit(b);
+}
+[[gnu::always_inline]] inline double floor9(double v) {
   if (std::fabs(v) < 1e-9) return v < 0 ? -1e-9 : 1e-9;
   return v;
 }
-double relchange(double a, double b) {
+[[gnu::always_inline]] inline double relchange(double a, double b) {
   double d = std::fabs(a - b);
   double s = std::max(std::fabs(a), std::fabs(b));
   return s > 1e-30 ? d / s : 0.0;
@@ -48,10 +50,11 @@ double relchange(double a, double b) {
 //   law changes its stress out there.
 // The change is measured against the larger of the two values and of
 // scale, the size of the strains the layer is put under along with it.
-double strain_change(double a, double b, double scale = 0) {
-  if (std::fabs(a) <= 2e-9 && std::fabs(b) <= 2e-9) return 0.0;
-  if (std::fabs(a) > 1 && std::fabs(b) > 1) return 0.0;
-  const double s = std::max({std::fabs(a), std::fabs(b), scale});
+[[gnu::always_inline]] inline double strain_change(double a, double b, double scale = 0) {
+  const double fa = std::fabs(a), fb = std::fabs(b);
+  if (fa <= 2e-9 && fb <= 2e-9) return 0.0;
+  if (fa > 1 && fb > 1) return 0.0;
+  const double s = std::max(std::max(fa, fb), scale);
   return std::fabs(a - b) / s;
 }
 
@@ -133,21 +136,40 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   T.pre = {C.preC, C.preC, 0};
   T.therm = {C.freeC - C.preC, C.freeC - C.preC, 0};
 
-  // The committed history tensors that every pass rotates into its principal
-  // directions, as the rotation takes them: the mean, the half difference and
-  // the half shear of each (direction 1 gets m + h cos 2t + s sin 2t,
-  // direction 2 m - h cos 2t - s sin 2t).
-  enum { kEm, kFm, kOffC, kErC, kSrC, kErrC, kBd, kE0rC, kS0rC,
-         kEt, kFtm, kOffT, kErT, kSrT, kErrT, kBt, kE0rT, kS0rT, kNRot };
-  const Ten3* const rotSrc[kNRot] = {&K.em, &K.fm,  &K.offC, &K.erC, &K.srC, &K.ErC, &K.bd,  &K.e0rC, &K.s0rC,
-                                     &K.et, &K.ftm, &K.offT, &K.erT, &K.srT, &K.ErT, &K.bt, &K.e0rT, &K.s0rT};
-  double rotM[kNRot], rotH[kNRot], rotS[kNRot];
+  // The committed history tensors that the passes rotate into their
+  // principal directions, as the rotation takes them: the mean, the half
+  // difference and the half shear of each (direction 1 gets m + h cos 2t +
+  // s sin 2t, direction 2 m - h cos 2t - s sin 2t). The nine of a sense are
+  // in the order of the leading values of its HystDir record, compression
+  // first; each sense takes ten slots (the last one unused), so that a
+  // sense is rotated in pairs.
+  enum { kEm = 0, kEt = kHystRot + 1, kNRot = 2 * (kHystRot + 1) };
+  const Ten3* const rotSrc[kNRot] = {&K.em, &K.fm,  &K.offC, &K.erC, &K.srC, &K.ErC, &K.bd, &K.e0rC, &K.s0rC, &K.s0rC,
+                                     &K.et, &K.ftm, &K.offT, &K.erT, &K.srT, &K.ErT, &K.bt, &K.e0rT, &K.s0rT, &K.s0rT};
+  alignas(16) double rotM[kNRot], rotH[kNRot], rotS[kNRot];
   for (int i = 0; i < kNRot; ++i) {
     rotM[i] = 0.5 * (rotSrc[i]->x + rotSrc[i]->y);
     rotH[i] = 0.5 * (rotSrc[i]->x - rotSrc[i]->y);
     rotS[i] = 0.5 * rotSrc[i]->xy;
   }
-  double rot1[kNRot], rot2[kNRot];
+  // One sense (base kEm or kEt) of the committed history, rotated into the
+  // direction whose double angle has the cosine c2 and the sine s2 (for
+  // direction 2 the negated values of direction 1: m - h c - s s is
+  // m + h (-c) + s (-s) to the bit): the record a step starts from.
+  auto rotate_into = [&](int base, double c2, double s2, HystDir& h) {
+    const double* const m = rotM + base;
+    const double* const hd = rotH + base;
+    const double* const sh = rotS + base;
+    h.ex = m[0] + hd[0] * c2 + sh[0] * s2;
+    h.fx = m[1] + hd[1] * c2 + sh[1] * s2;
+    h.ep = m[2] + hd[2] * c2 + sh[2] * s2;
+    h.er = m[3] + hd[3] * c2 + sh[3] * s2;
+    h.sr = m[4] + hd[4] * c2 + sh[4] * s2;
+    h.Er = m[5] + hd[5] * c2 + sh[5] * s2;
+    h.b = m[6] + hd[6] * c2 + sh[6] * s2;
+    h.e0r = m[7] + hd[7] * c2 + sh[7] * s2;
+    h.s0r = m[8] + hd[8] * c2 + sh[8] * s2;
+  };
 
   // Per-direction material constants of the call.
   TensoftLaw softLaw[3];
@@ -157,6 +179,17 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     // (for the base curves and post-peak branches that use it)
     if (oBase == 7 || oBase == 8 || oPost == 7 || oPost == 8) lnFcd[d] = std::log(fc * R.f[6 + d]);
   }
+  // Strength, peak strain and modulus of each direction.
+  const double fcdOf[3] = {0, fc * R.f[7], fc * R.f[8]};
+  const double e0dOf[3] = {0, -e0 * R.f[9], -e0 * R.f[10]};
+  const double EcdOf[3] = {0, Ec * R.f[11], Ec * R.f[12]};
+  // What the reinforcement crossing a crack can still add to the stress of
+  // a direction, before the squares of its direction cosines: the nearest
+  // bar, the smeared longitudinal steel and the transverse steel.
+  const double yBar = lt.RhoL * std::max(0.0, barFy - barStress);
+  const bool ySmeared = lt.smeared && L.smlFracC == 0;
+  const double ySm = lt.RhoL * std::max(0.0, lt.Fy * H.f[5] - C.fsl);
+  const double yTrans = lt.RhoT * std::max(0.0, fyT - L.fst);
 
   // Cracking stress: the part the strengths give once, the whole of it once
   // for a law that does not look at the strains, and the cracking strains
@@ -218,10 +251,17 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   // widths, without bound at modest strains.
   const double sxs = lt.Smx > 0 ? lt.Smx : 1e30, sys = lt.Smy > 0 ? lt.Smy : 1e30;
   auto spacing = [&](double u, double v) { return 1.0 / std::max(1e-30, std::fabs(u) / sxs + std::fabs(v) / sys); };
+  // The spacings of the two directions depend on the angle alone: each is
+  // found once an angle, when a pass first takes it.
+  bool sp1Set = false, sp2Set = false;
   const bool stiffBond = oStiff == 1 || oStiff == 4 || oStiff == 7;
   // The direction cosines of theta and 2 theta of the last pass, the radius
   // of its strain circle and the two values they were found from.
   double cosT = 1, sinT = 0, cos2T = 1, sin2T = 0, radius = 0;
+  // The largest tensile strains of the committed history in the two
+  // directions, and the sense each direction's step took in the last pass.
+  double etK1 = 0, etK2 = 0;
+  bool tensLast[3] = {false, false, false};
   double aLast = std::nan(""), bLast = std::nan("");
   double ssoft1 = 0, excessPrev = -1;
   // Hysteresis result of the previous pass per direction (decay model), and
@@ -265,11 +305,12 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
       sinT = std::sin(theta);
       cos2T = std::cos(2 * theta);
       sin2T = std::sin(2 * theta);
-      for (int i = 0; i < kNRot; ++i) {
-        const double h = rotH[i] * cos2T, x = rotS[i] * sin2T;
-        rot1[i] = rotM[i] + h + x;
-        rot2[i] = rotM[i] - h - x;
+      {
+        const double h = rotH[kEt] * cos2T, x = rotS[kEt] * sin2T;
+        etK1 = rotM[kEt] + h + x;
+        etK2 = rotM[kEt] - h - x;
       }
+      sp1Set = sp2Set = false;
     }
     const double r = radius;
     const double mean = 0.5 * (exn + eyn);
@@ -279,8 +320,8 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     const double c2 = cos2T, s2 = sin2T;
 
     // Largest tensile strains of the two directions (committed, rotated).
-    et1 = std::max(rot1[kEt], std::max(e1, 0.0));
-    et2 = std::max(rot2[kEt], std::max(e2, 0.0));
+    et1 = std::max(etK1, std::max(e1, 0.0));
+    et2 = std::max(etK2, std::max(e2, 0.0));
 
     // Cracking.
     const double fcr0 = crkFixed ? crkFix : crackstr_at(oCrack, crkBase, fc, ft, -e0, e1, e2, sx_lat, sy_lat, 0.0);
@@ -296,8 +337,14 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     crackedDir2 = crk2;
     // The spacings only where a crack width or a softening law of the pass
     // takes them; those of the last pass are found again after it.
-    if (cracked || e1 > 0) sp1 = spacing(c, s);
-    if ((cracked && crk2) || e2 > 0) sp2 = spacing(s, c);
+    if ((cracked || e1 > 0) && !sp1Set) {
+      sp1 = spacing(c, s);
+      sp1Set = true;
+    }
+    if (((cracked && crk2) || e2 > 0) && !sp2Set) {
+      sp2 = spacing(s, c);
+      sp2Set = true;
+    }
     if (cracked) {
       double w = std::min(400.0, std::max(0.0, e1 * sp1));
       w1 = pass >= 30 ? 0.5 * (w + w1) : w;
@@ -321,30 +368,14 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     const double ed[3] = {0, e1, e2};
     for (int d = 1; d <= 2; ++d) {
       const double e = ed[d];
-      // Committed history of the direction.
-      const double* rv = d == 1 ? rot1 : rot2;
+      // Committed history of the direction, of the sense its step takes
+      // (the other sense is rotated after the last pass).
       DirHist& q = dh[d];
-      q.c.ex = rv[kEm];
-      q.c.fx = rv[kFm];
-      q.c.ep = rv[kOffC];
-      q.c.er = rv[kErC];
-      q.c.sr = rv[kSrC];
-      q.c.Er = rv[kErrC];
-      q.c.b = rv[kBd];
-      q.c.e0r = rv[kE0rC];
-      q.c.s0r = rv[kS0rC];
-      q.t.ex = rv[kEt];
-      q.t.fx = rv[kFtm];
-      q.t.ep = rv[kOffT];
-      q.t.er = rv[kErT];
-      q.t.sr = rv[kSrT];
-      q.t.Er = rv[kErrT];
-      q.t.b = rv[kBt];
-      q.t.e0r = rv[kE0rT];
-      q.t.s0r = rv[kS0rT];
-      const double fcd = fc * R.f[6 + d];
-      const double e0d = -e0 * R.f[8 + d];
-      const double Ecd = Ec * R.f[10 + d];
+      tensLast[d] = e > 0;
+      rotate_into(e > 0 ? kEt : kEm, d == 1 ? c2 : -c2, d == 1 ? s2 : -s2, e > 0 ? q.t : q.c);
+      const double fcd = fcdOf[d];
+      const double e0d = e0dOf[d];
+      const double Ecd = EcdOf[d];
       const double fcrd = d == 1 ? fcr1 : fcr2;
       const double ecrd = d == 1 ? ecr1 : ecr2;
       const double cd = d == 1 ? c : -s, sd = d == 1 ? s : c;  // direction cosines of d
@@ -356,10 +387,9 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
       double Y = fcrd;
       if (e > ecrd || etm > ecrd) {
         Y = 0;
-        if (!barBroken) Y += lt.RhoL * std::max(0.0, barFy - barStress) * cd * cd;
-        if (lt.smeared && L.smlFracC == 0)
-          Y += lt.RhoL * std::max(0.0, lt.Fy * H.f[5] - C.fsl) * cd * cd;
-        if (hasT && !transBroken) Y += lt.RhoT * std::max(0.0, fyT - L.fst) * sd * sd;
+        if (!barBroken) Y += yBar * cd * cd;
+        if (ySmeared) Y += ySm * cd * cd;
+        if (hasT && !transBroken) Y += yTrans * sd * sd;
       }
       if (d == 1) yield1 = Y;
       double f;
@@ -622,7 +652,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     double chg = strain_change(ey, eyOld, eyScale);
     if (C.mode == 1) chg = std::max(chg, strain_change(g, gOld));
     chg *= 0.5 / share;
-    if (hasT) chg = std::max({chg, relchange(EsecT, EsecTprev), relchange(kT, kTprev)});
+    if (hasT) chg = std::max(std::max(chg, relchange(EsecT, EsecTprev)), relchange(kT, kTprev));
     if (pass > 3 && chg <= 1e-5) break;
     if ((pass == 50 || pass == 80) && chg >= 1e-4) L.checkReq = 1;
 
@@ -654,31 +684,29 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   // principal values of the eighteen history quantities back into member
   // axes, as one loop over arrays.
   const double cth = cosT, sth = sinT;
-  double p1[kNRot], p2[kNRot];
-  auto gather = [](const HystDir& a, double* p) {
-    p[0] = a.ex;
-    p[1] = a.fx;
-    p[2] = a.ep;
-    p[3] = a.er;
-    p[4] = a.sr;
-    p[5] = a.Er;
-    p[6] = a.b;
-    p[7] = a.e0r;
-    p[8] = a.s0r;
-  };
-  gather(dh[1].c, p1 + kEm);
-  gather(dh[1].t, p1 + kEt);
-  gather(dh[2].c, p2 + kEm);
-  gather(dh[2].t, p2 + kEt);
-  double ox[kNRot], oy[kNRot], oxy[kNRot];
+  for (int d = 1; d <= 2; ++d) {
+    const double c2d = d == 1 ? cos2T : -cos2T, s2d = d == 1 ? sin2T : -sin2T;
+    if (tensLast[d])
+      rotate_into(kEm, c2d, s2d, dh[d].c);
+    else
+      rotate_into(kEt, c2d, s2d, dh[d].t);
+  }
+  alignas(16) double p1[kNRot], p2[kNRot];
+  hyst_get_rotated(dh[1].c, p1 + kEm);
+  hyst_get_rotated(dh[1].t, p1 + kEt);
+  hyst_get_rotated(dh[2].c, p2 + kEm);
+  hyst_get_rotated(dh[2].t, p2 + kEt);
+  p1[kEt - 1] = p2[kEt - 1] = p1[kNRot - 1] = p2[kNRot - 1] = 0;
+  alignas(16) double ox[kNRot], oy[kNRot], oxy[kNRot];
   for (int i = 0; i < kNRot; ++i) {  // from_principal, element by element
     ox[i] = p1[i] * cth * cth + p2[i] * sth * sth;
     oy[i] = p1[i] * sth * sth + p2[i] * cth * cth;
     oxy[i] = 2 * (p1[i] - p2[i]) * sth * cth;
   }
-  Ten3* const rotDst[kNRot] = {&T.em, &T.fm,  &T.offC, &T.erC, &T.srC, &T.ErC, &T.bd, &T.e0rC, &T.s0rC,
-                               &T.et, &T.ftm, &T.offT, &T.erT, &T.srT, &T.ErT, &T.bt, &T.e0rT, &T.s0rT};
-  for (int i = 0; i < kNRot; ++i) *rotDst[i] = {ox[i], oy[i], oxy[i]};
+  Ten3* const rotDst[kNRot] = {&T.em, &T.fm,  &T.offC, &T.erC, &T.srC, &T.ErC, &T.bd, &T.e0rC, &T.s0rC, nullptr,
+                               &T.et, &T.ftm, &T.offT, &T.erT, &T.srT, &T.ErT, &T.bt, &T.e0rT, &T.s0rT, nullptr};
+  for (int i = 0; i < kNRot; ++i)
+    if (rotDst[i] != nullptr) *rotDst[i] = {ox[i], oy[i], oxy[i]};
   L.eyLast = ey;
   L.gLast = g;
   L.prevEx = ex;
@@ -699,8 +727,8 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   L.fp = fp2;
   L.w1 = w1;
   L.w2 = w2;
-  sp1 = spacing(cosT, sinT);
-  sp2 = spacing(sinT, cosT);
+  if (!sp1Set) sp1 = spacing(cosT, sinT);
+  if (!sp2Set) sp2 = spacing(sinT, cosT);
   L.sp1 = sp1;
   L.sp2 = sp2;
   L.thetaCr = cracked ? theta : 0.0;
