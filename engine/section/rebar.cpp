@@ -112,7 +112,7 @@ RebarTrial rebar_trial(const RebarLaw& B, const BarHist& hist) {
   return T;
 }
 
-double rebar_stress(const RebarTrial& T, double e) {
+double rebar_stress_beyond(const RebarTrial& T, double e) {
   const RebarLaw& B = *T.law;
   // REBAR's steps in its order, less the history it would write: a
   // fracture gives the same stress from every branch, and the monotonic

@@ -4,6 +4,9 @@
 // Pure function of its arguments: the caller owns the history.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "tables/state.h"
 
 namespace kx {
@@ -51,6 +54,19 @@ struct RebarTrial {
   bool elastic = false;  // the range has not left the yield strains
 };
 RebarTrial rebar_trial(const RebarLaw& law, const BarHist& hist);
-double rebar_stress(const RebarTrial& T, double e);
+// rebar_stress past the yield plateau, inside the range already visited or
+// with buckling.
+double rebar_stress_beyond(const RebarTrial& T, double e);
+inline double rebar_stress(const RebarTrial& T, double e) {
+  const RebarLaw& B = *T.law;
+  const double et = e + T.hist.ep;
+  if (T.broken || (B.v != 0 && std::fabs(et) > B.eu)) return 0.001 * B.fy;
+  const double ae = std::fabs(et);
+  if (!(T.elastic || et < T.emin || et > T.emax) || !(ae <= B.eshp) || B.buck) return rebar_stress_beyond(T, e);
+  // Monotonic on the elastic line or the yield plateau (the envelope is fy).
+  const double sg = e >= 0 ? 1.0 : -1.0;
+  const double se = std::max(std::fabs(e), 1e-9) * B.Es;
+  return sg * (B.v == 0 ? se : std::min(B.fy, se));
+}
 
 }  // namespace kx
