@@ -91,9 +91,13 @@ inline double attard_pre(double fp, double epp, double Ecd, double fcd, double e
 
   // Past the peak a post-peak branch that does not blend with the base
   // curve replaces it: the base curve (and its power) is not evaluated.
-  const bool blends = !(post == 1 || post == 4 || post == 5 || post == 6 || post == 7 || post == 8 ||
-                        post == 9 || post == 12);
-  const bool replaced = e < epp && !blends && base >= 1 && base <= 9;
+  bool replaced = false;
+  if (e < epp && base >= 1 && base <= 9) {
+    switch (post) {
+      case 1: case 4: case 5: case 6: case 7: case 8: case 9: case 12: replaced = true; break;
+      default: break;  // 0, 2, 3, 11 and the unknown codes blend
+    }
+  }
   double s = 0;
   if (!replaced) {
     switch (base) {

@@ -365,7 +365,7 @@ void SectionAnalysis::sum(const LayerResult* r, const LinkTables& links) {
   const double h = h_;
   if (midRan_) LAYER_TALLY(m, mid_.localCheck, mid_.cracked, mid_.e2, mid_.pass);
 
-  double lshear[MAXCLAY + 2] = {};
+  double lshear[MAXCLAY + 2];  // layers 1 .. ncl, each written below before the link chains read it
   double estmax = estmax_, estmin = estmin_, wmax = wmax_;
   const bool meanGam = returnsShearStrain();
   for (int i = 1; i <= ncl; ++i) {
