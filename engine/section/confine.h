@@ -84,7 +84,7 @@ double OTTOSENK(double fc, double ft, double rho);
   // No lateral compression (and a strength to divide by): code 1 and the
   // base curves' strain factor are 1 as well, every term below being a
   // zero; the surfaces of codes 2 to 4 are not.
-  if (opt != 2 && opt != 3 && opt != 4 && sx >= 0 && sy >= 0 && sz >= 0 && fcd > 0) return;
+  if (sx >= 0 && sy >= 0 && sz >= 0 && fcd > 0 && opt != 2 && opt != 3 && opt != 4) return;
   double v[3] = {std::min(sx, 0.0), std::min(sy, 0.0), std::min(sz, 0.0)};
   sort3(v);
   const double s3 = v[0], s2 = v[1], s1 = v[2];

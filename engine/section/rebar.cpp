@@ -109,6 +109,12 @@ RebarTrial rebar_trial(const RebarLaw& B, const BarHist& hist) {
   T.emax = hist.emax < B.ey ? 0.999 * B.ey : hist.emax;
   T.broken = B.v != 0 && (hist.ep > 999 || T.emax > B.eu || T.emin < -B.eu);
   T.elastic = T.emax < B.ey && T.emin > -B.ey;
+  T.eu = B.v != 0 ? B.eu : HUGE_VAL;
+  T.eshp = B.eshp;
+  T.Es = B.Es;
+  T.fy = B.fy;
+  T.simple = !B.buck;
+  T.linear = B.v == 0;
   return T;
 }
 
