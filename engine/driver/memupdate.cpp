@@ -418,15 +418,29 @@ void update_full_section() {
     if (!heavyStarts && !inJob) start(m - 1);
   }
   if (heavyStarts) startSplit.run(n, start);
-  // Member m started, by this thread or another.
-  auto started = [&](int m) {
+  // Starts member m when no thread has started it yet; false when another
+  // thread has.
+  auto claim_start = [&](int m) {
     std::atomic<int>& st = sync[static_cast<size_t>(m)].started;
     int s = st.load(std::memory_order_acquire);
-    if (s == kStarted) return;
-    if (s == kNotStarted && st.compare_exchange_strong(s, kStarting, std::memory_order_acquire)) {
-      start(m - 1);
-      st.store(kStarted, std::memory_order_release);
-      return;
+    if (s != kNotStarted || !st.compare_exchange_strong(s, kStarting, std::memory_order_acquire)) return false;
+    start(m - 1);
+    st.store(kStarted, std::memory_order_release);
+    return true;
+  };
+  // Member m started, by this thread or another. A thread that finds it
+  // being started by another starts members that no thread has come to yet
+  // while it waits (at the head of the job the threads meet at the first
+  // members' starts), so that the starts run side by side and the later
+  // layers find their members started.
+  alignas(64) static std::atomic<int> nextHelp{1};
+  nextHelp.store(1, std::memory_order_relaxed);
+  auto started = [&](int m) {
+    std::atomic<int>& st = sync[static_cast<size_t>(m)].started;
+    if (st.load(std::memory_order_acquire) == kStarted || claim_start(m)) return;
+    while (st.load(std::memory_order_acquire) != kStarted && nextHelp.load(std::memory_order_relaxed) <= n) {
+      const int h = nextHelp.fetch_add(1, std::memory_order_relaxed);
+      if (h <= n) claim_start(h);
     }
     for (int spin = 0; st.load(std::memory_order_acquire) != kStarted; ++spin) {
       if (spin < 64)
@@ -476,7 +490,7 @@ void update_full_section() {
   // layers than the note holds, takes the look.
   static std::vector<std::pair<int, int>> costly;  // (-passes, task)
   static std::vector<std::pair<int, int>> noted(512);
-  static std::atomic<int> nNoted{0};
+  alignas(64) static std::atomic<int> nNoted{0};
   static bool notedValid = false;
   static std::vector<int> lead;
   costly.clear();
