@@ -614,6 +614,10 @@ TextBuf& TextBuf::Fat_over(int col, int w, int d, double v) {
 TextBuf::Written TextBuf::write(const std::string& path) const {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return Written::not_opened;
+  return write(fd);
+}
+
+TextBuf::Written TextBuf::write(int fd) const {
   struct stat st;
   bool ok = ::fstat(fd, &st) == 0;
   for (size_t done = 0; ok && done < n_;) {

@@ -159,6 +159,8 @@ class TextBuf {
   // Writes the whole text to the file at path, replacing one of the name.
   enum class Written { ok, not_opened, not_written };
   Written write(const std::string& path) const;
+  // The same into a file opened for writing (fd, closed here).
+  Written write(int fd) const;
 
  private:
   static size_t field_room(int w) { return static_cast<size_t>(w > 0 ? w : 0) + 32; }

@@ -19,6 +19,7 @@
 #include "tables/state.h"
 #include "input/structure.h"
 #include "output/resultbin.h"
+#include "output/writea5e.h"
 #include "output/writeexp.h"
 #include "os/console.h"
 #include "section/jointzone.h"
@@ -143,9 +144,10 @@ int run_engine(const std::string& dir, std::istream& in, std::ostream& out, int 
   } catch (const EngineStop& s) {
     status = s.status;
   }
-  // A run stopped while its last binary results file was being written:
-  // the file is complete before the run returns, and a failed write is
+  // A run stopped while its last results files were being written: the
+  // files are complete before the run returns, and a failed write is
   // reported beside the stop's own message.
+  if (!settle_ascii_results()) status = 1;
   if (!settle_binary_results()) status = 1;
   // The coupling link lives as long as the run: closed here, as at the end
   // of the process.

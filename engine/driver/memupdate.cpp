@@ -418,15 +418,29 @@ void update_full_section() {
     if (!heavyStarts && !inJob) start(m - 1);
   }
   if (heavyStarts) startSplit.run(n, start);
-  // Member m started, by this thread or another.
-  auto started = [&](int m) {
+  // Starts member m when no thread has started it yet; false when another
+  // thread has.
+  auto claim_start = [&](int m) {
     std::atomic<int>& st = sync[static_cast<size_t>(m)].started;
     int s = st.load(std::memory_order_acquire);
-    if (s == kStarted) return;
-    if (s == kNotStarted && st.compare_exchange_strong(s, kStarting, std::memory_order_acquire)) {
-      start(m - 1);
-      st.store(kStarted, std::memory_order_release);
-      return;
+    if (s != kNotStarted || !st.compare_exchange_strong(s, kStarting, std::memory_order_acquire)) return false;
+    start(m - 1);
+    st.store(kStarted, std::memory_order_release);
+    return true;
+  };
+  // Member m started, by this thread or another. A thread that finds it
+  // being started by another starts members that no thread has come to yet
+  // while it waits (at the head of the job the threads meet at the first
+  // members' starts), so that the starts run side by side and the later
+  // layers find their members started.
+  alignas(64) static std::atomic<int> nextHelp{1};
+  nextHelp.store(1, std::memory_order_relaxed);
+  auto started = [&](int m) {
+    std::atomic<int>& st = sync[static_cast<size_t>(m)].started;
+    if (st.load(std::memory_order_acquire) == kStarted || claim_start(m)) return;
+    while (st.load(std::memory_order_acquire) != kStarted && nextHelp.load(std::memory_order_relaxed) <= n) {
+      const int h = nextHelp.fetch_add(1, std::memory_order_relaxed);
+      if (h <= n) claim_start(h);
     }
     for (int spin = 0; st.load(std::memory_order_acquire) != kStarted; ++spin) {
       if (spin < 64)
@@ -447,25 +461,51 @@ void update_full_section() {
     leftCap = static_cast<size_t>(n) + 1;
     left.reset(new LayersLeft[leftCap]);
   }
-  // A layer that needed many inner passes in the last update is likely to
-  // need them again (a layer on the edge of cracking or crushing takes ten
-  // times the mean): the few costliest go first, one to a thread, so that
-  // the job does not wait for one of them at its end.
-  static std::vector<std::pair<int, int>> costly;  // (-passes, task)
-  static std::vector<int> lead;
-  tasks.clear();
-  costly.clear();
+  // The task list stays from one update to the next while every member
+  // has as many layers in the job as before (as a rule the whole run).
+  static std::vector<int> taskLayers;  // the layers of each member in the list
+  bool sameTasks = taskLayers.size() == static_cast<size_t>(n) + 1;
+  if (!sameTasks) taskLayers.assign(static_cast<size_t>(n) + 1, -1);
   for (int m = 1; m <= n; ++m) {
     MemberPass& p = P[static_cast<size_t>(m)];
     const bool inJob = sync[static_cast<size_t>(m)].started.load(std::memory_order_relaxed) == kNotStarted;
     const int nl = inJob ? S.layN(m) : p.layered ? p.A.layers() : 0;
     left[static_cast<size_t>(m)].n.store(nl, std::memory_order_relaxed);
-    for (int i = 1; i <= nl; ++i) {
-      const int pass = res[p.results + static_cast<size_t>(i)].pass;
-      if (pass >= kCostlyPasses) costly.emplace_back(-pass, static_cast<int>(tasks.size()));
-      tasks.emplace_back(m, i);
+    if (taskLayers[static_cast<size_t>(m)] != nl) {
+      taskLayers[static_cast<size_t>(m)] = nl;
+      sameTasks = false;
     }
   }
+  if (!sameTasks) {
+    tasks.clear();
+    for (int m = 1; m <= n; ++m)
+      for (int i = 1; i <= taskLayers[static_cast<size_t>(m)]; ++i) tasks.emplace_back(m, i);
+  }
+  // A layer that needed many inner passes in the last update is likely to
+  // need them again (a layer on the edge of cracking or crushing takes ten
+  // times the mean): the few costliest go first, one to a thread, so that
+  // the job does not wait for one of them at its end. The job notes its
+  // costly layers as it goes (they are few), so that the next update need
+  // not look at every layer's result; a new task list, or more costly
+  // layers than the note holds, takes the look.
+  static std::vector<std::pair<int, int>> costly;  // (-passes, task)
+  static std::vector<std::pair<int, int>> noted(512);
+  alignas(64) static std::atomic<int> nNoted{0};
+  static bool notedValid = false;
+  static std::vector<int> lead;
+  costly.clear();
+  const int nNotedLast = nNoted.load(std::memory_order_relaxed);
+  if (sameTasks && notedValid && nNotedLast <= static_cast<int>(noted.size())) {
+    costly.assign(noted.begin(), noted.begin() + nNotedLast);
+  } else {
+    for (size_t k = 0; k < tasks.size(); ++k) {
+      const int m = tasks[k].first, i = tasks[k].second;
+      const int pass = res[P[static_cast<size_t>(m)].results + static_cast<size_t>(i)].pass;
+      if (pass >= kCostlyPasses) costly.emplace_back(-pass, static_cast<int>(k));
+    }
+  }
+  nNoted.store(0, std::memory_order_relaxed);
+  notedValid = false;
   const size_t keep = std::min(costly.size(), static_cast<size_t>(engine_threads()));
   std::partial_sort(costly.begin(), costly.begin() + static_cast<std::ptrdiff_t>(keep), costly.end());
   lead.clear();
@@ -475,11 +515,19 @@ void update_full_section() {
     MemberPass& p = P[static_cast<size_t>(m)];
     started(m);
     // (A start that stopped leaves the member without its layered analysis.)
-    if (p.layered) p.A.layer(i, res[p.results + static_cast<size_t>(i)]);
+    if (p.layered) {
+      LayerResult& r = res[p.results + static_cast<size_t>(i)];
+      p.A.layer(i, r);
+      if (r.pass >= kCostlyPasses) {
+        const int c = nNoted.fetch_add(1, std::memory_order_relaxed);
+        if (c < static_cast<int>(noted.size())) noted[static_cast<size_t>(c)] = {-r.pass, k};
+      }
+    }
     // The last of the member's layers (acquiring the others' results).
     if (apart && left[static_cast<size_t>(m)].n.fetch_sub(1, std::memory_order_acq_rel) == 1 && p.layered)
       finish_apart(m, p, res.data() + p.results);
   }, &lead);
+  notedValid = true;
   STG().TMOCA += os::clock_count() - c0;
   State& Sw = STATE();
   for (int m = 1; m <= n; ++m) {

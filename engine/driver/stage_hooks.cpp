@@ -54,6 +54,10 @@ void WRITE_ASCII_RESULTS(int iout, long long elapsed_s) {
   in.runtime = elapsed_s;
   in.crackflag = &S.CRACKFLAG;
   in.modelfmt = M.MODELFMT;
+  // A stand-alone run writes the file while the next stage is analysed (the
+  // next file and the end of the run wait for it); a coupled run hands its
+  // coordinator complete files after every stage.
+  in.background = M.MODELFMT == 1;
   WRITEA5E(in);
 }
 

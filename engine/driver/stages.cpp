@@ -21,6 +21,7 @@
 #include "os/files.h"
 #include "output/resultbin.h"
 #include "output/stagefname.h"
+#include "output/writea5e.h"
 
 namespace kx {
 
@@ -254,9 +255,10 @@ namespace {
 [[noreturn]] void run_summary() {
   StageRun& R = STG();
   const State& S = STATE();
-  // The last stage's binary results are complete (or their failure
+  // The last stage's results files are complete (or their failure
   // reported) before the run says it has ended.
   const long long stamp = os::clock_count();
+  FINISH_ASCII_RESULTS();
   FINISH_BINARY_RESULTS();
   R.TSTORE += os::clock_count() - stamp;
   R.TANAL = os::clock_count() - R.clock0;

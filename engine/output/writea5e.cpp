@@ -1,6 +1,9 @@
 #include "output/writea5e.h"
 
+#include <fcntl.h>
+
 #include <ostream>
+#include <thread>
 
 #include "runtime/runtime.h"
 #include "input/loads.h"
@@ -126,6 +129,33 @@ void write_a5e(std::ostream& out, const A5EInput& in) {
   out.write(t.data(), static_cast<std::streamsize>(t.size()));
 }
 
+namespace {
+
+// The file written in the background: its text, its name for the message
+// and the writer. A file of a few tens of kilobytes is written at once: a
+// thread of its own would cost about as much as the write.
+constexpr size_t kBackgroundBytes = 32 * 1024;
+struct Pending {
+  TextBuf text;
+  std::string name;
+  std::thread writer;
+  TextBuf::Written written = TextBuf::Written::ok;
+};
+Pending& pending() {
+  static Pending p;
+  return p;
+}
+
+// Waits for the file on its way, if any; false when its write failed.
+bool join_pending() {
+  Pending& p = pending();
+  if (!p.writer.joinable()) return true;
+  p.writer.join();
+  return p.written == TextBuf::Written::ok;
+}
+
+}  // namespace
+
 void WRITEA5E(const A5EInput& in) {
   std::string name;
   STAGEFNAME(name, MDL().LSID, in.outno, ".A5E");
@@ -134,13 +164,38 @@ void WRITEA5E(const A5EInput& in) {
     con_line(FLine().X(2).A("STORING RESULTS IN ASCII FILE  :").X(1).A(name));
   }
   std::string file = stage_file_name(MDL().LSID, in.outno, ".A5E");
-  // One buffer for the run's files, kept with its room from stage to stage.
+  // One buffer for the run's files, kept with its room from stage to stage
+  // (it changes places with the one of the file in the background).
   static TextBuf text;
   text.clear();
   write_a5e(text, in);
-  const TextBuf::Written w = file.empty() ? TextBuf::Written::not_opened : text.write(job_out(file));
-  if (w == TextBuf::Written::not_opened) io_error("CANNOT OPEN THE RESULTS FILE " + name);
-  if (w != TextBuf::Written::ok) io_error("CANNOT WRITE THE RESULTS FILE " + name);
+  FINISH_ASCII_RESULTS();
+  if (!in.background || text.size() < kBackgroundBytes || file.empty()) {
+    const TextBuf::Written w = file.empty() ? TextBuf::Written::not_opened : text.write(job_out(file));
+    if (w == TextBuf::Written::not_opened) io_error("CANNOT OPEN THE RESULTS FILE " + name);
+    if (w != TextBuf::Written::ok) io_error("CANNOT WRITE THE RESULTS FILE " + name);
+    return;
+  }
+  // Opened here, so that a file that cannot be opened stops the run as at
+  // once; written and closed by the writer.
+  const int fd = ::open(job_out(file).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0) io_error("CANNOT OPEN THE RESULTS FILE " + name);
+  Pending& p = pending();
+  std::swap(p.text, text);
+  p.name = name;
+  p.written = TextBuf::Written::ok;
+  p.writer = std::thread([&p, fd] { p.written = p.text.write(fd); });
+}
+
+void FINISH_ASCII_RESULTS() {
+  if (!join_pending()) io_error("CANNOT WRITE THE RESULTS FILE " + pending().name);
+}
+
+bool settle_ascii_results() {
+  if (join_pending()) return true;
+  con_item("I/O ERROR: CANNOT WRITE THE RESULTS FILE " + pending().name);
+  con_item(TERMINATED);
+  return false;
 }
 
 }  // namespace kx

@@ -31,11 +31,26 @@ struct A5EInput {
   long long runtime = 0;  // analysis run time so far, whole seconds
   const Tab1<int, MAXMEMB>* crackflag = nullptr;  // CRACKFLAG (the state's when null)
   int modelfmt = 1;     // 1 stand-alone, 2 coupled
+  // The file is formatted at once and, when large, written by a thread of
+  // its own while the caller goes on; the next WRITEA5E or
+  // FINISH_ASCII_RESULTS waits for it and reports a failed write. Without
+  // it the file is complete when WRITEA5E returns.
+  bool background = false;
 };
 
 // Writes the stage's text results file in the job folder (replacing one of
-// the same name) and, in stand-alone runs, the console notice.
+// the same name) and, in stand-alone runs, the console notice. A file still
+// on its way from an earlier call is complete before this one is opened.
 void WRITEA5E(const A5EInput& in);
+
+// Waits for a text results file still being written in the background; a
+// failed write stops the run with the message a write in the foreground
+// gives. Every point where something may read the files calls it.
+void FINISH_ASCII_RESULTS();
+// For a run that has already stopped: waits, prints the message of a
+// failed write and returns false when there was one, without stopping
+// again.
+bool settle_ascii_results();
 
 // The file's contents, as WRITEA5E writes them, appended to out.
 void write_a5e(TextBuf& out, const A5EInput& in);

@@ -2,6 +2,7 @@
 // by hand (testdata/FRAME_03.A5E), and the order of its sections for the
 // analysis modes and types.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -536,3 +537,37 @@ TEST(WriteA5E, NoSectionBlocksWithoutOutputMembers) {
 }
 
 }  // namespace
+
+// A stand-alone run writes a stage's large text results while the next
+// stage runs. One that cannot be written (a full disk) stops the run with
+// the write error at the next output stage, or at the end of the run for
+// the last stage, and the run never says it has completed; the files that
+// were written hold what a run that writes at once gives.
+TEST(WriteA5E, TextResultsThatCannotBeWrittenStopTheRun) {
+  kxtest::JobFolder whole;
+  whole.copy_example("cantilever");
+  ASSERT_EQ(kxtest::run(whole).status, 0);
+  for (int stage : {4, 10}) {
+    SCOPED_TRACE("stage " + std::to_string(stage));
+    kxtest::JobFolder d;
+    d.copy_example("cantilever");
+    const std::string n = stage < 10 ? "CANT_0" + std::to_string(stage) : "CANT_10";
+    ASSERT_EQ(::symlink("/dev/full", d.path(n + ".A5E").c_str()), 0);
+    kxtest::RunResult r = kxtest::run(d);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(" I/O ERROR: CANNOT WRITE THE RESULTS FILE " + n + ".A5E"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("EXECUTION IS TERMINATED.*"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("*PROGRAM EXECUTION IS COMPLETED*"), std::string::npos);
+    for (int k = 1; k < stage; ++k) {
+      const std::string e = "CANT_0" + std::to_string(k) + ".A5E";
+      ASSERT_TRUE(d.exists(e)) << e;
+      // All but the run-time line, which holds the elapsed seconds.
+      auto masked = [](std::string s) {
+        const size_t at = s.find("Analysis Run-Time");
+        if (at != std::string::npos) s.erase(at, s.find('\n', at) - at);
+        return s;
+      };
+      EXPECT_EQ(masked(d.read(e)), masked(whole.read(e))) << e;
+    }
+  }
+}

@@ -89,51 +89,62 @@ inline double attard_pre(double fp, double epp, double Ecd, double fcd, double e
   double eta = std::min(100.0, std::max(0.0, ec / epp));
   const double L = lnFcd;
 
-  double s;
-  switch (base) {
-    case 1: s = eta <= 1 ? -fp * (2 * eta - eta * eta) : -fp * eta * std::exp(1 - eta); break;
-    case 2: {
-      double k = Ecd / Esec;
-      s = -fp * eta * k / ((k - 1) * std::pow(eta, k / (k - 1)) + 1);
-      break;
+  // Past the peak a post-peak branch that does not blend with the base
+  // curve replaces it: the base curve (and its power) is not evaluated.
+  bool replaced = false;
+  if (e < epp && base >= 1 && base <= 9) {
+    switch (post) {
+      case 1: case 4: case 5: case 6: case 7: case 8: case 9: case 12: replaced = true; break;
+      default: break;  // 0, 2, 3, 11 and the unknown codes blend
     }
-    case 3: {
-      double n = 0.8 + fcd / 17.0;
-      double m = eta > 1 ? 0.67 + fcd / 62.0 : 1.0;
-      s = -fp * eta * n / (n - 1 + std::pow(eta, n * m));
-      break;
-    }
-    case 4: {
-      double n = Ecd / (Ecd - Esec);
-      s = eta <= 1 ? Ecd * ec * (1 - std::pow(eta, n - 1) / n) : -fp * eta * std::exp(1 - eta);
-      break;
-    }
-    case 5: s = -fp * eta * std::exp(1 - eta); break;
-    case 6: {
-      double n = 1.0 / (1.0 + fp / (Ecd * epp));
-      s = -fp * eta * n / (std::pow(eta, n) + n - 1);
-      break;
-    }
-    case 7:
-      if (eta <= 1) {
-        s = conccomp_detail::attard_pre(fp, epp, Ecd, fcd, eta);
-      } else {
-        double fi = (1.41 - 0.17 * L) * fp, ei = (2.5 - 0.3 * L) * epp;
-        double A = fi * (ec - ei) * (ec - ei) / (ec * ei * (fp - fi));
-        s = conccomp_detail::attard(fp, A, 0.0, eta);
+  }
+  double s = 0;
+  if (!replaced) {
+    switch (base) {
+      case 1: s = eta <= 1 ? -fp * (2 * eta - eta * eta) : -fp * eta * std::exp(1 - eta); break;
+      case 2: {
+        double k = Ecd / Esec;
+        s = -fp * eta * k / ((k - 1) * std::pow(eta, k / (k - 1)) + 1);
+        break;
       }
-      break;
-    case 8:
-      if (eta <= 1) {
-        s = conccomp_detail::attard_pre(fp, epp, Ecd, fcd, eta);
-      } else {
-        double fi = (1.41 - 0.17 * L) * fp, ei = (2.76 - 0.35 * L) * epp;
-        double z = (ec - epp) / (ei - epp);
-        s = -fcd * std::pow(fi / fcd, z * z);
+      case 3: {
+        double n = 0.8 + fcd / 17.0;
+        double m = eta > 1 ? 0.67 + fcd / 62.0 : 1.0;
+        s = -fp * eta * n / (n - 1 + std::pow(eta, n * m));
+        break;
       }
-      break;
-    case 9: s = std::max(-fp, Ecd * ec); break;
-    default: return Ecd * e;  // 0: linear, also beyond any peak
+      case 4: {
+        double n = Ecd / (Ecd - Esec);
+        s = eta <= 1 ? Ecd * ec * (1 - std::pow(eta, n - 1) / n) : -fp * eta * std::exp(1 - eta);
+        break;
+      }
+      case 5: s = -fp * eta * std::exp(1 - eta); break;
+      case 6: {
+        double n = 1.0 / (1.0 + fp / (Ecd * epp));
+        s = -fp * eta * n / (std::pow(eta, n) + n - 1);
+        break;
+      }
+      case 7:
+        if (eta <= 1) {
+          s = conccomp_detail::attard_pre(fp, epp, Ecd, fcd, eta);
+        } else {
+          double fi = (1.41 - 0.17 * L) * fp, ei = (2.5 - 0.3 * L) * epp;
+          double A = fi * (ec - ei) * (ec - ei) / (ec * ei * (fp - fi));
+          s = conccomp_detail::attard(fp, A, 0.0, eta);
+        }
+        break;
+      case 8:
+        if (eta <= 1) {
+          s = conccomp_detail::attard_pre(fp, epp, Ecd, fcd, eta);
+        } else {
+          double fi = (1.41 - 0.17 * L) * fp, ei = (2.76 - 0.35 * L) * epp;
+          double z = (ec - epp) / (ei - epp);
+          s = -fcd * std::pow(fi / fcd, z * z);
+        }
+        break;
+      case 9: s = std::max(-fp, Ecd * ec); break;
+      default: return Ecd * e;  // 0: linear, also beyond any peak
+    }
   }
   if (eta > 1 && s > -0.2 * fp) s = -0.2 * fp;
 

@@ -81,6 +81,10 @@ double OTTOSENK(double fc, double ft, double rho);
   // Without a confinement law or a base curve that uses the lateral stresses
   // the factors are 1.
   if ((opt < 1 || opt > 4) && base != 7 && base != 8 && base != 9) return;
+  // No lateral compression (and a strength to divide by): code 1 and the
+  // base curves' strain factor are 1 as well, every term below being a
+  // zero; the surfaces of codes 2 to 4 are not.
+  if (sx >= 0 && sy >= 0 && sz >= 0 && fcd > 0 && opt != 2 && opt != 3 && opt != 4) return;
   double v[3] = {std::min(sx, 0.0), std::min(sy, 0.0), std::min(sz, 0.0)};
   sort3(v);
   const double s3 = v[0], s2 = v[1], s1 = v[2];

@@ -538,6 +538,9 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
           A.exAvg = C.ex;
           A.eT = L.estT;
           A.theta = theta;
+          A.hasCosSin = true;
+          A.cosTheta = cosT;
+          A.sinTheta = sinT;
           A.f1 = f1;
           A.k = 1;
           A.slNet = C.ex - C.freeS - L.smlC.ep;

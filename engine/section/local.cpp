@@ -119,8 +119,15 @@ void LOCAL(const LocalIn& A, double& fsL, double& fsT, const HotFac& H, const Ra
     }
   }
 
-  const double a = A.k == 1 ? A.theta : A.theta + 1.5707963267948966;
-  const double ca = std::cos(a), sa = std::sin(a);
+  double ca, sa;
+  if (A.k == 1 && A.hasCosSin) {
+    ca = A.cosTheta;
+    sa = A.sinTheta;
+  } else {
+    const double a = A.k == 1 ? A.theta : A.theta + 1.5707963267948966;
+    ca = std::cos(a);
+    sa = std::sin(a);
+  }
   const double c2 = ca * ca, s2 = sa * sa;
   const bool shearFail = A.shearFail != 0;
   const double ep = L.smlC.ep;

@@ -23,6 +23,8 @@ struct LocalIn {
   double exAvg = 0;     // average longitudinal strain of the layer (rupture test, sign)
   double eT = 0;        // average transverse steel strain
   double theta = 0;     // crack direction: principal direction 1 from the member axis (rad)
+  bool hasCosSin = false;  // the caller gives std::cos(theta) and std::sin(theta) (it has them)
+  double cosTheta = 1, sinTheta = 0;
   double f1 = 0;        // average principal tensile stress of the concrete (MPa)
   int k = 1;            // principal direction checked (1 or 2)
   double slNet = 0;     // average net strain of the longitudinal steel

@@ -32,7 +32,9 @@ void SectionAnalysis::Warn::chk() {
 void SectionAnalysis::start(int mode, int m, double V, double gam, double t, double dt, double prestrain,
                             int stage, int tempSw, int iterMark) {
   const Model& M = MDL();
-  const State& S = STATE();
+  State& S = STATE();
+  model_ = &M;
+  state_ = &S;
   mode_ = mode;
   m_ = m;
   ty_ = M.MEMTYPE(m);
@@ -161,8 +163,8 @@ void SectionAnalysis::bars(double top, double bot) {
 }
 
 void SectionAnalysis::eval(int i, bool mid, LayerResult& r, Warn* direct) const {
-  const Model& M = MDL();
-  State& S = STATE();
+  const Model& M = *model_;
+  State& S = *state_;
   const int m = m_, ty = ty_, ish = ish_;
   const double h = h_, top = top_, bot = bot_, dt = dt_, gmem = gmem_;
   const ConcreteProps& cp = M.MTCONC(ty);
@@ -332,10 +334,9 @@ void SectionAnalysis::eval(int i, bool mid, LayerResult& r, Warn* direct) const 
   }
 }
 
-void SectionAnalysis::layer(int i, LayerResult& r) const {
+void SectionAnalysis::layer(int i, LayerResult& r, ConsoleCapture& cap) const {
   r.eshWarn = r.chkWarn = false;
   r.error = nullptr;
-  ConsoleCapture cap;
   try {
     eval(i, false, r, nullptr);
   } catch (...) {
@@ -344,9 +345,15 @@ void SectionAnalysis::layer(int i, LayerResult& r) const {
   r.console = cap.take();
 }
 
+void SectionAnalysis::layer(int i, LayerResult& r) const {
+  ConsoleCapture cap;
+  layer(i, r, cap);
+}
+
 void SectionAnalysis::layers_in_order(LayerResult* r) const {
+  ConsoleCapture cap;
   for (int i = 1; i <= ncl_; ++i) {
-    layer(i, r[i]);
+    layer(i, r[i], cap);
     if (r[i].error) break;
   }
 }
@@ -358,7 +365,7 @@ void SectionAnalysis::sum(const LayerResult* r, const LinkTables& links) {
   const double h = h_;
   if (midRan_) LAYER_TALLY(m, mid_.localCheck, mid_.cracked, mid_.e2, mid_.pass);
 
-  double lshear[MAXCLAY + 2] = {};
+  double lshear[MAXCLAY + 2];  // layers 1 .. ncl, each written below before the link chains read it
   double estmax = estmax_, estmin = estmin_, wmax = wmax_;
   const bool meanGam = returnsShearStrain();
   for (int i = 1; i <= ncl; ++i) {

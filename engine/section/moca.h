@@ -17,6 +17,8 @@
 
 namespace kx {
 
+class ConsoleCapture;
+
 // The driver's tables that the link-chain step reads and writes.
 struct LinkTables {
   const Tab1<int, MAXLINK>* LINKDIR = nullptr;  // per LINKADJ entry: 1 along X, 2 along Y
@@ -87,7 +89,13 @@ class SectionAnalysis {
   // Layer i, in the mid-layer pass when mid; warnings are printed through
   // direct, or recorded in r when it is null.
   void eval(int i, bool mid, LayerResult& r, Warn* direct) const;
+  // layer() with the console lines collected by cap (one capture serves a
+  // run of layers: it hands out each layer's lines).
+  void layer(int i, LayerResult& r, ConsoleCapture& cap) const;
 
+  // The tables of the run (the same for the whole call).
+  const Model* model_ = nullptr;
+  State* state_ = nullptr;
   int mode_ = 1, m_ = 0, ty_ = 0, ncl_ = 0, nsl_ = 0, ish_ = 0, lmode_ = 1;
   int oSteel_ = 0, oBuck_ = 0, stage_ = 0, tempSw_ = 0, iterMark_ = 0;
   bool rateOn_ = false, midArmed_ = false;

@@ -109,10 +109,16 @@ RebarTrial rebar_trial(const RebarLaw& B, const BarHist& hist) {
   T.emax = hist.emax < B.ey ? 0.999 * B.ey : hist.emax;
   T.broken = B.v != 0 && (hist.ep > 999 || T.emax > B.eu || T.emin < -B.eu);
   T.elastic = T.emax < B.ey && T.emin > -B.ey;
+  T.eu = B.v != 0 ? B.eu : HUGE_VAL;
+  T.eshp = B.eshp;
+  T.Es = B.Es;
+  T.fy = B.fy;
+  T.simple = !B.buck;
+  T.linear = B.v == 0;
   return T;
 }
 
-double rebar_stress(const RebarTrial& T, double e) {
+double rebar_stress_beyond(const RebarTrial& T, double e) {
   const RebarLaw& B = *T.law;
   // REBAR's steps in its order, less the history it would write: a
   // fracture gives the same stress from every branch, and the monotonic

@@ -4,6 +4,9 @@
 // Pure function of its arguments: the caller owns the history.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include "tables/state.h"
 
 namespace kx {
@@ -45,12 +48,28 @@ double REBAR(const RebarLaw& law, double e, BarHist& hist);
 // the stress that REBAR(law, e, a copy of hist) returns.
 struct RebarTrial {
   const RebarLaw* law = nullptr;
-  BarHist hist;          // the history as given
+  BarHist hist;               // the history as given
   double emin = 0, emax = 0;  // its range widened to the yield strains
+  double eu = 0;              // the rupture strain of the law (infinite without rupture)
+  double eshp = 0, Es = 0, fy = 0;  // the law's
   bool broken = false;   // fractured at any strain (an offset past 999 or a range past rupture)
   bool elastic = false;  // the range has not left the yield strains
+  bool simple = false;   // no buckling: the elastic line and the plateau are the envelope
+  bool linear = false;   // the linear law (no yield)
 };
 RebarTrial rebar_trial(const RebarLaw& law, const BarHist& hist);
-double rebar_stress(const RebarTrial& T, double e);
+// rebar_stress past the yield plateau, inside the range already visited or
+// with buckling.
+double rebar_stress_beyond(const RebarTrial& T, double e);
+inline double rebar_stress(const RebarTrial& T, double e) {
+  const double et = e + T.hist.ep;
+  const double ae = std::fabs(et);
+  if (T.broken || ae > T.eu) return 0.001 * T.fy;
+  if (!(T.elastic || et < T.emin || et > T.emax) || !(ae <= T.eshp) || !T.simple) return rebar_stress_beyond(T, e);
+  // Monotonic on the elastic line or the yield plateau (the envelope is fy).
+  const double sg = e >= 0 ? 1.0 : -1.0;
+  const double se = std::max(std::fabs(e), 1e-9) * T.Es;
+  return sg * (T.linear ? se : std::min(T.fy, se));
+}
 
 }  // namespace kx
