@@ -15,17 +15,20 @@
 namespace kx {
 
 // History of one principal direction in one sense (compression or tension),
-// rotated into the direction by the caller.
+// rotated into the direction by the caller. Outside the decay model (code
+// 3) a step reads ex, ep, er and sr alone; it writes fx, e0r and s0r only
+// where it moves the reversal point (moved), and Er and b not at all.
 struct HystDir {
   double ex = 0;            // largest strain reached in this sense (em or et)
-  double fx = 0;            // envelope stress there (fm or ft_m)
   double ep = 0;            // plastic offset strain
   double er = 0, sr = 0;    // strain and stress at the last load reversal
+  double fx = 0;            // envelope stress there (fm or ft_m)
   double Er = 0;            // reloading modulus of the decay model (in: stored; out: new)
   double b = 1;             // damage factor (bd or bt)
   double e0r = 0, s0r = 0;  // where the last reloading started
   double ei = 0, si = 0;    // intermediate reloading point of the decay model
   double decay = 0;         // decay-model stress at the extreme strain
+  int moved = 0;            // out: 1 the last step moved the reversal point, 2 the extreme point as well
 };
 
 // Pieces of the rules below.
@@ -315,6 +318,7 @@ inline bool tens_uses_extreme(int hist, const HystDir& h, double ecr, double e) 
 // The strain e with stress f becomes the direction's last reversal point
 // (and, past the extreme, its new extreme point).
 inline void move_reversal(HystDir& h, double e, double f, bool extreme) {
+  h.moved = extreme ? 2 : 1;
   if (extreme) {
     h.ex = e;
     h.fx = f;
@@ -328,6 +332,7 @@ inline void move_reversal(HystDir& h, double e, double f, bool extreme) {
 [[gnu::always_inline]] inline double comp_step(int hist, int opt, double Ec, double e, double ep0, double fp,
                                                double env, double envX, HystDir& h, int& code) {
   const double emK = comp_extreme(opt, h, ep0);
+  h.moved = 0;
   if (opt == 3) h.b = comp_damage(3, e, emK, h.er, ep0, emK, h.er, h.b);
   // Within the elastic range (no extreme beyond 2.5e-5 yet) the envelope is
   // the unloading path: history at the level of round-off must not turn
@@ -358,6 +363,7 @@ inline void move_reversal(HystDir& h, double e, double f, bool extreme) {
 [[gnu::always_inline]] inline double tens_step(int hist, int opt, double Ec, double ecr, double fcr, double e,
                                                double env, double envX, HystDir& h, int& code) {
   const double etK = tens_extreme(h);
+  h.moved = 0;
   if (opt == 3) h.b = tens_damage(3, e, etK, h.er, etK, h.er, h.b, 0.0);
   // Before the direction has cracked the envelope is elastic and is the
   // unloading path as well.

@@ -63,6 +63,24 @@ Ten3 from_principal(double v1, double v2, double c, double s) {
 
 // A pair of doubles in one SSE2 register.
 typedef double V2 __attribute__((vector_size(16)));
+[[gnu::always_inline]] inline V2 load2(const double* p) {
+  V2 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+[[gnu::always_inline]] inline void store2(double* p, V2 v) { std::memcpy(p, &v, sizeof v); }
+// m + hd c2 + sh s2 for the two values at m, hd and sh (c and s hold c2
+// and s2 twice).
+[[gnu::always_inline]] inline V2 rotated2(const double* m, const double* hd, const double* sh, V2 c, V2 s) {
+  return load2(m) + load2(hd) * c + load2(sh) * s;
+}
+// The values of a hysteresis record that are rotated two at a time.
+static_assert(offsetof(HystDir, ep) == offsetof(HystDir, ex) + sizeof(double) &&
+                  offsetof(HystDir, sr) == offsetof(HystDir, er) + sizeof(double) &&
+                  offsetof(HystDir, Er) == offsetof(HystDir, fx) + sizeof(double) &&
+                  offsetof(HystDir, e0r) == offsetof(HystDir, b) + sizeof(double),
+              "pairs of a hysteresis record");
+
 // from_principal(v1, v2, c, s) into t, with x and y as one pair: cs holds
 // (c, s) and sc (s, c), so that each lane makes the products of its own
 // component in the same order.
@@ -158,8 +176,8 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   // (compression first) take ten slots each, the last one unused, so that
   // the set-up goes in pairs.
   enum { kPerSense = 10, kEm = 0, kEt = kPerSense, kNRot = 2 * kPerSense };
-  const Ten3* const rotSrc[kNRot] = {&K.em, &K.fm,  &K.offC, &K.erC, &K.srC, &K.ErC, &K.bd, &K.e0rC, &K.s0rC, &K.s0rC,
-                                     &K.et, &K.ftm, &K.offT, &K.erT, &K.srT, &K.ErT, &K.bt, &K.e0rT, &K.s0rT, &K.s0rT};
+  const Ten3* const rotSrc[kNRot] = {&K.em, &K.offC, &K.erC, &K.srC, &K.fm,  &K.ErC, &K.bd, &K.e0rC, &K.s0rC, &K.s0rC,
+                                     &K.et, &K.offT, &K.erT, &K.srT, &K.ftm, &K.ErT, &K.bt, &K.e0rT, &K.s0rT, &K.s0rT};
   alignas(16) double rotM[kNRot], rotH[kNRot], rotS[kNRot];
   for (int i = 0; i < kNRot; ++i) {
     rotM[i] = 0.5 * (rotSrc[i]->x + rotSrc[i]->y);
@@ -169,20 +187,44 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   // One sense (base kEm or kEt) of the committed history, rotated into the
   // direction whose double angle has the cosine c2 and the sine s2 (for
   // direction 2 the negated values of direction 1: m - h c - s s is
-  // m + h (-c) + s (-s) to the bit): the record a step starts from.
-  auto rotate_into = [&](int base, double c2, double s2, HystDir& h) {
+  // m + h (-c) + s (-s) to the bit): the record a step starts from. The
+  // values a step reads outside the decay model (rotate_read), and the
+  // others (rotate_rest), which such a step never reads; where it has not
+  // written them they are found after the last pass.
+  auto rotate_read = [&](int base, double c2, double s2, HystDir& h) {
+    const V2 c = {c2, c2}, s = {s2, s2};
+    store2(&h.ex, rotated2(rotM + base, rotH + base, rotS + base, c, s));
+    store2(&h.er, rotated2(rotM + base + 2, rotH + base + 2, rotS + base + 2, c, s));
+  };
+  // Both directions from one sense: direction 2 takes m - p - q where
+  // direction 1 takes m + p + q.
+  auto rotate_read_both = [&](int base, double c2, double s2, HystDir& h1, HystDir& h2) {
+    const V2 c = {c2, c2}, s = {s2, s2};
+    for (int k = 0; k < 4; k += 2) {
+      const V2 m = load2(rotM + base + k), p = load2(rotH + base + k) * c, q = load2(rotS + base + k) * s;
+      store2(k == 0 ? &h1.ex : &h1.er, m + p + q);
+      store2(k == 0 ? &h2.ex : &h2.er, m - p - q);
+    }
+  };
+  auto rotate_rest = [&](int base, double c2, double s2, HystDir& h, bool withStart, bool withExtreme) {
     const double* const m = rotM + base;
     const double* const hd = rotH + base;
     const double* const sh = rotS + base;
-    h.ex = m[0] + hd[0] * c2 + sh[0] * s2;
-    h.fx = m[1] + hd[1] * c2 + sh[1] * s2;
-    h.ep = m[2] + hd[2] * c2 + sh[2] * s2;
-    h.er = m[3] + hd[3] * c2 + sh[3] * s2;
-    h.sr = m[4] + hd[4] * c2 + sh[4] * s2;
-    h.Er = m[5] + hd[5] * c2 + sh[5] * s2;
-    h.b = m[6] + hd[6] * c2 + sh[6] * s2;
-    h.e0r = m[7] + hd[7] * c2 + sh[7] * s2;
-    h.s0r = m[8] + hd[8] * c2 + sh[8] * s2;
+    const V2 c = {c2, c2}, s = {s2, s2};
+    if (withExtreme)
+      store2(&h.fx, rotated2(m + 4, hd + 4, sh + 4, c, s));
+    else
+      h.Er = m[5] + hd[5] * c2 + sh[5] * s2;
+    if (withStart) {
+      store2(&h.b, rotated2(m + 6, hd + 6, sh + 6, c, s));
+      h.s0r = m[8] + hd[8] * c2 + sh[8] * s2;
+    } else {
+      h.b = m[6] + hd[6] * c2 + sh[6] * s2;
+    }
+  };
+  auto rotate_into = [&](int base, double c2, double s2, HystDir& h) __attribute__((always_inline)) {
+    rotate_read(base, c2, s2, h);
+    rotate_rest(base, c2, s2, h, true, true);
   };
 
   // Per-direction material constants of the call.
@@ -240,13 +282,14 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   // Trial history of the two principal directions (index 1, 2), rebuilt
   // every pass from the committed history rotated into the directions. The
   // records stay with the thread rather than being cleared on every call:
-  // the rebuild writes each rotated value before a step reads it, and the
+  // the rebuild writes each rotated value before a step reads it (and after
+  // the last pass each one the last steps have not written), and the
   // values it does not write (the decay model's intermediate point and
   // decay stress, which no step changes) are reset here.
   struct DirHist {
     HystDir c, t;  // compression and tension history of the direction
   };
-  static_assert(sizeof(HystDir) == 12 * sizeof(double), "each value of a record is rebuilt every pass or reset here");
+  static_assert(sizeof(HystDir) == 13 * sizeof(double), "each value of a record is rebuilt every pass or reset here");
   static thread_local DirHist dhStore[3];
   DirHist* const dh = dhStore;
   for (int d = 1; d <= 2; ++d) {
@@ -385,15 +428,29 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     // Principal stresses.
     double fnew[3], Enew[3];
     const double ed[3] = {0, e1, e2};
+    // The committed history of the sense each direction's step takes,
+    // rotated into the direction (the other sense after the last pass).
+    tensLast[1] = e1 > 0;
+    tensLast[2] = e2 > 0;
+    {
+      const int b1 = e1 > 0 ? kEt : kEm, b2 = e2 > 0 ? kEt : kEm;
+      HystDir& h1 = e1 > 0 ? dh[1].t : dh[1].c;
+      HystDir& h2 = e2 > 0 ? dh[2].t : dh[2].c;
+      if (oCHyst == 3) {
+        rotate_into(b1, c2, s2, h1);
+        rotate_into(b2, -c2, -s2, h2);
+      } else if (b1 == b2) {
+        rotate_read_both(b1, c2, s2, h1, h2);
+      } else {
+        rotate_read(b1, c2, s2, h1);
+        rotate_read(b2, -c2, -s2, h2);
+      }
+    }
     // The two directions, each with its index as a constant.
     auto direction = [&](auto dIndex) __attribute__((always_inline)) {
       constexpr int d = decltype(dIndex)::value;
       const double e = ed[d];
-      // Committed history of the direction, of the sense its step takes
-      // (the other sense is rotated after the last pass).
-      DirHist& q = dh[d];
-      tensLast[d] = e > 0;
-      rotate_into(e > 0 ? kEt : kEm, d == 1 ? c2 : -c2, d == 1 ? s2 : -s2, e > 0 ? q.t : q.c);
+      DirHist& q = dh[d];  // the direction's records, rotated above
       const double fcd = fcdOf[d];
       const double e0d = e0dOf[d];
       const double Ecd = EcdOf[d];
@@ -712,6 +769,11 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   const double cth = cosT, sth = sinT;
   for (int d = 1; d <= 2; ++d) {
     const double c2d = d == 1 ? cos2T : -cos2T, s2d = d == 1 ? sin2T : -sin2T;
+    // The sense the last step took: outside the decay model, the values it
+    // has not read nor written.
+    HystDir& last = tensLast[d] ? dh[d].t : dh[d].c;
+    if (oCHyst != 3) rotate_rest(tensLast[d] ? kEt : kEm, c2d, s2d, last, last.moved == 0, last.moved != 2);
+    // The other sense, which the last pass has not stepped.
     if (tensLast[d])
       rotate_into(kEm, c2d, s2d, dh[d].c);
     else
