@@ -15,8 +15,7 @@
 namespace kx {
 
 // History of one principal direction in one sense (compression or tension),
-// rotated into the direction by the caller. The first kHystRot values are
-// the rotated ones, in the order hyst_set_rotated takes them.
+// rotated into the direction by the caller.
 struct HystDir {
   double ex = 0;            // largest strain reached in this sense (em or et)
   double fx = 0;            // envelope stress there (fm or ft_m)
@@ -28,31 +27,6 @@ struct HystDir {
   double ei = 0, si = 0;    // intermediate reloading point of the decay model
   double decay = 0;         // decay-model stress at the extreme strain
 };
-constexpr int kHystRot = 9;
-// Sets the rotated values of h from v: ex, fx, ep, er, sr, Er, b, e0r, s0r.
-[[gnu::always_inline]] inline void hyst_set_rotated(HystDir& h, const double* v) {
-  h.ex = v[0];
-  h.fx = v[1];
-  h.ep = v[2];
-  h.er = v[3];
-  h.sr = v[4];
-  h.Er = v[5];
-  h.b = v[6];
-  h.e0r = v[7];
-  h.s0r = v[8];
-}
-// The rotated values of h into v, in the same order.
-[[gnu::always_inline]] inline void hyst_get_rotated(const HystDir& h, double* v) {
-  v[0] = h.ex;
-  v[1] = h.fx;
-  v[2] = h.ep;
-  v[3] = h.er;
-  v[4] = h.sr;
-  v[5] = h.Er;
-  v[6] = h.b;
-  v[7] = h.e0r;
-  v[8] = h.s0r;
-}
 
 // Pieces of the rules below.
 namespace hyst_detail {
@@ -244,13 +218,13 @@ enum HystState {
 inline double COFFSET(int opt, double Ec, double s, double e, double ep0, double old, double /*zero*/) {
   double v = 0;
   const double n = e / ep0;
-  const double plastic = e > 1.5 * ep0 ? e - ep0 * (0.87 * n - 0.29 * n * n) : e - 0.6525 * ep0;
+  auto plastic = [&]() { return e > 1.5 * ep0 ? e - ep0 * (0.87 * n - 0.29 * n * n) : e - 0.6525 * ep0; };
   switch (opt) {
     case 1:
-      v = std::min(plastic, 0.0);
+      v = std::min(plastic(), 0.0);
       break;
     case 2:
-      v = plastic;
+      v = plastic();
       if (e < 0) v = std::max(v, e - s / Ec);
       v = std::min(v, 1e-4);
       break;
@@ -354,20 +328,27 @@ inline void move_reversal(HystDir& h, double e, double f, bool extreme) {
 [[gnu::always_inline]] inline double comp_step(int hist, int opt, double Ec, double e, double ep0, double fp,
                                                double env, double envX, HystDir& h, int& code) {
   const double emK = comp_extreme(opt, h, ep0);
-  HystDir in = h;
-  in.ex = emK;
-  in.fx = std::min(envX, -1e-16);
-  if (opt == 3) {
-    h.b = comp_damage(3, e, emK, h.er, ep0, emK, h.er, h.b);
-    in.b = h.b;
-    in.decay = DECAYSTR(emK, ep0, fp, 1);
-  }
+  if (opt == 3) h.b = comp_damage(3, e, emK, h.er, ep0, emK, h.er, h.b);
   // Within the elastic range (no extreme beyond 2.5e-5 yet) the envelope is
   // the unloading path: history at the level of round-off must not turn
   // into loops.
   const bool elastic = h.ex > -2.5e-5;
-  const double f = CONCHYSC(elastic ? 0 : hist, opt, Ec, e, env, fp, in, code);
-  h.Er = in.Er;
+  double f;
+  if (elastic || hist == 0) {
+    f = CONCHYSC(0, opt, Ec, e, env, fp, h, code);  // the envelope alone
+  } else {
+    // The rules take the extreme point of the step (and, in the decay
+    // model, the decay stress there) in place of the record's own, which
+    // the record keeps.
+    const double ex0 = h.ex, fx0 = h.fx, decay0 = h.decay;
+    h.ex = emK;
+    h.fx = std::min(envX, -1e-16);
+    if (opt == 3) h.decay = DECAYSTR(emK, ep0, fp, 1);
+    f = CONCHYSC(hist, opt, Ec, e, env, fp, h, code);
+    h.ex = ex0;
+    h.fx = fx0;
+    h.decay = decay0;
+  }
   // The offset grows only where the strain passes the last reversal.
   if (e < h.er) h.ep = COFFSET(opt, Ec, f, e, ep0, h.ep, 0.0);
   if (e < emK || e > h.er) move_reversal(h, e, f, e < emK);
@@ -377,20 +358,28 @@ inline void move_reversal(HystDir& h, double e, double f, bool extreme) {
 [[gnu::always_inline]] inline double tens_step(int hist, int opt, double Ec, double ecr, double fcr, double e,
                                                double env, double envX, HystDir& h, int& code) {
   const double etK = tens_extreme(h);
-  HystDir in = h;
-  in.ex = etK;
-  in.fx = envX;
-  in.ep = std::max(h.ep, 0.0);
-  if (opt == 3) {
-    h.b = tens_damage(3, e, etK, h.er, etK, h.er, h.b, 0.0);
-    in.b = h.b;
-    in.decay = TSTIFFR(etK, fcr);
-  }
+  if (opt == 3) h.b = tens_damage(3, e, etK, h.er, etK, h.er, h.b, 0.0);
   // Before the direction has cracked the envelope is elastic and is the
   // unloading path as well.
   const bool elastic = !(etK > ecr);
-  const double f = CONCHYST(elastic ? 0 : hist, opt, Ec, ecr, e, env, in, code);
-  h.Er = in.Er;
+  double f;
+  if (elastic || hist == 0) {
+    f = CONCHYST(0, opt, Ec, ecr, e, env, h, code);  // the envelope alone
+  } else {
+    // The rules take the extreme point of the step, the offset on the
+    // tension side (and the decay stress at the extreme) in place of the
+    // record's own, which the record keeps.
+    const double ex0 = h.ex, fx0 = h.fx, epK = h.ep, decay0 = h.decay;
+    h.ex = etK;
+    h.fx = envX;
+    h.ep = std::max(h.ep, 0.0);
+    if (opt == 3) h.decay = TSTIFFR(etK, fcr);
+    f = CONCHYST(hist, opt, Ec, ecr, e, env, h, code);
+    h.ex = ex0;
+    h.fx = fx0;
+    h.ep = epK;
+    h.decay = decay0;
+  }
   if (e > etK || e < h.er) move_reversal(h, e, f, e > etK);
   h.ep = TOFFSET(opt, Ec, f, e, h.ep);
   return f;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
 
 #include "runtime/runtime.h"
 #include "section/concrete_comp.h"
@@ -56,6 +59,18 @@ Ten3 from_principal(double v1, double v2, double c, double s) {
   if (fa > 1 && fb > 1) return 0.0;
   const double s = std::max(std::max(fa, fb), scale);
   return std::fabs(a - b) / s;
+}
+
+// A pair of doubles in one SSE2 register.
+typedef double V2 __attribute__((vector_size(16)));
+// from_principal(v1, v2, c, s) into t, with x and y as one pair: cs holds
+// (c, s) and sc (s, c), so that each lane makes the products of its own
+// component in the same order.
+[[gnu::always_inline]] inline void put_principal(double v1, double v2, V2 cs, V2 sc, Ten3& t) {
+  static_assert(offsetof(Ten3, y) == offsetof(Ten3, x) + sizeof(double), "x and y are one pair");
+  const V2 xy = V2{v1, v1} * cs * cs + V2{v2, v2} * sc * sc;
+  std::memcpy(&t.x, &xy, sizeof xy);
+  t.xy = 2 * (v1 - v2) * sc[0] * cs[0];
 }
 
 }  // namespace
@@ -139,11 +154,10 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   // The committed history tensors that the passes rotate into their
   // principal directions, as the rotation takes them: the mean, the half
   // difference and the half shear of each (direction 1 gets m + h cos 2t +
-  // s sin 2t, direction 2 m - h cos 2t - s sin 2t). The nine of a sense are
-  // in the order of the leading values of its HystDir record, compression
-  // first; each sense takes ten slots (the last one unused), so that a
-  // sense is rotated in pairs.
-  enum { kEm = 0, kEt = kHystRot + 1, kNRot = 2 * (kHystRot + 1) };
+  // s sin 2t, direction 2 m - h cos 2t - s sin 2t). The nine of a sense
+  // (compression first) take ten slots each, the last one unused, so that
+  // the set-up goes in pairs.
+  enum { kPerSense = 10, kEm = 0, kEt = kPerSense, kNRot = 2 * kPerSense };
   const Ten3* const rotSrc[kNRot] = {&K.em, &K.fm,  &K.offC, &K.erC, &K.srC, &K.ErC, &K.bd, &K.e0rC, &K.s0rC, &K.s0rC,
                                      &K.et, &K.ftm, &K.offT, &K.erT, &K.srT, &K.ErT, &K.bt, &K.e0rT, &K.s0rT, &K.s0rT};
   alignas(16) double rotM[kNRot], rotH[kNRot], rotS[kNRot];
@@ -254,6 +268,9 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   // The spacings of the two directions depend on the angle alone: each is
   // found once an angle, when a pass first takes it.
   bool sp1Set = false, sp2Set = false;
+  // The same for the bond parameter of the stiffening laws.
+  bool MbSet = false;
+  double MbAngle = 0;
   const bool stiffBond = oStiff == 1 || oStiff == 4 || oStiff == 7;
   // The direction cosines of theta and 2 theta of the last pass, the radius
   // of its strain circle and the two values they were found from.
@@ -310,7 +327,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
         etK1 = rotM[kEt] + h + x;
         etK2 = rotM[kEt] - h - x;
       }
-      sp1Set = sp2Set = false;
+      sp1Set = sp2Set = MbSet = false;
     }
     const double r = radius;
     const double mean = 0.5 * (exn + eyn);
@@ -358,15 +375,19 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
       w1 = w2 = 0;
     }
     // Bond parameter of the stiffening laws that use it, for the directions
-    // in tension.
-    const double Mb = stiffBond && (e1 > 0 || e2 > 0)
-                          ? 1.0 / std::max(0.0005, std::fabs(c) * lt.bond + std::fabs(s) * lt.tbond)
-                          : 0.0;
+    // in tension (it depends on the angle alone).
+    if (stiffBond && (e1 > 0 || e2 > 0) && !MbSet) {
+      MbAngle = 1.0 / std::max(0.0005, std::fabs(c) * lt.bond + std::fabs(s) * lt.tbond);
+      MbSet = true;
+    }
+    const double Mb = stiffBond && (e1 > 0 || e2 > 0) ? MbAngle : 0.0;
 
     // Principal stresses.
     double fnew[3], Enew[3];
     const double ed[3] = {0, e1, e2};
-    for (int d = 1; d <= 2; ++d) {
+    // The two directions, each with its index as a constant.
+    auto direction = [&](auto dIndex) __attribute__((always_inline)) {
+      constexpr int d = decltype(dIndex)::value;
       const double e = ed[d];
       // Committed history of the direction, of the sense its step takes
       // (the other sense is rotated after the last pass).
@@ -474,7 +495,9 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
       fnew[d] = f;
       Enew[d] = std::fabs(e) > 1e-12 ? f / e : Ecd;
       if (!(Enew[d] > 1e-3)) Enew[d] = 1e-3;
-    }
+    };
+    direction(std::integral_constant<int, 1>());
+    direction(std::integral_constant<int, 2>());
     f1 = fnew[1];
     f2 = fnew[2];
     E1 = Enew[1];
@@ -685,7 +708,7 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
 
   // State for the next call (trial history; stage-level records): the
   // principal values of the eighteen history quantities back into member
-  // axes, as one loop over arrays.
+  // axes.
   const double cth = cosT, sth = sinT;
   for (int d = 1; d <= 2; ++d) {
     const double c2d = d == 1 ? cos2T : -cos2T, s2d = d == 1 ? sin2T : -sin2T;
@@ -694,22 +717,26 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     else
       rotate_into(kEt, c2d, s2d, dh[d].t);
   }
-  alignas(16) double p1[kNRot], p2[kNRot];
-  hyst_get_rotated(dh[1].c, p1 + kEm);
-  hyst_get_rotated(dh[1].t, p1 + kEt);
-  hyst_get_rotated(dh[2].c, p2 + kEm);
-  hyst_get_rotated(dh[2].t, p2 + kEt);
-  p1[kEt - 1] = p2[kEt - 1] = p1[kNRot - 1] = p2[kNRot - 1] = 0;
-  alignas(16) double ox[kNRot], oy[kNRot], oxy[kNRot];
-  for (int i = 0; i < kNRot; ++i) {  // from_principal, element by element
-    ox[i] = p1[i] * cth * cth + p2[i] * sth * sth;
-    oy[i] = p1[i] * sth * sth + p2[i] * cth * cth;
-    oxy[i] = 2 * (p1[i] - p2[i]) * sth * cth;
-  }
-  Ten3* const rotDst[kNRot] = {&T.em, &T.fm,  &T.offC, &T.erC, &T.srC, &T.ErC, &T.bd, &T.e0rC, &T.s0rC, nullptr,
-                               &T.et, &T.ftm, &T.offT, &T.erT, &T.srT, &T.ErT, &T.bt, &T.e0rT, &T.s0rT, nullptr};
-  for (int i = 0; i < kNRot; ++i)
-    if (rotDst[i] != nullptr) *rotDst[i] = {ox[i], oy[i], oxy[i]};
+  const V2 cs = {cth, sth}, sc = {sth, cth};
+  const HystDir &c1 = dh[1].c, &c2 = dh[2].c, &t1 = dh[1].t, &t2 = dh[2].t;
+  put_principal(c1.ex, c2.ex, cs, sc, T.em);
+  put_principal(c1.fx, c2.fx, cs, sc, T.fm);
+  put_principal(c1.ep, c2.ep, cs, sc, T.offC);
+  put_principal(c1.er, c2.er, cs, sc, T.erC);
+  put_principal(c1.sr, c2.sr, cs, sc, T.srC);
+  put_principal(c1.Er, c2.Er, cs, sc, T.ErC);
+  put_principal(c1.b, c2.b, cs, sc, T.bd);
+  put_principal(c1.e0r, c2.e0r, cs, sc, T.e0rC);
+  put_principal(c1.s0r, c2.s0r, cs, sc, T.s0rC);
+  put_principal(t1.ex, t2.ex, cs, sc, T.et);
+  put_principal(t1.fx, t2.fx, cs, sc, T.ftm);
+  put_principal(t1.ep, t2.ep, cs, sc, T.offT);
+  put_principal(t1.er, t2.er, cs, sc, T.erT);
+  put_principal(t1.sr, t2.sr, cs, sc, T.srT);
+  put_principal(t1.Er, t2.Er, cs, sc, T.ErT);
+  put_principal(t1.b, t2.b, cs, sc, T.bt);
+  put_principal(t1.e0r, t2.e0r, cs, sc, T.e0rT);
+  put_principal(t1.s0r, t2.s0r, cs, sc, T.s0rT);
   L.eyLast = ey;
   L.gLast = g;
   L.prevEx = ex;
