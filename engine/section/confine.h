@@ -86,7 +86,16 @@ double OTTOSENK(double fc, double ft, double rho);
   // zero; the surfaces of codes 2 to 4 are not.
   if (sx >= 0 && sy >= 0 && sz >= 0 && fcd > 0 && opt != 2 && opt != 3 && opt != 4) return;
   double v[3] = {std::min(sx, 0.0), std::min(sy, 0.0), std::min(sz, 0.0)};
-  sort3(v);
+  if (opt != 3 && sz == 0 && !std::signbit(sz) && !std::isnan(sx) && !std::isnan(sy)) {
+    // Plane stress (sz = +0): the sort leaves that +0 last, since the
+    // others are at most zero and equal values keep their order, and
+    // before it the larger of the two in-plane values (the second of two
+    // equal ones, a signed zero included). The least one is read by code 3
+    // alone.
+    v[1] = std::max(v[1], v[0]);
+  } else {
+    sort3(v);
+  }
   const double s3 = v[0], s2 = v[1], s1 = v[2];
   const double g = std::min(1.15 * fcd, s1 - s2);
   const double h = -s1;

@@ -70,6 +70,24 @@ TEST(Confine, ThreeValueSortMatchesTheLibrarySort) {
   EXPECT_EQ(125, n);
 }
 
+// In plane stress (sz = +0) the factors are found without the sort; with
+// sz = -0 the sort runs and must give the same factors (a zero's sign aside,
+// the two orders of the stresses are the same).
+TEST(Confine, PlaneStressFactorsAreThoseOfTheSortedStresses) {
+  const double fc = 30, ft = 3;
+  const double vals[] = {-12.0, -3.0, -3.0, -0.0, 0.0, 0.4, 2.0};
+  const int laws[][2] = {{0, 1}, {0, 2}, {0, 4}, {7, 0}, {8, 1}, {9, 4}};
+  for (const auto& bo : laws)
+    for (double sx : vals)
+      for (double sy : vals) {
+        double Ks = 0, Ke = 0, KsRef = 0, KeRef = 0;
+        CONFINE(bo[0], bo[1], 0, sx, sy, 0.0, fc, Ks, Ke, ft);
+        CONFINE(bo[0], bo[1], 0, sx, sy, -0.0, fc, KsRef, KeRef, ft);
+        EXPECT_EQ(KsRef, Ks) << "base " << bo[0] << " code " << bo[1] << " at " << sx << ", " << sy;
+        EXPECT_EQ(KeRef, Ke) << "base " << bo[0] << " code " << bo[1] << " at " << sx << ", " << sy;
+      }
+}
+
 TEST(Confine, FailureSurfacesMeetTheUniaxialStrength) {
   const double fc = 30, ft = 3;
   // Selby surface at s1 = s2 = 0: 0.67027 r^2 + (0.9714/sqrt 3 - 0.2312) r = 1.
