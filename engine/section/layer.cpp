@@ -176,14 +176,24 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   // (compression first) take ten slots each, the last one unused, so that
   // the set-up goes in pairs.
   enum { kPerSense = 10, kEm = 0, kEt = kPerSense, kNRot = 2 * kPerSense };
-  const Ten3* const rotSrc[kNRot] = {&K.em, &K.offC, &K.erC, &K.srC, &K.fm,  &K.ErC, &K.bd, &K.e0rC, &K.s0rC, &K.s0rC,
-                                     &K.et, &K.offT, &K.erT, &K.srT, &K.ftm, &K.ErT, &K.bt, &K.e0rT, &K.s0rT, &K.s0rT};
   alignas(16) double rotM[kNRot], rotH[kNRot], rotS[kNRot];
-  for (int i = 0; i < kNRot; ++i) {
-    rotM[i] = 0.5 * (rotSrc[i]->x + rotSrc[i]->y);
-    rotH[i] = 0.5 * (rotSrc[i]->x - rotSrc[i]->y);
-    rotS[i] = 0.5 * rotSrc[i]->xy;
-  }
+  // Two tensors a and b at the slots i and i + 1.
+  auto prepare2 = [&](int i, const Ten3& a, const Ten3& b) {
+    const V2 x = {a.x, b.x}, y = {a.y, b.y}, xy = {a.xy, b.xy}, half = {0.5, 0.5};
+    store2(rotM + i, half * (x + y));
+    store2(rotH + i, half * (x - y));
+    store2(rotS + i, half * xy);
+  };
+  prepare2(kEm + 0, K.em, K.offC);
+  prepare2(kEm + 2, K.erC, K.srC);
+  prepare2(kEm + 4, K.fm, K.ErC);
+  prepare2(kEm + 6, K.bd, K.e0rC);
+  prepare2(kEm + 8, K.s0rC, K.s0rC);
+  prepare2(kEt + 0, K.et, K.offT);
+  prepare2(kEt + 2, K.erT, K.srT);
+  prepare2(kEt + 4, K.ftm, K.ErT);
+  prepare2(kEt + 6, K.bt, K.e0rT);
+  prepare2(kEt + 8, K.s0rT, K.s0rT);
   // One sense (base kEm or kEt) of the committed history, rotated into the
   // direction whose double angle has the cosine c2 and the sine s2 (for
   // direction 2 the negated values of direction 1: m - h c - s s is
@@ -915,11 +925,15 @@ int LAYER_OF_MEMBER_EVAL(LayerCall& C, int i, int m, LayerState& L, const HotFac
   const int p = S.outPos(m);
   int pass;
   if (p > 0) {
-    LayerOut detail;
+    // Straight into the record of the member's first position (the unused
+    // first element of each block as a fresh record has it), then copied to
+    // any later positions of the same member.
+    LayerOut& detail = OUTREC(p, i);
+    detail.strain[0] = detail.stress[0] = detail.crack[0] = 0;
     C.out = &detail;
     pass = LAYER(C, L, H, R);
     C.out = nullptr;
-    for (int q = p; q <= M.NMOUT; ++q)
+    for (int q = p + 1; q <= M.NMOUT; ++q)
       if (M.MOUTLIST(q) == m) OUTREC(q, i) = detail;
   } else {
     C.out = nullptr;
