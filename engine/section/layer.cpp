@@ -81,16 +81,6 @@ static_assert(offsetof(HystDir, ep) == offsetof(HystDir, ex) + sizeof(double) &&
                   offsetof(HystDir, e0r) == offsetof(HystDir, b) + sizeof(double),
               "pairs of a hysteresis record");
 
-// from_principal(v1, v2, c, s) into t, with x and y as one pair: cs holds
-// (c, s) and sc (s, c), so that each lane makes the products of its own
-// component in the same order.
-[[gnu::always_inline]] inline void put_principal(double v1, double v2, V2 cs, V2 sc, Ten3& t) {
-  static_assert(offsetof(Ten3, y) == offsetof(Ten3, x) + sizeof(double), "x and y are one pair");
-  const V2 xy = V2{v1, v1} * cs * cs + V2{v2, v2} * sc * sc;
-  std::memcpy(&t.x, &xy, sizeof xy);
-  t.xy = 2 * (v1 - v2) * sc[0] * cs[0];
-}
-
 }  // namespace
 
 int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
@@ -789,26 +779,26 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     else
       rotate_into(kEt, c2d, s2d, dh[d].t);
   }
-  const V2 cs = {cth, sth}, sc = {sth, cth};
   const HystDir &c1 = dh[1].c, &c2 = dh[2].c, &t1 = dh[1].t, &t2 = dh[2].t;
-  put_principal(c1.ex, c2.ex, cs, sc, T.em);
-  put_principal(c1.fx, c2.fx, cs, sc, T.fm);
-  put_principal(c1.ep, c2.ep, cs, sc, T.offC);
-  put_principal(c1.er, c2.er, cs, sc, T.erC);
-  put_principal(c1.sr, c2.sr, cs, sc, T.srC);
-  put_principal(c1.Er, c2.Er, cs, sc, T.ErC);
-  put_principal(c1.b, c2.b, cs, sc, T.bd);
-  put_principal(c1.e0r, c2.e0r, cs, sc, T.e0rC);
-  put_principal(c1.s0r, c2.s0r, cs, sc, T.s0rC);
-  put_principal(t1.ex, t2.ex, cs, sc, T.et);
-  put_principal(t1.fx, t2.fx, cs, sc, T.ftm);
-  put_principal(t1.ep, t2.ep, cs, sc, T.offT);
-  put_principal(t1.er, t2.er, cs, sc, T.erT);
-  put_principal(t1.sr, t2.sr, cs, sc, T.srT);
-  put_principal(t1.Er, t2.Er, cs, sc, T.ErT);
-  put_principal(t1.b, t2.b, cs, sc, T.bt);
-  put_principal(t1.e0r, t2.e0r, cs, sc, T.e0rT);
-  put_principal(t1.s0r, t2.s0r, cs, sc, T.s0rT);
+  // from_principal for two tensors a and b at once, one in each lane.
+  const V2 cv = {cth, cth}, sv = {sth, sth}, two = {2, 2};
+  auto back2 = [&](double a1, double a2, Ten3& a, double b1, double b2, Ten3& b) {
+    const V2 v1 = {a1, b1}, v2 = {a2, b2};
+    const V2 x = v1 * cv * cv + v2 * sv * sv;
+    const V2 y = v1 * sv * sv + v2 * cv * cv;
+    const V2 xy = two * (v1 - v2) * sv * cv;
+    a = {x[0], y[0], xy[0]};
+    b = {x[1], y[1], xy[1]};
+  };
+  back2(c1.ex, c2.ex, T.em, c1.ep, c2.ep, T.offC);
+  back2(c1.er, c2.er, T.erC, c1.sr, c2.sr, T.srC);
+  back2(c1.fx, c2.fx, T.fm, c1.Er, c2.Er, T.ErC);
+  back2(c1.b, c2.b, T.bd, c1.e0r, c2.e0r, T.e0rC);
+  back2(c1.s0r, c2.s0r, T.s0rC, t1.ex, t2.ex, T.et);
+  back2(t1.ep, t2.ep, T.offT, t1.er, t2.er, T.erT);
+  back2(t1.sr, t2.sr, T.srT, t1.fx, t2.fx, T.ftm);
+  back2(t1.Er, t2.Er, T.ErT, t1.b, t2.b, T.bt);
+  back2(t1.e0r, t2.e0r, T.e0rT, t1.s0r, t2.s0r, T.s0rT);
   L.eyLast = ey;
   L.gLast = g;
   L.prevEx = ex;
