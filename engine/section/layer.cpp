@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -23,11 +24,12 @@ constexpr double kPi = 3.14159265358979323846;
 double rot(const Ten3& t, double c2, double s2) {
   return 0.5 * (t.x + t.y) + 0.5 * (t.x - t.y) * c2 + 0.5 * t.xy * s2;
 }
-// Tensor of principal values v1 (at theta) and v2 (at theta + 90 degrees).
-Ten3 from_principal(double v1, double v2, double c, double s) {
-  return {v1 * c * c + v2 * s * s, v1 * s * s + v2 * c * c, 2 * (v1 - v2) * s * c};
-}
 // The same value to the bit (a zero keeps its sign).
+[[gnu::always_inline]] inline std::uint64_t bits_of(double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
 [[gnu::always_inline]] inline bool same_bits(double a, double b) {
   return a == b && std::signbit(a) == std::signbit(b);
 }
@@ -73,6 +75,14 @@ typedef double V2 __attribute__((vector_size(16)));
 // and s2 twice).
 [[gnu::always_inline]] inline V2 rotated2(const double* m, const double* hd, const double* sh, V2 c, V2 s) {
   return load2(m) + load2(hd) * c + load2(sh) * s;
+}
+// Tensor of principal values v1 (at theta, with the cosine c and the sine s)
+// and v2 (at theta + 90 degrees): v1 c c + v2 s s, v1 s s + v2 c c and
+// 2 (v1 - v2) s c, x and y as one pair.
+[[gnu::always_inline]] inline Ten3 from_principal(double v1, double v2, double c, double s) {
+  const V2 cs = {c, s}, sc = {s, c};
+  const V2 xy = V2{v1, v1} * cs * cs + V2{v2, v2} * sc * sc;
+  return {xy[0], xy[1], 2 * (v1 - v2) * s * c};
 }
 // The values of a hysteresis record that are rotated two at a time.
 static_assert(offsetof(HystDir, ep) == offsetof(HystDir, ex) + sizeof(double) &&
@@ -254,7 +264,9 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   const bool crkFixed = crackstr_fixed(oCrack);
   const double crkFix = crkFixed ? crackstr_at(oCrack, crkBase, fc, ft, -e0, 0.0, 0.0, 0.0, 0.0, 0.0) : 0.0;
   const double Ec1 = Ec * R.f[11], Ec2 = Ec * R.f[12];
-  double fcrLast = std::nan(""), fcr1 = 0, fcr2 = 0, ecr1 = 0, ecr2 = 0;
+  double fcr1 = 0, fcr2 = 0, ecr1 = 0, ecr2 = 0;
+  bool fcrSet = false;
+  std::uint64_t fcrLast = 0;  // the bits of the stress they were found from
 
   // Crack check flag (direction 1 of cracked layers, see below).
   const int iter = C.iter;
@@ -322,7 +334,10 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
   // directions, and the sense each direction's step took in the last pass.
   double etK1 = 0, etK2 = 0;
   bool tensLast[3] = {false, false, false};
-  double aLast = std::nan(""), bLast = std::nan("");
+  // (as bit patterns: what a pass computes from a and b is the same for the
+  // same bits)
+  bool angleSet = false;
+  std::uint64_t aLast = 0, bLast = 0;
   double ssoft1 = 0, excessPrev = -1;
   // Hysteresis result of the previous pass per direction (decay model), and
   // whether it came from the tension (+1) or the compression rule (-1).
@@ -353,9 +368,10 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
     // that meets the two values of the last one (a layer that has settled,
     // in the passes before the loop may stop) keeps them.
     const double a = 0.5 * (exn - eyn), b = 0.5 * gn;
-    if (!(same_bits(a, aLast) && same_bits(b, bLast))) {
-      aLast = a;
-      bLast = b;
+    if (!(angleSet && bits_of(a) == aLast && bits_of(b) == bLast)) {
+      angleSet = true;
+      aLast = bits_of(a);
+      bLast = bits_of(b);
       if (std::fabs(a) < 3.0000000000000004e-9)
         theta = b >= 0 ? 0.7853981633974483 : 2.356194490192345;
       else
@@ -385,8 +401,9 @@ int LAYER(LayerCall& C, LayerState& L, const HotFac& H, const RateFac& R) {
 
     // Cracking.
     const double fcr0 = crkFixed ? crkFix : crackstr_at(oCrack, crkBase, fc, ft, -e0, e1, e2, sx_lat, sy_lat, 0.0);
-    if (!same_bits(fcr0, fcrLast)) {
-      fcrLast = fcr0;
+    if (!(fcrSet && bits_of(fcr0) == fcrLast)) {
+      fcrSet = true;
+      fcrLast = bits_of(fcr0);
       fcr1 = fcr0 * R.f[7];
       fcr2 = fcr0 * R.f[8];
       ecr1 = fcr1 / Ec1;
