@@ -218,7 +218,8 @@ enum HystState {
   return clampT(s);
 }
 // New compressive plastic offset (not above the old one).
-inline double COFFSET(int opt, double Ec, double s, double e, double ep0, double old, double /*zero*/) {
+[[gnu::always_inline]] inline double COFFSET(int opt, double Ec, double s, double e, double ep0, double old,
+                                             double /*zero*/) {
   double v = 0;
   const double n = e / ep0;
   auto plastic = [&]() { return e > 1.5 * ep0 ? e - ep0 * (0.87 * n - 0.29 * n * n) : e - 0.6525 * ep0; };
