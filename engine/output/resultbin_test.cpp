@@ -169,9 +169,13 @@ void fill_state() {
     for (int k = 1; k <= 18; ++k) S.DYNSTATE(k, n) = g.next();
 }
 
-std::string write_binary(InDir& in, int outno, double time) {
+// Writes stage outno's binary results, at once or in the background (then
+// waits for the writer), and returns the file.
+std::string write_binary(InDir& in, int outno, double time, bool background = false) {
   BinArgs a = stage_bin_args(7, outno, 1.000123);
+  a.background = background;
   RESULTBIN(a, time, 1, SOL().MEMINACT);
+  if (background) FINISH_BINARY_RESULTS();
   std::string name = "TINY_" + std::string(outno < 10 ? "0" : "") + std::to_string(outno) + ".A5R";
   return in.dir.read(name);
 }
@@ -451,13 +455,11 @@ TEST(BinaryResults, WriteInTheBackgroundGivesTheSameFileAndTheSameFailure) {
   const std::string now = write_binary(in, 4, 3.0);
   for (bool background : {false, true}) {
     SCOPED_TRACE(background ? "background" : "at once");
+    EXPECT_EQ(write_binary(in, 4, 3.0, background), now);
+
     BinArgs a = stage_bin_args(7, 4, 1.000123);
     a.background = background;
     double time = 3.0;
-    RESULTBIN(a, time, 1, SOL().MEMINACT);
-    FINISH_BINARY_RESULTS();
-    EXPECT_EQ(in.dir.read("TINY_04.A5R"), now);
-
     a.outno = background ? 6 : 5;
     const std::string name = "TINY_0" + std::to_string(a.outno) + ".A5R";
     ASSERT_EQ(::symlink("/dev/full", in.dir.path(name).c_str()), 0);
@@ -490,12 +492,7 @@ TEST(BinaryResults, AFileWrittenOverAnEarlierOneHoldsItsOwnBytesOnly) {
       SCOPED_TRACE(testing::Message() << (background ? "background" : "at once") << ", earlier file of "
                                       << earlier.size() << " bytes");
       in.dir.write("TINY_04.A5R", earlier);
-      BinArgs a = stage_bin_args(7, 4, 1.000123);
-      a.background = background;
-      double time = 3.0;
-      RESULTBIN(a, time, 1, SOL().MEMINACT);
-      FINISH_BINARY_RESULTS();
-      EXPECT_EQ(in.dir.read("TINY_04.A5R"), fresh);
+      EXPECT_EQ(write_binary(in, 4, 3.0, background), fresh);
     }
 }
 

@@ -15,6 +15,15 @@
 
 #include "os/threads.h"
 
+namespace {
+// An item's work: `steps` dependent multiply-adds (about a nanosecond each).
+double busy(int i, int steps) {
+  double x = 1.0 + i;
+  for (int k = 0; k < steps; ++k) x = x * 0.999999 + 1e-6;
+  return x;
+}
+}  // namespace
+
 TEST(Pool, EveryTaskRunsOnceInJobsOfAnySize) {
   EXPECT_GE(kx::engine_threads(), 2);
   for (int n : {0, 1, 2, 3, 7, 15, 16, 17, 200, 1100, 5000}) {
@@ -103,10 +112,7 @@ TEST(WorkSplit, ItemsRunOnceOnTheThreadsTheirCostPaysFor) {
   for (int rep = 0; rep < 5; ++rep) {
     for (auto& h : heavyHits) h.store(0);
     heavy.run(64, [&](int i) {
-      // Some 100 us of arithmetic.
-      double x = 1.0 + i;
-      for (int k = 0; k < 100000; ++k) x = x * 0.999999 + 1e-6;
-      sink[static_cast<size_t>(i)] = x;
+      sink[static_cast<size_t>(i)] = busy(i, 100000);  // some 100 us
       heavyHits[static_cast<size_t>(i)].fetch_add(1);
     });
     for (auto& h : heavyHits) ASSERT_EQ(h.load(), 1) << "run " << rep;
@@ -129,9 +135,7 @@ TEST(WorkSplit, LeadingItemsRunOnceAheadOfTheOthers) {
   for (int rep = 0; rep < 40; ++rep) {
     for (auto& h : hits) h.store(0);
     split.run(64, [&](int i) {
-      double x = 1.0 + i;
-      for (int k = 0; k < 20000; ++k) x = x * 0.999999 + 1e-6;
-      sink[static_cast<size_t>(i)] = x;
+      sink[static_cast<size_t>(i)] = busy(i, 20000);
       hits[static_cast<size_t>(i)].fetch_add(1);
     }, &lead);
     for (auto& h : hits) ASSERT_EQ(h.load(), 1) << "run " << rep;
